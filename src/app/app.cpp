@@ -1,0 +1,90 @@
+#include "app/app.h"
+
+#include <cstdlib>
+
+#include "battle/com.h"
+#include "battle/splash.h"
+#include "content/boot_scene.h"
+#include "content/game_scene.h"
+#include "platform/log.h"
+#include "platform/prefs/prefs_store.h"
+#include "app/scene_binding.h"
+
+namespace qv {
+
+App::App(const AppOptions& options, const Settings& settings, DeviceClock& clock)
+    : m_options(options), m_settings(settings), m_clock(clock) {}
+
+App::~App() {
+  // Scenes (and the controller) go before the store they write to.
+  m_engine.reset();
+  m_prefs.reset();
+}
+
+bool App::Boot() {
+  m_prefs = PrefsStore::Open(m_options.dataDir);
+  if (!m_prefs) {
+    LogLine("cannot use the save folder " + m_options.dataDir);
+    return false;
+  }
+  for (auto& d : m_prefs->Damage()) m_notices.push_back(d);
+  for (auto& p : m_settings.Problems()) m_notices.push_back("settings: " + p);
+
+  uint64_t seed = m_options.seed ? m_options.seed : static_cast<uint64_t>(m_clock.Now() * 1000.0);
+  m_engine = std::make_unique<Engine>(m_clock, seed);
+  Engine& e = *m_engine;
+  e.prefs = m_prefs.get();
+  e.facts.headless = m_options.headless;
+  e.facts.dataDir = m_options.dataDir;
+  e.facts.tempDir = m_options.dataDir + "/tmp";
+  if (m_options.lang == "ja")
+    e.facts.systemLanguage = "Japanese";
+  else if (m_options.lang == "en")
+    e.facts.systemLanguage = "English";
+  else
+    e.facts.systemLanguage = SystemLanguageFromEnvironment();
+
+  // Static flags of the controller belong to the run, not to a scene: start them clean.
+  Com::_isE = false;
+  Com::_isInit_isIOS = false;
+  Com::_isInit_systemLanguage = false;
+  Com::_isInit_isEditor = false;
+
+  const Settings* settings = &m_settings;
+  e.scenes.Register("Boot", [settings](Scene& s) {
+    BuildBootScene(s);
+    GameObject* host = GameObject::Create(s, "Splash");
+    auto* splash = host->AddComponent<Splash>(settings);
+    splash->_titleJp = s.Find("Canvas/TitleJp");
+    splash->_titleEn = s.Find("Canvas/TitleEn");
+    if (GameObject* o = s.Find("Canvas/MessageTxt")) splash->_messageTxt = o->GetComponent<Text>();
+    if (GameObject* o = s.Find("Canvas/LoadingTxt")) splash->_loadingTxt = o->GetComponent<Text>();
+    if (GameObject* o = s.Find("Canvas/PerTxt")) splash->_perTxt = o->GetComponent<Text>();
+  });
+  e.scenes.Register("Game", [settings](Scene& s) {
+    BuildGameScene(s);
+    GameObject* host = GameObject::Create(s, "Com");
+    Com* com = host->AddComponent<Com>(*settings);
+    BindGameScene(*com, s);
+  });
+  for (auto& n : m_notices) LogLine(n);
+  return e.scenes.Load("Boot");
+}
+
+Com* App::Controller() const { return Com::_this; }
+
+std::string DefaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/quorvane";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/quorvane";
+  return "quorvane-data";
+}
+
+std::string SystemLanguageFromEnvironment() {
+  for (const char* var : {"LANGUAGE", "LC_ALL", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) return std::string(v).rfind("ja", 0) == 0 ? "Japanese" : "English";
+  }
+  return "English";
+}
+
+}  // namespace qv

@@ -1,0 +1,59 @@
+// One run of the game on one data folder: opens the save store, makes the engine, registers the
+// boot and main scenes and starts from the boot scene. Backends (window, headless) drive it
+// frame by frame; `restart` in the driver is a new App on the same folder and clock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "platform/engine.h"
+
+namespace qv {
+
+class Com;
+class PrefsStore;
+
+struct AppOptions {
+  bool headless = false;
+  std::string dataDir;       // save store folder
+  uint64_t seed = 0;         // 0: from the device clock
+  std::string lang;          // "ja", "en" or empty (device language from the environment)
+  double clock = -1;         // headless device clock start (Unix seconds); < 0: now
+  std::string server;        // overrides the settings' server address
+  std::string script;        // driver script (headless)
+  std::string settingsFile;  // build settings
+  int width = 540, height = 960;  // window size
+};
+
+class App {
+ public:
+  App(const AppOptions& options, const Settings& settings, DeviceClock& clock);
+  ~App();
+
+  // False when the save folder cannot be used at all (the reason is logged).
+  bool Boot();
+  Engine& GetEngine() { return *m_engine; }
+  PrefsStore* Prefs() { return m_prefs.get(); }
+  Com* Controller() const;  // the main scene's controller once it exists
+  // Problems found at start (damaged save files, settings), one sentence each.
+  const std::vector<std::string>& Notices() const { return m_notices; }
+
+ private:
+  const AppOptions& m_options;
+  const Settings& m_settings;
+  DeviceClock& m_clock;
+  std::unique_ptr<PrefsStore> m_prefs;
+  std::unique_ptr<Engine> m_engine;
+  std::vector<std::string> m_notices;
+};
+
+// Where saves live when no --data-dir is given: $XDG_DATA_HOME/quorvane, else
+// ~/.local/share/quorvane.
+std::string DefaultDataDir();
+// "Japanese" when LANGUAGE or LANG starts with "ja", else "English".
+std::string SystemLanguageFromEnvironment();
+
+}  // namespace qv

@@ -1,0 +1,28 @@
+// What drives frames: the headless backend (fixed 1/60 s steps on a virtual clock, no window)
+// or the SDL window. The driver and the play loop talk to this interface only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace qv {
+
+class Engine;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Before a frame: window events into input (nothing headless).
+  virtual void BeginFrame(Engine& engine) = 0;
+  // After a frame: draw and present (nothing headless).
+  virtual void EndFrame(Engine& engine) = 0;
+  // PNG of the last frame; false with a reason when this backend has no picture.
+  virtual bool Screenshot(const std::string& path, std::string* why) = 0;
+  virtual bool HasWindow() const = 0;
+};
+
+std::unique_ptr<Backend> MakeHeadlessBackend();
+// Null, with the reason, when no window can be opened.
+std::unique_ptr<Backend> MakeWindowBackend(const std::string& title, int width, int height, std::string* why);
+
+}  // namespace qv

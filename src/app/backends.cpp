@@ -1,0 +1,60 @@
+#include <stb/stb_image_write.h>
+
+#include "app/backend.h"
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace qv {
+
+namespace {
+
+class HeadlessBackend final : public Backend {
+ public:
+  HeadlessBackend() { Camera::SetScreenSize(750, 1334); }
+  void BeginFrame(Engine&) override {}
+  void EndFrame(Engine&) override {}
+  bool Screenshot(const std::string&, std::string* why) override {
+    *why = "screenshots need a window backend (run without --headless)";
+    return false;
+  }
+  bool HasWindow() const override { return false; }
+};
+
+class WindowBackend final : public Backend {
+ public:
+  explicit WindowBackend(std::unique_ptr<SdlWindow> w) : m_window(std::move(w)) {}
+  void BeginFrame(Engine& e) override { m_window->PumpEvents(e); }
+  void EndFrame(Engine&) override { m_window->Present(); }
+  bool Screenshot(const std::string& path, std::string* why) override {
+    int w = 0, h = 0;
+    std::string rgba;
+    // The frame was presented already: draw it again into the back buffer and read that.
+    m_window->Present();
+    if (!m_window->ReadPixels(&w, &h, &rgba)) {
+      *why = "reading the frame failed";
+      return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+      *why = "cannot write " + path;
+      return false;
+    }
+    return true;
+  }
+  bool HasWindow() const override { return true; }
+
+ private:
+  std::unique_ptr<SdlWindow> m_window;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+std::unique_ptr<Backend> MakeWindowBackend(const std::string& title, int width, int height, std::string* why) {
+  auto w = SdlWindow::Open(title, width, height, why);
+  if (!w) return nullptr;
+  return std::make_unique<WindowBackend>(std::move(w));
+}
+
+}  // namespace qv

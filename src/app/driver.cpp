@@ -1,0 +1,351 @@
+#include "app/driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include "battle/chara.h"
+#include "battle/com.h"
+#include "platform/log.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/render/camera.h"
+#include "platform/ui/event_system.h"
+
+namespace qv {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kRefW = 750, kRefH = 1334;
+
+std::vector<std::string> Split(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// The rest of the line after the first n words (keeps inner spaces, for string values).
+std::string Rest(const std::string& line, int n) {
+  size_t i = 0;
+  for (int k = 0; k < n; ++k) {
+    i = line.find_first_not_of(" \t", i);
+    if (i == std::string::npos) return {};
+    i = line.find_first_of(" \t", i);
+    if (i == std::string::npos) return {};
+  }
+  i = line.find_first_not_of(" \t", i);
+  return i == std::string::npos ? std::string{} : line.substr(i);
+}
+
+std::string FloatText(float f) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  return std::string(buf, r.ptr);
+}
+
+bool ParseDouble(const std::string& s, double* v) {
+  char* end = nullptr;
+  *v = std::strtod(s.c_str(), &end);
+  return end && *end == '\0' && !s.empty() && std::isfinite(*v);
+}
+
+// The value of a stored key in the kind it was stored as: a Get of another kind returns the
+// default, so two different defaults tell the kinds apart.
+std::string StoredValue(const PrefsStore& p, const std::string& key) {
+  if (p.GetString(key, "\x01") != "\x01" || p.GetString(key, "\x02") != "\x02") return p.GetString(key);
+  if (p.GetInt(key, 1) == p.GetInt(key, 2)) return std::to_string(p.GetInt(key, 0));
+  float a = p.GetFloat(key, 1.5f), b = p.GetFloat(key, 2.5f);
+  if (a == b) return FloatText(a);
+  return p.GetBool(key, false) ? "true" : "false";
+}
+
+}  // namespace
+
+Driver::Driver(const AppOptions& options, const Settings& settings, Backend& backend)
+    : m_options(options),
+      m_settings(settings),
+      m_backend(backend),
+      m_clock(options.clock >= 0 ? options.clock : SystemClock().Now()) {}
+
+Driver::~Driver() = default;
+
+bool Driver::Boot() {
+  m_app = std::make_unique<App>(m_options, m_settings, m_clock);
+  return m_app->Boot();
+}
+
+void Driver::Step() {
+  Engine& e = m_app->GetEngine();
+  e.input.BeginFrame();
+  m_backend.BeginFrame(e);
+  if (m_tapPending) {
+    e.input.TouchDown(0, {m_tapX, m_tapY});
+    e.input.TouchUp(0, {m_tapX, m_tapY});
+    m_tapPending = false;
+  }
+  e.Frame(kFrame);
+  m_clock.Advance(kFrame);
+  m_backend.EndFrame(e);
+}
+
+GameObject* Driver::Resolve(const std::string& path) const {
+  Engine& e = m_app->GetEngine();
+  Scene* s = e.scenes.Active();
+  if (!s) return nullptr;
+  if (!path.empty() && path[0] == '_')
+    if (Com* c = m_app->Controller(); c && c->Fields().count(path)) return c->FieldObject(path);
+  return s->Find(path);
+}
+
+bool Driver::PrintField(const std::string& name, std::string* value, std::string* why) {
+  Com* c = m_app->Controller();
+  if (!c) {
+    *why = "the controller has not started";
+    return false;
+  }
+  if (name.rfind("_nowEnemy.", 0) == 0) {
+    Chara* ch = c->_nowEnemy.get();
+    if (!ch) {
+      *why = "there is no enemy";
+      return false;
+    }
+    std::string f = name.substr(10);
+    if (f == "_hp") *value = std::to_string(ch->_hp);
+    else if (f == "_hp_max") *value = std::to_string(ch->_hp_max);
+    else if (f == "_isDead") *value = ch->_isDead ? "1" : "0";
+    else if (f == "_lv") *value = std::to_string(ch->_lv);
+    else if (f == "_stateName") *value = ch->_stateName;
+    else {
+      *why = "unknown enemy field " + f;
+      return false;
+    }
+    return true;
+  }
+  auto& fields = c->Fields();
+  auto it = fields.find(name);
+  if (it == fields.end()) {
+    *why = "unknown field " + name;
+    return false;
+  }
+  using K = Com::FieldRef::Kind;
+  void* p = it->second.p;
+  switch (it->second.kind) {
+    case K::Bool: *value = *static_cast<bool*>(p) ? "1" : "0"; break;
+    case K::Int32: *value = std::to_string(*static_cast<int32_t*>(p)); break;
+    case K::Int64: *value = std::to_string(*static_cast<int64_t*>(p)); break;
+    case K::Float: *value = FloatText(*static_cast<float*>(p)); break;
+    case K::String: *value = *static_cast<std::string*>(p); break;
+    case K::Object:
+    case K::TextRef: {
+      GameObject* o = c->FieldObject(name);
+      *value = o ? Com::GetPath(o) : "null";
+      break;
+    }
+  }
+  return true;
+}
+
+bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value, std::string* why) {
+  std::vector<std::string> w = Split(line);
+  if (w.empty()) return true;
+  const std::string& cmd = w[0];
+  auto need = [&](size_t n) {
+    if (w.size() < n + 1) {
+      *why = cmd + " needs " + std::to_string(n) + " argument(s)";
+      return false;
+    }
+    return true;
+  };
+  Engine& e = m_app->GetEngine();
+  value->clear();
+
+  if (cmd == "wait") {
+    double s;
+    if (!need(1) || !ParseDouble(w[1], &s) || s < 0) return *why = why->empty() ? "bad seconds" : *why, false;
+    long frames = std::lround(s * 60.0);
+    for (long i = 0; i < frames && !e.quitRequested; ++i) Step();
+    return true;
+  }
+  if (cmd == "frames") {
+    double n;
+    if (!need(1) || !ParseDouble(w[1], &n) || n < 0) return *why = why->empty() ? "bad count" : *why, false;
+    for (long i = 0; i < static_cast<long>(n) && !e.quitRequested; ++i) Step();
+    return true;
+  }
+  if (cmd == "tap") {
+    Vec2 screen = Camera::ScreenSize();
+    float scale = std::min(screen.x / kRefW, screen.y / kRefH);
+    Vec2 offset{(screen.x - kRefW * scale) * 0.5f, (screen.y - kRefH * scale) * 0.5f};
+    if (w.size() >= 3) {
+      double x, y;
+      if (!ParseDouble(w[1], &x) || !ParseDouble(w[2], &y)) return *why = "bad tap position", false;
+      m_tapX = offset.x + static_cast<float>(x) * scale;
+      m_tapY = offset.y + (kRefH - static_cast<float>(y)) * scale;
+    } else {
+      // The enemy's screen position, or the middle of the battle view without one.
+      m_tapX = screen.x * 0.5f;
+      m_tapY = offset.y + (kRefH - 560) * scale;
+      Com* c = m_app->Controller();
+      if (c && c->_nowEnemy && c->_camera3D) {
+        Vec3 p = c->_camera3D->WorldToScreenPoint(c->_nowEnemy->transform().Position() + Vec3{0, 0.9f, 0});
+        if (p.z > 0) m_tapX = p.x, m_tapY = p.y;
+      }
+    }
+    m_tapPending = true;
+    Step();
+    return true;
+  }
+  if (cmd == "click") {
+    if (!need(1)) return false;
+    GameObject* o = Resolve(w[1]);
+    if (!o) return *why = w[1] + " is missing", false;
+    auto* b = o->GetComponent<Button>();
+    if (!b) return *why = w[1] + " has no button", false;
+    if (!o->ActiveInHierarchy()) return *why = w[1] + " is inactive", false;
+    if (!EventSystem::IsPressable(*b)) return *why = w[1] + " is not interactable", false;
+    b->Press();
+    return true;
+  }
+  if (cmd == "key") {
+    if (!need(1)) return false;
+    PrefsStore* p = m_app->Prefs();
+    *value = p->HasKey(w[1]) ? StoredValue(*p, w[1]) : "absent";
+    out << (p->HasKey(w[1]) ? w[1] + "=" + *value : w[1] + " absent") << "\n";
+    return true;
+  }
+  if (cmd == "set") {
+    if (!need(3)) return false;
+    PrefsStore* p = m_app->Prefs();
+    const std::string& key = w[1];
+    const std::string& kind = w[2];
+    std::string v = Rest(line, 3);
+    if (kind == "int") {
+      int64_t n = 0;
+      auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return *why = "bad int " + v, false;
+      p->SetInt(key, n);
+    } else if (kind == "float") {
+      double d;
+      if (!ParseDouble(v, &d)) return *why = "bad float " + v, false;
+      p->SetFloat(key, static_cast<float>(d));
+    } else if (kind == "string") {
+      p->SetString(key, v);
+    } else if (kind == "bool") {
+      if (v != "true" && v != "false" && v != "1" && v != "0") return *why = "bad bool " + v, false;
+      p->SetBool(key, v == "true" || v == "1");
+    } else {
+      return *why = "unknown kind " + kind, false;
+    }
+    p->Flush();
+    // A fixture write is seen by the running game as a fresh value, not a cached one.
+    if (Com* c = m_app->Controller()) c->_LoadLocalLongMap.erase(key);
+    return true;
+  }
+  if (cmd == "text") {
+    if (!need(1)) return false;
+    GameObject* o = Resolve(w[1]);
+    if (!o) return *why = w[1] + " is missing", false;
+    Text* t = o->GetComponent<Text>();
+    if (!t) t = o->GetComponentInChildren<Text>(true);
+    if (!t) return *why = w[1] + " has no text", false;
+    *value = t->text;
+    out << *value << "\n";
+    return true;
+  }
+  if (cmd == "active") {
+    if (!need(1)) return false;
+    GameObject* o = Resolve(w[1]);
+    *value = o && o->ActiveInHierarchy() ? "1" : "0";
+    out << *value << "\n";
+    return true;
+  }
+  if (cmd == "field") {
+    if (!need(1) || !PrintField(w[1], value, why)) return false;
+    out << *value << "\n";
+    return true;
+  }
+  if (cmd == "clock") {
+    if (!need(1) || w[1].size() < 2) return *why = "clock +S or clock =T", false;
+    double v;
+    if (!ParseDouble(w[1].substr(1), &v)) return *why = "bad clock value", false;
+    if (w[1][0] == '+') m_clock.Advance(v);
+    else if (w[1][0] == '=') m_clock.Set(v);
+    else if (w[1][0] == '-') m_clock.Advance(-v);
+    else return *why = "clock +S or clock =T", false;
+    return true;
+  }
+  if (cmd == "suspend" || cmd == "resume") {
+    e.NotifyPause(cmd == "suspend");
+    return true;
+  }
+  if (cmd == "restart") {
+    m_app.reset();
+    if (!Boot()) return *why = "the app did not start again", false;
+    return true;
+  }
+  if (cmd == "expect") {
+    size_t eq = line.rfind(" = ");
+    if (eq == std::string::npos) return *why = "expect CMD ARGS = VALUE", false;
+    std::string inner = Rest(line.substr(0, eq), 1);
+    std::string want = line.substr(eq + 3);
+    std::ostringstream sink;
+    std::string got;
+    if (!Exec(inner, sink, &got, why)) return false;
+    out << sink.str();
+    if (got != want) return *why = "expected \"" + want + "\", got \"" + got + "\"", false;
+    return true;
+  }
+  if (cmd == "screenshot") {
+    if (!need(1)) return false;
+    return m_backend.Screenshot(Rest(line, 1), why);
+  }
+  if (cmd == "quit") {
+    e.quitRequested = true;
+    return true;
+  }
+  *why = "unknown command " + cmd;
+  return false;
+}
+
+int Driver::RunFile(const std::string& path, std::ostream& out, std::ostream& err) {
+  std::ifstream in(path);
+  if (!in) {
+    err << "cannot read script " << path << "\n";
+    return 1;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return RunText(text.str(), path, out, err);
+}
+
+int Driver::RunText(const std::string& script, const std::string& name, std::ostream& out, std::ostream& err) {
+  if (!m_app && !Boot()) {
+    err << "the game did not start\n";
+    return 1;
+  }
+  std::istringstream in(script);
+  int lineNo = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    // Whole-line comments only: values may hold '#' ("<color=#FF0>").
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::string value, why;
+    if (!Exec(line, out, &value, &why)) {
+      out.flush();
+      err << name << ":" << lineNo << ": " << line << "\n  " << why << "\n";
+      return 1;
+    }
+    if (m_app->GetEngine().quitRequested) break;
+  }
+  out.flush();
+  return 0;
+}
+
+}  // namespace qv

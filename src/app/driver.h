@@ -1,0 +1,49 @@
+// The driver: runs the game frame by frame from a script of commands (one a line, '#' starts a
+// comment) — waiting, tapping, pressing buttons by object path or controller field, reading and
+// writing save keys, reading texts and fields, moving the device clock, suspending, restarting.
+// It prints what the printing commands read and stops at the first failing line.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "app/backend.h"
+#include "platform/time/clock.h"
+
+namespace qv {
+
+class Driver {
+ public:
+  Driver(const AppOptions& options, const Settings& settings, Backend& backend);
+  ~Driver();
+
+  // Runs the script file; 0 when every line passed, 1 with the failing line on stderr.
+  int RunFile(const std::string& path, std::ostream& out, std::ostream& err);
+  // The same for script text (`name` labels error lines); boots the app first if needed.
+  int RunText(const std::string& script, const std::string& name, std::ostream& out, std::ostream& err);
+  // Starts the app (the boot scene) on the data folder; false when it cannot.
+  bool Boot();
+  // Runs one command; false with a reason on failure. Printing commands put their value in
+  // *value and their line on `out`.
+  bool Exec(const std::string& line, std::ostream& out, std::string* value, std::string* why);
+
+  // One frame of 1/60 s: backend events, injected taps, the engine's frame, the device clock.
+  void Step();
+  App& GetApp() { return *m_app; }
+
+ private:
+  GameObject* Resolve(const std::string& path) const;
+  bool PrintField(const std::string& name, std::string* value, std::string* why);
+
+  const AppOptions& m_options;
+  const Settings& m_settings;
+  Backend& m_backend;
+  VirtualClock m_clock;
+  std::unique_ptr<App> m_app;
+  bool m_tapPending = false;
+  float m_tapX = 0, m_tapY = 0;  // screen pixels, y up
+};
+
+}  // namespace qv

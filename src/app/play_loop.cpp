@@ -1,0 +1,58 @@
+#include "app/play_loop.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "battle/com.h"
+#include "platform/prefs/prefs_store.h"
+
+namespace qv {
+
+namespace {
+volatile std::sig_atomic_t g_interrupted = 0;
+void OnSignal(int) { g_interrupted = 1; }
+
+void PrintStatus(App& app) {
+  Com* c = app.Controller();
+  PrefsStore* p = app.Prefs();
+  long long stage = p->GetInt("stageNo", 1), coins = p->GetInt("coin", 0);
+  const char* state = c ? c->_state.c_str() : "booting";
+  std::printf("stage %lld  coins %lld  state %s%s\n", stage, coins, state, c && c->_isDead ? " (continue offer)" : "");
+  std::fflush(stdout);
+}
+}  // namespace
+
+int RunPlay(const AppOptions& options, const Settings& settings, Backend& backend) {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  SystemClock clock;
+  App app(options, settings, clock);
+  if (!app.Boot()) return 1;
+  Engine& e = app.GetEngine();
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  auto nextStatus = last;
+  const auto frame = std::chrono::microseconds(1000000 / 60);
+  while (!e.quitRequested && !g_interrupted) {
+    auto start = Clock::now();
+    float dt = std::chrono::duration<float>(start - last).count();
+    last = start;
+    // Long stalls (a debugger, a suspended laptop) count as one slow frame, not a time jump.
+    if (dt > 0.25f) dt = 0.25f;
+    e.input.BeginFrame();
+    backend.BeginFrame(e);
+    e.Frame(dt);
+    backend.EndFrame(e);
+    if (!backend.HasWindow() && start >= nextStatus) {
+      PrintStatus(app);
+      nextStatus = start + std::chrono::seconds(3);
+    }
+    if (!backend.HasWindow()) std::this_thread::sleep_until(start + frame);
+  }
+  if (!backend.HasWindow()) PrintStatus(app);
+  return 0;
+}
+
+}  // namespace qv

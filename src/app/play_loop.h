@@ -1,0 +1,10 @@
+// Free play without a script: the window loop at the display's pace, or headless in real time
+// with a status line (stage, coins, state) every few seconds. Both end on quit or SIGINT.
+#pragma once
+
+#include "app/app.h"
+#include "app/backend.h"
+
+namespace qv {
+int RunPlay(const AppOptions& options, const Settings& settings, Backend& backend);
+}  // namespace qv

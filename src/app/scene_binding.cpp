@@ -1,0 +1,60 @@
+#include "app/scene_binding.h"
+
+#include "battle/com.h"
+#include "platform/log.h"
+#include "platform/render/camera.h"
+
+namespace qv {
+
+namespace {
+struct Binder {
+  Scene& scene;
+  GameObject* Obj(const char* path) {
+    GameObject* o = scene.Find(path);
+    if (!o) LogLine(std::string("scene binding: no object at ") + path);
+    return o;
+  }
+  Text* Txt(const char* path) {
+    GameObject* o = Obj(path);
+    return o ? o->GetComponent<Text>() : nullptr;
+  }
+};
+}  // namespace
+
+void BindGameScene(Com& c, Scene& scene) {
+  Binder b{scene};
+  if (GameObject* cam = b.Obj("Main Camera")) c._camera3D = cam->GetComponent<Camera>();
+  c._Canvas = b.Obj("Canvas");
+  c._Header = b.Obj("Canvas/Header");
+  c._headerCoinTxt = b.Txt("Canvas/Header/CoinTxt");
+  c._headerGemTxt = b.Txt("Canvas/Header/GemTxt");
+  c._GamePanel = b.Obj("Canvas/GamePanel");
+  c._GameUI = b.Obj("Canvas/GameUI");
+  c._stageName_txt = b.Txt("Canvas/GameUI/StageName");
+  c._LimitTimeTxt_txt = b.Txt("Canvas/GameUI/LimitTimeTxt");
+  c._BtnBoss = b.Obj("Canvas/GameUI/BtnBoss");
+  c._BtnRetireBoss = b.Obj("Canvas/GameUI/BtnRetireBoss");
+  c._BtnMugen = b.Obj("Canvas/GameUI/BtnMugen");
+  c._BtnMugen_jp = b.Obj("Canvas/GameUI/BtnMugen/Jp");
+  c._BtnMugen_en = b.Obj("Canvas/GameUI/BtnMugen/En");
+  c._DrinkAnimeImg = b.Obj("Canvas/GameUI/DrinkAnimeImg");
+  c._BtnSkill0 = b.Obj("Canvas/GameUI/Skills/BtnSkill0");
+  c._TabBar = b.Obj("Canvas/TabBar");
+  c._SkillPanel = b.Obj("Canvas/SkillPanel");
+  c._TeamPanel = b.Obj("Canvas/TeamPanel");
+  c._ShopPanel = b.Obj("Canvas/ShopPanel");
+  c._MugenPanel = b.Obj("Canvas/MugenPanel");
+  c._SettingPanel = b.Obj("Canvas/SettingPanel");
+  c._RankingPanel = b.Obj("Canvas/RankingPanel");
+  c._NameSettingPanel = b.Obj("Canvas/NameSettingPanel");
+  c._DefeatLogo = b.Obj("Canvas/DefeatLogo");
+  c._DebugConsole = b.Obj("Canvas/DebugConsole");
+  c._CanvasContinue = b.Obj("Canvas/CanvasContinue");
+  c._CanvasCancel = b.Obj("Canvas/CanvasCancel");
+  c._Celebration = b.Obj("Canvas/Celebration");
+  c._Loading = b.Obj("Canvas/Loading");
+  c._LoadingTxt = b.Txt("Canvas/Loading/LoadingTxt");
+  c._BossWarning = b.Obj("Canvas/BossWarning");
+}
+
+}  // namespace qv

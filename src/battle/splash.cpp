@@ -1,0 +1,73 @@
+#include "battle/splash.h"
+
+#include "battle/com.h"
+#include "data/goal_stages.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs/prefs_store.h"
+
+namespace qv {
+
+void Splash::Start() {
+  Engine& e = engine();
+  PrefsStore& store = *e.prefs;
+  // 1.
+  e.time.targetFrameRate = 60;
+  // 2.
+  Com::_isE = e.facts.systemLanguage != "Japanese";
+  if (store.GetString("lang") == "en") Com::_isE = true;
+  if (GameObject* t = _titleJp.get()) {
+    t->SetActive(!Com::_isE);
+    if (auto* txt = t->GetComponent<Text>()) txt->text = m_settings->Get("title_jp", "Quorvane");
+  }
+  if (GameObject* t = _titleEn.get()) {
+    t->SetActive(Com::_isE);
+    if (auto* txt = t->GetComponent<Text>()) txt->text = m_settings->Get("title_en", "Quorvane");
+  }
+  // 3. The boot jingle: no sound layer yet, so only its volume is decided.
+  _isFirstBoot = !store.HasKey("volSE");
+  _bootSoundVolume = _isFirstBoot ? 0.5f : store.GetFloat("volSE");
+  // 4.
+  float delay = e.facts.isEditor ? 1.0f : 0.017f;
+  e.tweens.DelayedCall(delay, [&e] { e.scenes.LoadAsync("Game"); });
+  // 5. Advertising set-up: no ad layer yet.
+  // 6. The stage and the next goal: the smallest goal above the stage (the last goal once
+  // every other one is behind).
+  int64_t stageNo = store.GetInt("stageNo", 1);
+  int64_t next = _clearRewardStageArray[0];
+  for (size_t i = 0; i + 1 < _clearRewardStageArray.size(); ++i) {
+    if (stageNo < _clearRewardStageArray[i]) break;
+    next = _clearRewardStageArray[i + 1];
+  }
+  bool en = Com::_isE;
+  std::string msg;
+  msg += en ? "Now" : "現在";
+  msg += "\n";
+  msg += en ? "Stage " : "ステージ ";
+  msg += AddComma(stageNo, false, false, true, en);
+  msg += "\n\n";
+  msg += en ? "NextGoal " : "次の目標";
+  msg += "\n";
+  msg += en ? "Stage " : "ステージ ";
+  msg += AddComma(next, false, false, true, en);
+  if (Text* t = _messageTxt.get()) t->text = msg;
+  // 7. Analytics: there is no analytics service on this platform; the app-open event is logged.
+  LogLine("analytics: app_open");
+}
+
+void Splash::Update() {
+  int before = _frameCount++;
+  const char* text = nullptr;
+  if (before == 24) text = "Loading.";
+  if (before == 49) text = "Loading..";
+  if (before == 74) text = "Loading...";
+  if (before == 99) {
+    text = "Loading";
+    _frameCount = 0;
+  }
+  if (text)
+    if (Text* t = _loadingTxt.get()) t->text = text;
+  if (Text* t = _perTxt.get()) t->text.clear();
+}
+
+}  // namespace qv

@@ -1,0 +1,201 @@
+// The main scene's start-up sequence, first-boot initialisation, InitGame and the switching of
+// the main game screen.
+#include "battle/chara.h"
+#include "battle/com.h"
+#include "data/name_emoji.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/render/camera.h"
+
+namespace qv {
+
+namespace {
+void SetActive(const Ref<GameObject>& o, bool on) {
+  if (GameObject* g = o.get()) g->SetActive(on);
+}
+}  // namespace
+
+Com::~Com() {
+  if (_this == this) _this = nullptr;
+}
+
+void Com::OnDestroy() {
+  if (_this == this) _this = nullptr;
+  _isInit = false;
+}
+
+void Com::Start() {
+  Engine& e = engine();
+  // 1.
+  e.time.targetFrameRate = 60;
+  _appStartTime = GetUnixTime();
+  // 2.
+  HideAllTutorialCursors();
+  _isWarning = false;
+  // 3. A new scene sees the store fresh.
+  _clearRewardStageArray_i = 0;
+  _LoadLocalLongMap = {};
+  // 4.
+  SetActive(_DrinkAnimeImg, false);
+  ClearTutorialCallbacks();
+  // 5.
+  InitVolume();
+  BGM_game(false);
+  // 6.
+  _script = GameObject::Create(*gameObject()->GetScene(), "_script");
+  // 7.
+  _isPauseGame = false;
+  _state = _state2 = "game";
+  // 8.
+  ResetAdFlags();
+  _isInit = true;
+  _this = this;
+  // 9.
+  _criticalRate = 0.015625f;
+  // 10.
+  _isBoss = LoadLocalInt(_stageNo_str, 0) % 10 == 0;
+  // 11.
+  InitAds(!IsExistSave(_volSE_str));
+  // 12. Initial visibility.
+  for (auto* o : {&_SkillPanel, &_DefeatLogo, &_DebugConsole, &_CanvasContinue, &_CanvasCancel,
+                  &_Celebration, &_ShopPanel, &_Loading, &_SettingPanel, &_RankingPanel,
+                  &_NameSettingPanel, &_MugenPanel, &_TeamPanel, &_BossWarning})
+    SetActive(*o, false);
+  SetActive(_TabBar, true);
+  SetActive(_GameUI, true);
+  SetActive(_BtnBoss, LoadLocalInt(_waitBossStage_str, 0) > 0);
+  // 13. - 17.
+  InitFirstBoot();
+  InitApp();
+  InitLocalNotifications();
+  SaveUserData(nullptr);
+  CheckMugenLock(false);
+}
+
+void Com::InitFirstBoot() {
+  int64_t n = LoadLocalInt(_bootCount_str, 0);
+  SaveLocalInt(_bootCount_str, n + 1);
+  if (n != 0) {
+    std::string lang = LoadLocal(_lang_str);
+    _isE = (lang.empty() ? std::string("jp") : lang) == "en";
+    // The server check: whichever of the loading time-out and the offline-earnings check
+    // finishes first starts the game; InitGame ignores the second call.
+    SetLastReturnRewardCheckTime();
+    ShowLoading(5, [this] { InitGame(); });
+    ShowResumeBonuse([this] { InitGame(); });
+  } else {
+    _isFirstBootSession = true;
+    SaveLocalInt(_realBossStage_str, 1);
+    SaveLocalInt(Key(_charaLv_str, 0), 1);
+    SaveLocalInt(Key(_skillLv_str, 0), 1);
+    SaveLocal(_lang_str, IsJpDevice() ? "jp" : "en");
+    _isE = LoadLocal(_lang_str) == "en";
+    SaveLocal(_uid_str, GetUID(10));
+    const auto& emoji = kNameEmoji;
+    std::string name(emoji[static_cast<size_t>(engine().random.Range(0, static_cast<int32_t>(emoji.size())))]);
+    name += "Student";
+    name += std::to_string(engine().random.Range(1, 10000));
+    SaveLocal(_userName_str, name);
+    SaveLocal(_firstBootDate_str, FormatFirstBootDate(GetUnixTime()));
+    SaveLocalInt(_totalPlayTime_str, 1);
+    SaveLocalInt(_stageNo_str, 1);
+    SaveLocal(_stageRanking_str, GetYMD(true) + "\t0");
+    SaveLocalInt(_suspendStartSec_str, GetUnixTime());
+    showFirstGame();
+  }
+  FlushSave();
+}
+
+void Com::InitApp() {
+  InitTab();
+  ChechPlayDayCount();
+  InitInterval60();
+}
+
+void Com::InitInterval60() {
+  _interval60 = SetInterval([this] { ChechPlayDayCount(); }, 60);
+}
+
+void Com::showFirstGame() {
+  ResetLastInterstitialTime();
+  SE_firstBoot();
+  SetActive(_TabBar, false);
+  showNameSettingWebView([this] {
+    StopSE();
+    SE_oo_girl();
+    SetBGM_shop();
+    ShowFirstHelp([this] {
+      ShowInterstitialNoInterval();
+      SetActive(_TabBar, true);
+      StopSE();
+      InitGame();
+    });
+  });
+}
+
+void Com::InitGame() {
+  if (_isInitGame) return;
+  _isInitGame = true;
+  // The tap sound's band, in screen units: from just above the BOSS button down to just below
+  // the first skill button.
+  if (Camera* cam = _camera3D.get(); cam && _BtnBoss && _BtnSkill0) {
+    (void)cam;
+    _tapBandTop = _BtnBoss->transform().Position().y - 50;
+    _tapBandBottom = _BtnSkill0->transform().Position().y + 60;
+  }
+  _nowBootEnemyCount = 0;
+  UpdateStageNo(0, -1, false);
+  InitSkill();
+  SetTimeout([this] { UpdateCoinTxt(); }, 0.01f);
+  SetActive(_CanvasContinue, false);
+  if (Text* t = _LimitTimeTxt_txt.get()) t->gameObject()->SetActive(false);
+  InitAutoCharas();
+  InitBtn();
+  GameObject* enemy = GameObject::Create(*gameObject()->GetScene(), "Enemy");
+  enemy->SetLayer(10);
+  _nowEnemy = enemy->AddComponent<Chara>();
+  UpdateGameUILang();
+  NextEnemy([this] { InitTap(); }, -1, false);
+  SetGameBg();
+  UpdateTakaraBtn();
+  UpdateCoinTxt();
+}
+
+void Com::ShowGame() {
+  _state = _state2 = "game";
+  SetActive(_GameUI, true);
+  SetActive(_TabBar, true);
+  SetActive(_GamePanel, true);
+  Set3DCamera(true);
+  SetActive(_Celebration, false);
+  SetActive(_CanvasCancel, false);
+  ResetTab();
+  SetActive(_RankingPanel, false);
+  SetContinueRenderModeInBattle();
+  BGM_game(false);
+  UpdateCoinTxt();
+}
+
+void Com::HideGame() {
+  SetActive(_GameUI, false);
+  SetActive(_TabBar, false);
+  Set3DCamera(false);
+}
+
+void Com::Set3DCamera(bool isOn) {
+  if (Camera* cam = _camera3D.get()) cam->SetEnabled(isOn);
+  SetActive(_Header, isOn);
+  SetActive(_GameUI, isOn);
+  if (isOn) SetContinueRenderModeInBattle();
+}
+
+void Com::ShowIfGame() {
+  if (_state == "game") ShowGame();
+}
+
+void Com::UpdateGameUILang() {
+  Update_BtnRetireBoss();
+  SetActive(_BtnMugen_jp, !_isE);
+  SetActive(_BtnMugen_en, _isE);
+}
+
+}  // namespace qv

@@ -1,0 +1,121 @@
+#include "content/game_scene.h"
+
+#include <string>
+
+#include "content/ui_kit.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene.h"
+
+namespace qv {
+
+using namespace ui;
+
+namespace {
+
+constexpr Color kPanelColor{0.13f, 0.16f, 0.24f, 0.96f};
+constexpr Color kOverlayColor{0, 0, 0, 0.7f};
+constexpr Color kButtonColor{0.95f, 0.55f, 0.2f, 1};
+constexpr Color kTabColor{0.2f, 0.25f, 0.38f, 1};
+
+// A full-screen panel between the header and the tab bar, hidden until opened.
+GameObject* Panel(Scene& s, Transform* canvas, const char* name, const char* title) {
+  GameObject* p = Box(s, canvas, name, {0.5f, 0.5f}, {0, -30}, {750, 1034});
+  AddImage(p, kPanelColor);
+  MakeLabel(s, &p->transform(), "Title", {0.5f, 1}, {0, -40}, {700, 70}, title, 40);
+  return p;
+}
+
+GameObject* Overlay(Scene& s, Transform* canvas, const char* name) {
+  GameObject* o = Fill(s, canvas, name);
+  AddImage(o, kOverlayColor);
+  return o;
+}
+
+}  // namespace
+
+void BuildGameScene(Scene& s) {
+  // The battle camera draws layer 10 only: the enemy, the team, projectiles and effects.
+  GameObject* camObj = GameObject::Create(s, game_paths::kCamera);
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->cullingMask = 1u << 10;
+  cam->fieldOfView = 40;
+  cam->backgroundColor = {0.55f, 0.78f, 0.95f, 1};
+  camObj->transform().SetPosition({0, 1.0f, -4.2f});
+  camObj->transform().SetEulerAngles({6, 0, 0});
+
+  GameObject* canvasObj = GameObject::Create(s, game_paths::kCanvas);
+  canvasObj->AddComponent<Canvas>();
+  Transform& cv = canvasObj->transform();
+  cv.MakeRect();
+  cv.Rect().sizeDelta = {750, 1334};
+  cv.SetLocalPosition({375, 667, 0});
+  Transform* canvas = &cv;
+
+  // Battle view frame: the 3D camera shows through it.
+  Box(s, canvas, "GamePanel", {0.5f, 0.5f}, {0, 90}, {750, 760});
+
+  // Header: coins, gems, settings gear, share.
+  GameObject* header = Box(s, canvas, "Header", {0.5f, 1}, {0, -55}, {750, 110});
+  AddImage(header, {0.08f, 0.1f, 0.16f, 0.9f});
+  MakeLabel(s, &header->transform(), "CoinTxt", {0, 0.5f}, {200, 0}, {360, 70}, "<sprite=1>0", 38);
+  MakeLabel(s, &header->transform(), "GemTxt", {0.5f, 0.5f}, {120, 0}, {200, 70}, "<sprite=0>0", 34);
+  MakeButton(s, &header->transform(), "BtnSetting", {1, 0.5f}, {-50, 0}, {80, 80}, kTabColor, "⚙", 40);
+  MakeButton(s, &header->transform(), "BtnShare", {1, 0.5f}, {-140, 0}, {80, 80}, kTabColor, "📤", 36);
+
+  // The battle interface.
+  GameObject* gameUi = Fill(s, canvas, "GameUI");
+  Transform* gu = &gameUi->transform();
+  MakeLabel(s, gu, "StageName", {0.5f, 1}, {0, -150}, {600, 70}, "", 40);
+  GameObject* gauge = Box(s, gu, "HpGauge", {0.5f, 1}, {0, -205}, {520, 34});
+  AddImage(gauge, {0.15f, 0.15f, 0.15f, 1});
+  AddImage(Fill(s, &gauge->transform(), "Red", 3), {0.9f, 0.2f, 0.2f, 1})->type = Image::Type::Filled;
+  AddImage(Fill(s, &gauge->transform(), "Front", 3), {0.3f, 0.9f, 0.35f, 1})->type = Image::Type::Filled;
+  MakeLabel(s, &gauge->transform(), "HpTxt", {0.5f, 0.5f}, {0, 0}, {500, 34}, "", 26);
+  MakeLabel(s, gu, "TxtHpHosei", {0.5f, 1}, {0, -240}, {400, 34}, "", 24, {1, 1, 0, 1});
+  MakeLabel(s, gu, "LimitTimeTxt", {0.5f, 1}, {0, -290}, {400, 60}, "", 44, {1, 0.3f, 0.3f, 1});
+  MakeButton(s, gu, "BtnBoss", {1, 1}, {-90, -300}, {150, 80}, {0.85f, 0.15f, 0.2f, 1}, "BOSS", 34);
+  MakeButton(s, gu, "BtnRetireBoss", {1, 1}, {-90, -300}, {150, 80}, {0.4f, 0.4f, 0.45f, 1}, "", 26);
+  Button* mugen = MakeButton(s, gu, "BtnMugen", {0, 1}, {90, -300}, {150, 80}, {0.45f, 0.3f, 0.8f, 1}, "", 24);
+  MakeLabel(s, &mugen->transform(), "Jp", {0.5f, 0.5f}, {0, 0}, {150, 80}, "サボる", 26);
+  MakeLabel(s, &mugen->transform(), "En", {0.5f, 0.5f}, {0, 0}, {150, 80}, "Skip class", 22);
+  MakeButton(s, gu, "BtnTakara", {0, 0}, {80, 480}, {110, 110}, kButtonColor, "🎁", 50);
+  MakeButton(s, gu, "BtnDrink", {1, 0}, {-80, 480}, {110, 110}, kButtonColor, "🧃", 50);
+  AddImage(Box(s, gu, "DrinkAnimeImg", {0.5f, 0.5f}, {0, 0}, {200, 200}), Color::White(), "icon/drink");
+  GameObject* skills = Box(s, gu, "Skills", {0.5f, 0}, {0, 250}, {750, 120});
+  for (int i = 0; i < 6; ++i)
+    MakeButton(s, &skills->transform(), "BtnSkill" + std::to_string(i), {0.5f, 0.5f},
+               {-312.5f + 125 * i, 0}, {110, 110}, kTabColor, "", 22);
+
+  // Tab bar.
+  GameObject* tab = Box(s, canvas, "TabBar", {0.5f, 0}, {0, 65}, {750, 130});
+  AddImage(tab, {0.08f, 0.1f, 0.16f, 0.95f});
+  const char* tabs[] = {"TabSkill", "TabTeam", "TabShop", "TabMugen", "TabRanking"};
+  for (int i = 0; i < 5; ++i)
+    MakeButton(s, &tab->transform(), tabs[i], {0.5f, 0.5f}, {-300.0f + 150 * i, 0}, {140, 110}, kTabColor, "", 24);
+  MakeButton(s, &tab->transform(), "BtnClose", {1, 1}, {-50, 40}, {80, 80}, {0.7f, 0.2f, 0.2f, 1}, "✕", 36)
+      ->gameObject()
+      ->SetActive(false);
+
+  // Panels and overlays (hidden at start-up).
+  Panel(s, canvas, "SkillPanel", "");
+  Panel(s, canvas, "TeamPanel", "");
+  Panel(s, canvas, "ShopPanel", "");
+  Panel(s, canvas, "MugenPanel", "");
+  Panel(s, canvas, "SettingPanel", "");
+  Panel(s, canvas, "RankingPanel", "");
+  Panel(s, canvas, "NameSettingPanel", "");
+  GameObject* logo = Box(s, canvas, "DefeatLogo", {0.5f, 0.5f}, {0, 200}, {600, 200});
+  AddImage(logo, Color::White(), "logo/defeat");
+  Panel(s, canvas, "DebugConsole", "Debug");
+  GameObject* cont = Overlay(s, canvas, "CanvasContinue");
+  MakeLabel(s, &cont->transform(), "Txt", {0.5f, 0.5f}, {0, 200}, {700, 200}, "", 40);
+  Overlay(s, canvas, "CanvasCancel");
+  Fill(s, canvas, "Celebration");
+  GameObject* loading = Overlay(s, canvas, "Loading");
+  MakeLabel(s, &loading->transform(), "LoadingTxt", {0.5f, 0.5f}, {0, 0}, {700, 400}, "", 30);
+  GameObject* warn = Box(s, canvas, "BossWarning", {0.5f, 0.5f}, {0, 250}, {750, 220});
+  AddImage(warn, {0.8f, 0.05f, 0.1f, 0.85f});
+  AddImage(Box(s, &warn->transform(), "ImgBoss", {0.5f, 0.5f}, {0, 0}, {500, 160}), Color::White(), "logo/boss");
+}
+
+}  // namespace qv

@@ -1,0 +1,53 @@
+#include "content/ui_kit.h"
+
+namespace qv::ui {
+
+GameObject* Box(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size) {
+  GameObject* o = GameObject::Create(scene, std::move(name), parent);
+  Transform& t = o->transform();
+  t.MakeRect();
+  t.Rect().anchorMin = t.Rect().anchorMax = anchor;
+  t.Rect().anchoredPosition = pos;
+  t.Rect().sizeDelta = size;
+  return o;
+}
+
+GameObject* Fill(Scene& scene, Transform* parent, std::string name, float inset) {
+  GameObject* o = GameObject::Create(scene, std::move(name), parent);
+  o->transform().StretchToParent();
+  o->transform().Rect().sizeDelta = {-2 * inset, -2 * inset};
+  return o;
+}
+
+Image* AddImage(GameObject* o, Color color, std::string sprite) {
+  auto* img = o->AddComponent<Image>();
+  img->color = color;
+  img->sprite = std::move(sprite);
+  return img;
+}
+
+Text* AddText(GameObject* o, std::string text, float fontSize, Color color) {
+  auto* t = o->AddComponent<Text>();
+  t->text = std::move(text);
+  t->fontSize = fontSize;
+  t->color = color;
+  return t;
+}
+
+Button* MakeButton(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
+                   Color color, std::string label, float fontSize) {
+  GameObject* o = Box(scene, parent, std::move(name), anchor, pos, size);
+  AddImage(o, color, "ui/rounded");
+  auto* b = o->AddComponent<Button>();
+  GameObject* l = Fill(scene, &o->transform(), "Text", 6);
+  AddText(l, std::move(label), fontSize);
+  return b;
+}
+
+Text* MakeLabel(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
+                std::string text, float fontSize, Color color) {
+  GameObject* o = Box(scene, parent, std::move(name), anchor, pos, size);
+  return AddText(o, std::move(text), fontSize, color);
+}
+
+}  // namespace qv::ui

@@ -1,0 +1,66 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+
+#include "platform/render/camera.h"
+
+namespace qv {
+
+Engine::Engine(DeviceClock& c, uint64_t seed)
+    : clock(c), random(seed), scenes(*this), resources(scenes.Holder()) {}
+
+Engine::~Engine() {
+  tweens.KillAll();
+  scenes.UnloadAll();
+}
+
+void Engine::AddPauseListener(Object* owner, std::function<void(bool)> f) {
+  m_pause.push_back({Ref<Object>(owner), std::move(f)});
+}
+
+void Engine::NotifyPause(bool paused) {
+  std::erase_if(m_pause, [](const Listener& l) { return !l.owner; });
+  auto copy = m_pause;
+  for (auto& l : copy)
+    if (l.owner && l.f) l.f(paused);
+}
+
+void Engine::AddPoller(Object* owner, std::function<void()> f) {
+  m_pollers.push_back({Ref<Object>(owner), std::move(f)});
+}
+
+void Engine::RoutePointer() {
+  Scene* s = scenes.Active();
+  if (!s) return;
+  // Screen pixels to canvas units: the reference canvas is fitted into the screen
+  // (letterboxed), the same mapping the renderer uses.
+  Vec2 screen = Camera::ScreenSize();
+  float scale = std::min(screen.x / 750.0f, screen.y / 1334.0f);
+  Vec2 offset{(screen.x - 750.0f * scale) * 0.5f, (screen.y - 1334.0f * scale) * 0.5f};
+  for (const Touch& t : input.Touches()) {
+    if (t.fingerId != 0) continue;  // the first finger drives the UI
+    Vec2 p = (t.position - offset) * (1.0f / scale);
+    if (t.phase == TouchPhase::Began) {
+      events.PointerDown(*s, p);
+      if (t.released) events.PointerUp(*s, p);
+    } else if (t.phase == TouchPhase::Ended) {
+      events.PointerUp(*s, p);
+    }
+  }
+}
+
+void Engine::Frame(float unscaledDt) {
+  scenes.BeginFrame();
+  time.Advance(unscaledDt);
+  RoutePointer();
+  if (Scene* s = scenes.Active()) s->UpdateComponents();
+  tweens.Update(time.deltaTime, time.unscaledDeltaTime);
+  std::erase_if(m_pollers, [](const Poller& p) { return !p.owner; });
+  auto polls = m_pollers;
+  for (auto& p : polls)
+    if (p.owner && p.f) p.f();
+  if (Scene* s = scenes.Active()) s->FlushDestroyed();
+  scenes.Holder().FlushDestroyed();
+}
+
+}  // namespace qv

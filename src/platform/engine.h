@@ -1,0 +1,87 @@
+// Engine: the services one running game uses, and the frame that drives them.
+//
+// Owns frame time, the seeded random generator, scenes, tweens, resource templates, input and
+// UI click routing, app lifecycle notifications and per-frame pollers (HTTP, service events).
+// The device clock and the preferences store are owned by the app and handed in. A backend
+// (SDL window or headless) fills input and calls Frame(); nothing here reads a real clock.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/input/input.h"
+#include "platform/resources/resources.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/time/clock.h"
+#include "platform/time/random.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/event_system.h"
+
+namespace qv {
+
+class PrefsStore;
+
+// Facts about the device and build that the game asks for.
+struct AppFacts {
+  std::string systemLanguage = "English";  // as the engine names it: "Japanese", "English", ...
+  std::string platform = "Linux";          // "Android", "IPhonePlayer", "Linux", ...
+  std::string version = "0.1.0";
+  std::string identifier = "app.quorvane";
+  std::string dataDir;    // where the save store lives
+  std::string tempDir;    // temporary files (screenshots)
+  bool isEditor = false;
+  bool headless = false;
+  bool internetReachable = true;
+};
+
+class Engine {
+ public:
+  Engine(DeviceClock& clock, uint64_t seed);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  FrameTime time;
+  DeviceClock& clock;
+  Random random;
+  SceneManager scenes;
+  TweenManager tweens;
+  Resources resources;
+  Input input;
+  EventSystem events;
+  AppFacts facts;
+  PrefsStore* prefs = nullptr;
+
+  // Pause notifications (true = going to the background). A listener lives as long as its
+  // owner object; it is dropped once the owner is gone.
+  void AddPauseListener(Object* owner, std::function<void(bool)> f);
+  void NotifyPause(bool paused);
+  // Called once per frame after tweens (HTTP completions, web view and ad events).
+  void AddPoller(Object* owner, std::function<void()> f);
+
+  // One frame of `unscaledDt` real seconds, in the order: scene switch, UI pointer routing,
+  // components (frame timers included), tweens and delayed calls, pollers, deferred
+  // destruction. Drawing is the backend's, after this returns.
+  void Frame(float unscaledDt);
+
+  // Set by the game or the backend to end the run.
+  bool quitRequested = false;
+
+ private:
+  struct Listener {
+    Ref<Object> owner;
+    std::function<void(bool)> f;
+  };
+  struct Poller {
+    Ref<Object> owner;
+    std::function<void()> f;
+  };
+  void RoutePointer();
+  std::vector<Listener> m_pause;
+  std::vector<Poller> m_pollers;
+};
+
+}  // namespace qv

@@ -1,0 +1,151 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+
+namespace qv {
+
+struct SdlWindow::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  int w = 0, h = 0;
+  bool mouseDown = false;
+  bool minimized = false;
+};
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height, std::string* why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (why) *why = SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  std::unique_ptr<SdlWindow> win(new SdlWindow());
+  win->m = std::make_unique<Impl>();
+  win->m->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!win->m->window) {
+    if (why) *why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  win->m->gl = SDL_GL_CreateContext(win->m->window);
+  if (!win->m->gl) {
+    if (why) *why = SDL_GetError();
+    SDL_DestroyWindow(win->m->window);
+    win->m->window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(1);
+  SDL_GL_GetDrawableSize(win->m->window, &win->m->w, &win->m->h);
+  Camera::SetScreenSize(win->m->w, win->m->h);
+  SDL_StartTextInput();
+  return win;
+}
+
+SdlWindow::~SdlWindow() {
+  if (!m) return;
+  if (m->gl) SDL_GL_DeleteContext(m->gl);
+  if (m->window) SDL_DestroyWindow(m->window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int SdlWindow::Width() const { return m->w; }
+int SdlWindow::Height() const { return m->h; }
+
+void SdlWindow::PumpEvents(Engine& engine) {
+  SDL_Event ev;
+  auto toScreen = [this](float x, float y) { return Vec2{x, static_cast<float>(m->h) - y}; };
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        engine.quitRequested = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          SDL_GL_GetDrawableSize(m->window, &m->w, &m->h);
+          Camera::SetScreenSize(m->w, m->h);
+        } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED && !m->minimized) {
+          m->minimized = true;
+          engine.NotifyPause(true);
+        } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED && m->minimized) {
+          m->minimized = false;
+          engine.NotifyPause(false);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
+          int ww, wh;
+          SDL_GetWindowSize(m->window, &ww, &wh);
+          float sx = ww ? static_cast<float>(m->w) / ww : 1, sy = wh ? static_cast<float>(m->h) / wh : 1;
+          engine.input.TouchDown(0, toScreen(ev.button.x * sx, ev.button.y * sy));
+          m->mouseDown = true;
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (m->mouseDown && ev.motion.which != SDL_TOUCH_MOUSEID) {
+          int ww, wh;
+          SDL_GetWindowSize(m->window, &ww, &wh);
+          float sx = ww ? static_cast<float>(m->w) / ww : 1, sy = wh ? static_cast<float>(m->h) / wh : 1;
+          engine.input.TouchMove(0, toScreen(ev.motion.x * sx, ev.motion.y * sy));
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
+          int ww, wh;
+          SDL_GetWindowSize(m->window, &ww, &wh);
+          float sx = ww ? static_cast<float>(m->w) / ww : 1, sy = wh ? static_cast<float>(m->h) / wh : 1;
+          engine.input.TouchUp(0, toScreen(ev.button.x * sx, ev.button.y * sy));
+          m->mouseDown = false;
+        }
+        break;
+      case SDL_FINGERDOWN:
+        engine.input.TouchDown(static_cast<int>(ev.tfinger.fingerId) + 1, toScreen(ev.tfinger.x * m->w, ev.tfinger.y * m->h));
+        break;
+      case SDL_FINGERMOTION:
+        engine.input.TouchMove(static_cast<int>(ev.tfinger.fingerId) + 1, toScreen(ev.tfinger.x * m->w, ev.tfinger.y * m->h));
+        break;
+      case SDL_FINGERUP:
+        engine.input.TouchUp(static_cast<int>(ev.tfinger.fingerId) + 1, toScreen(ev.tfinger.x * m->w, ev.tfinger.y * m->h));
+        break;
+      case SDL_TEXTINPUT:
+        engine.input.AddText(ev.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlWindow::Present() {
+  glViewport(0, 0, m->w, m->h);
+  glClearColor(0.12f, 0.14f, 0.2f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SDL_GL_SwapWindow(m->window);
+}
+
+bool SdlWindow::ReadPixels(int* w, int* h, std::string* rgba) {
+  *w = m->w;
+  *h = m->h;
+  rgba->resize(static_cast<size_t>(m->w) * m->h * 4);
+  glReadPixels(0, 0, m->w, m->h, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
+  // GL rows are bottom-up; flip to top row first.
+  size_t row = static_cast<size_t>(m->w) * 4;
+  std::string tmp(row, '\0');
+  for (int y = 0; y < m->h / 2; ++y) {
+    char* a = rgba->data() + y * row;
+    char* b = rgba->data() + (m->h - 1 - y) * row;
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace qv

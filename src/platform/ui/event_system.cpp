@@ -1,0 +1,91 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/scene/scene.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/widgets.h"
+
+namespace qv {
+namespace {
+
+struct Candidate {
+  int sortingOrder;
+  size_t order;  // depth-first draw order
+  GameObject* object;
+};
+
+void Walk(const GameObject& o, int sortingOrder, bool clipped, qv::Rect clip, Vec2 p,
+          std::vector<Candidate>& out, size_t& order) {
+  if (!o.ActiveSelf() || o.IsDestroying()) return;
+  if (auto* g = o.GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return;
+  if (auto* c = o.GetComponent<Canvas>(); c && c->Enabled() && (c->overrideSorting || !o.ParentObject()))
+    sortingOrder = c->sortingOrder;
+  if (o.GetComponent<RectMask>() && o.transform().IsRect()) {
+    qv::Rect r = o.transform().WorldRect();
+    if (clipped) {
+      float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
+      float x1 = std::min(r.x + r.w, clip.x + clip.w), y1 = std::min(r.y + r.h, clip.y + clip.h);
+      r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    clip = r;
+    clipped = true;
+  }
+  ++order;
+  if (o.transform().IsRect() && (!clipped || clip.Contains(p))) {
+    for (auto& comp : o.Components()) {
+      auto* g = dynamic_cast<Graphic*>(comp.get());
+      if (g && g->Enabled() && g->raycastTarget && o.transform().WorldRect().Contains(p)) {
+        out.push_back({sortingOrder, order, const_cast<GameObject*>(&o)});
+        break;
+      }
+    }
+  }
+  for (auto& ch : o.Children()) Walk(*ch, sortingOrder, clipped, clip, p, out, order);
+}
+
+}  // namespace
+
+GameObject* EventSystem::HitTest(const Scene& scene, Vec2 p) {
+  std::vector<Candidate> hits;
+  size_t order = 0;
+  for (auto& root : scene.Roots()) {
+    if (!root->GetComponentInChildren<Canvas>(false)) continue;
+    Walk(*root, 0, false, {}, p, hits, order);
+  }
+  if (hits.empty()) return nullptr;
+  auto top = std::max_element(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.order < b.order;
+  });
+  return top->object;
+}
+
+Button* EventSystem::ButtonAt(const Scene& scene, Vec2 p) {
+  for (GameObject* o = HitTest(scene, p); o; o = o->ParentObject())
+    if (auto* b = o->GetComponent<Button>(); b && b->Enabled()) return b;
+  return nullptr;
+}
+
+bool EventSystem::IsPressable(const Button& b) {
+  if (!b.IsActiveAndEnabled() || !b.interactable) return false;
+  for (GameObject* o = b.gameObject(); o; o = o->ParentObject())
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+  return true;
+}
+
+void EventSystem::PointerDown(const Scene& scene, Vec2 p) {
+  m_overUi = HitTest(scene, p) != nullptr;
+  m_pressed = ButtonAt(scene, p);
+}
+
+bool EventSystem::PointerUp(const Scene& scene, Vec2 p) {
+  Button* pressed = m_pressed.get();
+  m_pressed.reset();
+  m_overUi = false;
+  if (!pressed || ButtonAt(scene, p) != pressed || !IsPressable(*pressed)) return false;
+  pressed->Press();
+  return true;
+}
+
+}  // namespace qv

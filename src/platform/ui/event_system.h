@@ -1,0 +1,42 @@
+// Pointer hit testing and click routing over the UI of a scene.
+//
+// Hit order: canvases by sort order (higher on top), inside a canvas later-drawn (later in
+// depth-first order) on top. Only active, enabled graphics with raycastTarget count; masks clip
+// their descendants; a CanvasGroup with blocksRaycasts false hides its subtree from hits.
+// A click goes to the nearest Button at or above the hit graphic; a non-interactable button
+// (or one under a non-interactable CanvasGroup) swallows the click without firing.
+// Coordinates are canvas units, y up, origin lower-left.
+#pragma once
+
+#include "platform/math.h"
+#include "platform/scene/object.h"
+
+namespace qv {
+
+class Button;
+class GameObject;
+class Scene;
+
+class EventSystem {
+ public:
+  // Topmost graphic under p, or null.
+  static GameObject* HitTest(const Scene& scene, Vec2 p);
+  // The button that a click at p would reach (interactable or not), or null.
+  static Button* ButtonAt(const Scene& scene, Vec2 p);
+  // True when the button can be pressed now: active in hierarchy, enabled, interactable and
+  // not under a non-interactable CanvasGroup.
+  static bool IsPressable(const Button& b);
+
+  // Pointer press/release: a click fires when press and release reach the same button.
+  void PointerDown(const Scene& scene, Vec2 p);
+  // Returns true when a button fired.
+  bool PointerUp(const Scene& scene, Vec2 p);
+  // True while a press that began over a UI graphic is held (scroll views use it).
+  bool PressBeganOverUi() const { return m_overUi; }
+
+ private:
+  Ref<Button> m_pressed;
+  bool m_overUi = false;
+};
+
+}  // namespace qv
