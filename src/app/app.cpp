@@ -6,6 +6,7 @@
 #include "battle/splash.h"
 #include "content/boot_scene.h"
 #include "content/game_scene.h"
+#include "content/registry.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs_store.h"
 #include "app/scene_binding.h"
@@ -50,6 +51,7 @@ bool App::Boot() {
   Com::_isInit_systemLanguage = false;
   Com::_isInit_isEditor = false;
 
+  RegisterGameContent(e.resources);
   const Settings* settings = &m_settings;
   e.scenes.Register("Boot", [settings](Scene& s) {
     BuildBootScene(s);

@@ -98,7 +98,8 @@ GameObject* Driver::Resolve(const std::string& path) const {
   Scene* s = e.scenes.Active();
   if (!s) return nullptr;
   if (!path.empty() && path[0] == '_')
-    if (Com* c = m_app->Controller(); c && c->Fields().count(path)) return c->FieldObject(path);
+    if (Com* c = m_app->Controller())
+      if (GameObject* o = c->FieldObject(path)) return o;
   return s->Find(path);
 }
 
@@ -141,7 +142,10 @@ bool Driver::PrintField(const std::string& name, std::string* value, std::string
     case K::Float: *value = FloatText(*static_cast<float*>(p)); break;
     case K::String: *value = *static_cast<std::string*>(p); break;
     case K::Object:
-    case K::TextRef: {
+    case K::TextRef:
+    case K::TransformRef:
+    case K::ComponentRef:
+    case K::ObjectList: {
       GameObject* o = c->FieldObject(name);
       *value = o ? Com::GetPath(o) : "null";
       break;
@@ -257,6 +261,21 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     out << *value << "\n";
     return true;
   }
+  if (cmd == "find") {
+    // 1 when a label active on screen contains the text (floating texts have no fixed path).
+    std::string needle = Rest(line, 1);
+    if (needle.empty()) return *why = "find needs a text", false;
+    *value = "0";
+    if (Scene* s = e.scenes.Active())
+      for (auto& root : s->Roots()) {
+        std::vector<Text*> texts;
+        root->GetComponentsInChildren<Text>(texts, false);
+        for (Text* t : texts)
+          if (t->Enabled() && t->text.find(needle) != std::string::npos) *value = "1";
+      }
+    out << *value << "\n";
+    return true;
+  }
   if (cmd == "active") {
     if (!need(1)) return false;
     GameObject* o = Resolve(w[1]);
@@ -286,6 +305,33 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
   if (cmd == "restart") {
     m_app.reset();
     if (!Boot()) return *why = "the app did not start again", false;
+    return true;
+  }
+  if (cmd == "repeat") {
+    // repeat N CMD ARGS [until CMD2 ARGS2 = VALUE]: runs CMD up to N times, stopping as soon as
+    // the condition (checked before each run) holds.
+    double n;
+    if (!need(2) || !ParseDouble(w[1], &n) || n < 0) return *why = why->empty() ? "repeat N CMD" : *why, false;
+    std::string body = Rest(line, 2), cond;
+    if (size_t u = body.find(" until "); u != std::string::npos) {
+      cond = body.substr(u + 7);
+      body = body.substr(0, u);
+    }
+    for (long i = 0; i < static_cast<long>(n) && !e.quitRequested; ++i) {
+      if (!cond.empty()) {
+        std::ostringstream sink;
+        std::string v, ignored;
+        if (Exec("expect " + cond, sink, &v, &ignored)) return true;
+      }
+      std::ostringstream sink;
+      std::string v;
+      if (!Exec(body, sink, &v, why)) return false;
+    }
+    if (!cond.empty()) {
+      std::ostringstream sink;
+      std::string v, ignored;
+      if (!Exec("expect " + cond, sink, &v, &ignored)) return *why = "repeat ended before " + cond, false;
+    }
     return true;
   }
   if (cmd == "expect") {

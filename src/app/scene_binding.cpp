@@ -1,5 +1,7 @@
 #include "app/scene_binding.h"
 
+#include <string>
+
 #include "battle/com.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
@@ -55,6 +57,31 @@ void BindGameScene(Com& c, Scene& scene) {
   c._Loading = b.Obj("Canvas/Loading");
   c._LoadingTxt = b.Txt("Canvas/Loading/LoadingTxt");
   c._BossWarning = b.Obj("Canvas/BossWarning");
+  if (GameObject* cam = b.Obj("Main Camera")) c._camera_t = &cam->transform();
+  if (GameObject* bg = b.Obj("CanvasBg/BgGame")) c._bgGameImg = bg->GetComponent<Image>();
+  if (GameObject* o = b.Obj("Canvas/GameUI/HpGauge/Front")) c._EnemyHpGauge = o->GetComponent<Slider>();
+  if (GameObject* o = b.Obj("Canvas/GameUI/HpGauge/Red")) c._EnemyHpGauge_red = o->GetComponent<Slider>();
+  c._EnemyHpTxt = b.Txt("Canvas/GameUI/HpGauge/HpTxt");
+  c._TxtHpHosei = b.Txt("Canvas/GameUI/TxtHpHosei");
+  c._BtnTakara = b.Obj("Canvas/GameUI/BtnTakara");
+  c._TakaraMarker = b.Obj("Canvas/GameUI/BtnTakara/Marker");
+  c._BtnDrink = b.Obj("Canvas/GameUI/BtnDrink");
+  c._BtnRetireBossTxt = b.Txt("Canvas/GameUI/BtnRetireBoss/Text");
+  for (int i = 0; i < 6; ++i)
+    c._BtnSkills[static_cast<size_t>(i)] = b.Obj(("Canvas/GameUI/Skills/BtnSkill" + std::to_string(i)).c_str());
+  c._BtnOKContinue = b.Obj("Canvas/CanvasContinue/BtnOKContinue");
+  c._BtnCancelContinue = b.Obj("Canvas/CanvasContinue/BtnCancelContinue");
+  c._ContinueLimitTxt = b.Txt("Canvas/CanvasContinue/ContinueLimitTxt");
+  c._ContinueInfo_jp = b.Obj("Canvas/CanvasContinue/ContinueInfo_jp");
+  c._ContinueInfo_en = b.Obj("Canvas/CanvasContinue/ContinueInfo_en");
+  c._logoDefeat = c._DefeatLogo;
+  c._logoDefeat_jp = b.Obj("Canvas/DefeatLogo/Jp");
+  c._logoDefeat_en = b.Obj("Canvas/DefeatLogo/En");
+  if (GameObject* o = b.Obj("Canvas/GameAnimeTxt")) c._CanvasGameAnimeTxt_t = &o->transform();
+  if (GameObject* o = b.Obj("Canvas/UIAnimeTxt")) c._CanvasUIAnimeTxt_t = &o->transform();
+  c._CanvasTxtAnimeInfo = b.Obj("Canvas/TxtAnimeInfo");
+  c._effect2DPanel = b.Obj("Canvas/Effect2DPanel");
+  c._coin2D_prefab = b.Obj("Canvas/Coin2D");
 }
 
 }  // namespace qv

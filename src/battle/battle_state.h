@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <array>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "battle/stage_data.h"
+#include "battle/stage_enemy.h"
 #include "platform/math.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
@@ -53,6 +58,48 @@ struct BattleState {
   float _autoSpeedRate = 1;
   int64_t _appStartTime = 0;     // Unix seconds of the last play-time accounting
 
+  // Taps and damage.
+  Vec3 _mousePos{};              // screen position of the last tap (z = 0)
+  double _lastTapShootTime = -1;  // game time the last tap projectile was made
+  float _lastBossKaihiRate = 0;  // evasion rate last computed for a boss
+  static constexpr float _MAX_KAIHI_RATE = 0.8f;
+  std::array<Ref<GameObject>, 10> _effectHitArray;  // ring of the last hit effects
+  int32_t _effectExistCount = 0;
+  int32_t _hpGaugeAnimeCount = 0;  // generation of the hit-point animations
+  Ref<Slider> _EnemyHpGauge;       // front bar 0..1
+  Ref<Slider> _EnemyHpGauge_red;   // delayed back bar 0..1
+  Ref<Text> _EnemyHpTxt;
+  Ref<Text> _TxtHpHosei;           // "HPx" + factor under the gauge
+  Ref<AddUpdate> _tapPoll;         // the per-frame touch poll (InitTap)
+
+  // Defeat and advance.
+  int32_t _ResetRandomMotionCount = 0;
+  TweenRef _HPx_tw0, _HPx_tw;     // pending hit-point multiplier display
+  static constexpr std::string_view _STAGE_jp = "ステージ";
+  static constexpr std::string_view _STAGE_en = "Stage ";
+  static inline int32_t _loadSkipCount_start = 0;
+  Ref<Transform> _camera_t;        // the battle camera, shaken on a boss defeat
+  std::map<std::string, float, std::less<>> _bgmTimeDic;  // music resume positions
+  BossTable _bossDataArray;        // the 63 hand-made boss looks, shared for the run
+  Ref<Image> _bgGameImg;           // the battle background picture
+  // Background pictures by stage (set in the scene): ordinary stages and odd bosses past 300.
+  std::vector<std::string> _bgGameSpriteArray{"bg/classroom", "bg/corridor", "bg/gym", "bg/schoolyard",
+                                              "bg/rooftop", "bg/library", "bg/music_room", "bg/science_lab"};
+  std::vector<std::string> _bgGameSpriteArray_boss{"bg/boss_hall", "bg/boss_stage", "bg/boss_night"};
+
+  // Boss battle.
+  int64_t _retireCount = 0;        // retires and declines since the last shop notice
+  Ref<AddUpdate> _countDownIntervalID;  // the running countdown (one at a time)
+  bool _isInitContinue = false;
+  Ref<GameObject> _BtnOKContinue, _BtnCancelContinue;
+  Ref<Text> _ContinueLimitTxt;
+  Ref<GameObject> _ContinueInfo_jp, _ContinueInfo_en;
+  Ref<Text> _BtnRetireBossTxt;
+  Ref<GameObject> _logoDefeat, _logoDefeat_jp, _logoDefeat_en;
+  std::array<Ref<GameObject>, 6> _BtnSkills;  // the six skill buttons
+  Ref<GameObject> _SkillFinger;    // the automatic-tap finger
+  std::string _lastContinueSec;    // whole seconds last shown by the continue countdown
+
   // Start-up bookkeeping.
   bool _isInitGame = false;      // InitGame has run in this scene
   bool _isFirstBootSession = false;  // this scene start was the first boot
@@ -95,6 +142,8 @@ struct BattleState {
   Ref<Text> _headerCoinTxt;
   Ref<Text> _headerGemTxt;
   Ref<GameObject> _BtnSkill0;         // first skill button (tap band of the tap sound)
+  Ref<GameObject> _BtnTakara, _BtnDrink;  // treasure chest and drink buttons
+  Ref<GameObject> _TakaraMarker;      // the treasure button's "new" marker
   float _tapBandTop = 0, _tapBandBottom = 0;  // screen y band of the tap sound
 };
 

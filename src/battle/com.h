@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/timers.h"
+#include "growth/currency_state.h"
+#include "presentation/dialog_state.h"
+#include "presentation/feedback_state.h"
+#include "presentation/sound_cue_list.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/scene/component.h"
@@ -26,7 +31,13 @@ class PrefsStore;
 
 using Action = std::function<void()>;
 
-class Com final : public Component, public SaveKeys, public CoreState, public BattleState {
+class Com final : public Component,
+                  public SaveKeys,
+                  public CoreState,
+                  public BattleState,
+                  public DialogState,
+                  public CurrencyState,
+                  public FeedbackState {
  public:
   static inline Com* _this = nullptr;
 
@@ -114,7 +125,6 @@ class Com final : public Component, public SaveKeys, public CoreState, public Ba
   void HideAllTutorialCursors();
   void ClearTutorialCallbacks();
   void InitVolume();
-  void BGM_game(bool isForce);
   void InitAds(bool isFirstBoot);
   void ResetAdFlags();
   void InitTab();
@@ -124,26 +134,118 @@ class Com final : public Component, public SaveKeys, public CoreState, public Ba
   void SetLastReturnRewardCheckTime();
   void ShowResumeBonuse(Action callBack);
   void ResetLastInterstitialTime();
-  void SE_firstBoot();
-  void SE_oo_girl();
-  void StopSE();
   void SetBGM_shop();
   void showNameSettingWebView(Action onClose);
   void ShowFirstHelp(Action onClose);
   void ShowInterstitialNoInterval();
-  void UpdateStageNo(int64_t add, int64_t stageNo0, bool isSkip);
   void InitSkill();
-  void UpdateCoinTxt();
   void InitAutoCharas();
-  void InitBtn();
-  void NextEnemy(Action callBack0, int64_t stageNo0, bool isMugen);
-  void InitTap();
-  void SetGameBg();
-  void UpdateTakaraBtn();
-  void Update_BtnRetireBoss();
   void ResetTab();
   void SetContinueRenderModeInBattle();
-  std::string _nowBGM;  // name of the music track playing (minimal sound layer)
+  void ChangeEnemyAvatar();
+  void CharaReset(Chara* c);
+  void ResetRandomMotion(bool isA, bool isB, Action callBack, int i, bool isC);
+  void PlayEnemyMotion(std::string_view name, float fade);
+  void StopAllCoinSE();
+  void StopBGM();
+  void SendRanking(bool isForce);
+  void SaveLocalRanking(std::string_view date, std::string_view key);
+  void CheckAndroidRateDialog(bool isForce, int64_t stageNo);
+  void Check_Dialog_MugenOpen(int64_t stageNo);
+  void DefeatTeam();
+  void ClearTeamMotionlessMarks();
+  void ContinueCarMotion();
+  void showDialog_Notice_Houchi();
+  void showDialog_Notice_Ranking();
+  void showCursor_FirstBossDefeat();
+  void ShowInterstital(float minInterval, bool isForce);
+  void EffectGensui(Action callBack, float scale, bool isBlue, float time);
+  void RunBossButtonTutorialCallback();
+  bool IsAutoTapRunning() const;
+
+  // --- Stages and enemies (battle/stage.cpp) -----------------------------------------------
+  std::shared_ptr<StageData> GetNowStageEnemy(int64_t stageNo);
+  int64_t GetSelectStageCoin(int64_t stageNo, bool isBoss);
+  int64_t GetNowStageCoin(bool isBoss, int64_t stageNo0 = -1);
+  std::array<int64_t, 2> checkClearRewardStage(int64_t stageNo, bool isSave);
+  bool IsWaitBoss();
+  void SetGameBg();
+  static constexpr Color _boss_bgGameImg_color{0.7264151f, 0.4482804f, 0.373487f, 1};
+
+  // --- Tap attack and damage (battle/damage.cpp) -------------------------------------------
+  void InitTap();
+  void DamageEnemy(int64_t dmg0, bool isCritical0 = false, bool isAuto = false, bool isSuper = false,
+                   bool isGensui = false, bool isHicyuu = false, float lastShootTime0 = 0);
+  int64_t GetTapPow(bool isOkBuff, int64_t lv0 = -1, bool isTeam = false);
+  int64_t GetTapEvoPer();
+  int64_t GetDmgSuperAtk(int64_t lv, int64_t tapPow, bool isHosei);
+  int64_t GetAutoTapCount(int64_t lv);
+  float GetKaihiRate();
+  bool isMaxKaihiRate(int64_t stageNo0);
+  void UpdateEnemyHpGauge(int64_t add);
+  void UpdateHpTxt(int64_t hp);
+  void Update_TxtHpHosei(std::string_view s);
+  void SaveTapCount();
+  void SetGauge(Slider* s, float v);
+
+  // --- Enemy defeat and stage advance (battle/defeat.cpp, battle/next_enemy.cpp) ------------
+  void EnemyDead(bool isRemoveOnly);
+  void NextEnemy(Action callBack0, int64_t stageNo0, bool isMugen);
+  void OpAnime(Action callBack);
+  void UpdateStageNo(int64_t addProgress, int64_t forceSaveStage, bool isDead);
+  void UpdateStageNoLang();
+  void AddedTodayProgress();
+  std::string GetGoalLoadingStr(int64_t stageNo);
+  void SetLoadingTxt();
+  bool isSameSkipCount() const { return _loadSkipCount == _loadSkipCount_start; }
+
+  // --- Boss battle (battle/boss.cpp) -------------------------------------------------------
+  void InitBtn();
+  void StartBossLimit(bool isContinue);
+  void StartCountDown(Text* txt, Action callBack0, float limit, std::function<void(const std::string&, float)> update,
+                      std::string_view syousuu);
+  void SetLimitCount(float limit, double startTime, Text* txt, Action callBack,
+                     const std::function<void(const std::string&, float)>& update, std::string_view syousuu);
+  void ClearCountDown(std::string_view debug0 = {});
+  void ShowContinue();
+  void DoContinue();
+  void CancelContinue();
+  void ShowGameOver();
+  void BodyAttackEnemy(Transform* t, float goalZ, float t0);
+  void RetireBoss();
+  void RetryBoss();
+  void GotoBossCancelStage();
+  void DefeatBoss();
+  void Update_BtnRetireBoss();
+  void OnBtnOKContinue();
+  void OnBtnCancelContinue();
+
+  // --- Floating texts and counters (presentation/floating_text.cpp) ------------------------
+  GameObject* AddAnimeMoveTxt(std::string_view msg, int x = 0, int y = 0, int ty = 50, float sec = 3,
+                              float lineSpacing = 0, Transform* p0 = nullptr, bool isGameAnimeTxt = false,
+                              bool isRemoveTarget = false, std::string_view type = {});
+  GameObject* AddAnimeMoveTxtInfo(std::string_view msg, int x = 0, int y = 0, int ty = 50, float sec = 3,
+                                  float lineSpacing = 0);
+  void RemoveAllTxtAnime();
+  void AnimeCoin(bool isBoss, int64_t stageNo0 = -1, Action callBack = nullptr);
+  void AnimeCountTxt(int64_t start, int64_t goal, float sec, std::function<void(int64_t)> update,
+                     Action callBack = nullptr);
+  void AnimeCoinZakuzaku2D(int coinCount = 18, bool isGotoHeader = false, float startSc = 1, GameObject* p = nullptr,
+                           int64_t goalCoin = -1, bool isGacha = false, Action callBack = nullptr,
+                           int64_t startCoin = -1, float endDelay = 0, bool isRemoveOld = false);
+  void AnimeCoinTxt(int64_t startCoin, int64_t goalCoin);
+
+  // --- Sound cues and music (presentation/sound_cues.cpp) ----------------------------------
+#define QV_DECLARE_SE(name) void name(bool flag = false);
+  QV_SE_CUES(QV_DECLARE_SE)
+#undef QV_DECLARE_SE
+#define QV_DECLARE_BGM(name) void name(bool isForce = false);
+  QV_BGM_TRACKS(QV_DECLARE_BGM)
+#undef QV_DECLARE_BGM
+  void StopSE();
+  std::string _nowBGM;                     // the music track playing
+  std::string _lastSE;                     // the last sound cue asked for
+  std::map<std::string, int, std::less<>> _seCounts;  // cues asked for, by name
 
   // --- Resource toolbox (presentation/toolbox.cpp) -----------------------------------------
   std::map<std::string, GameObject*, std::less<>> _resourcesMap;  // path -> template (null: missing)
@@ -159,14 +261,43 @@ class Com final : public Component, public SaveKeys, public CoreState, public Ba
   static std::string GetPath(GameObject* m);
   static void SetHighestDepth(Transform* rect);
 
+  // --- Dialogs and text input (presentation/dialogs.cpp) -----------------------------------
+#include "presentation/dialog_ops.inc"
+
+  // --- Coins, gems and boost items (growth/currency*.cpp) ----------------------------------
+#include "growth/currency_ops.inc"
+
   // --- Driver access (app/driver.cpp reads fields by their names) ---------------------------
   struct FieldRef {
-    enum class Kind { Bool, Int32, Int64, Float, String, Object, TextRef } kind;
+    // Object: Ref<GameObject>; TextRef: Ref<Text>; TransformRef: Ref<Transform>; ComponentRef:
+    // Ref<Component> (any component kind); ObjectList: `element(i)` gives element i or null.
+    enum class Kind { Bool, Int32, Int64, Float, String, Object, TextRef, TransformRef, ComponentRef, ObjectList } kind;
     void* p;
+    std::function<GameObject*(size_t)> element = {};
   };
   // Fields by name, for the driver's `field` and PATH lookups.
   const std::map<std::string, FieldRef, std::less<>>& Fields();
+  // The scene object a field names: "name", "name[i]" for list fields, "name/child/path" below it.
   GameObject* FieldObject(std::string_view name);
+  // Registers a list of scene objects for the driver (`name[i]`).
+  template <class T, size_t N>
+  void AddListField(const char* name, std::array<Ref<T>, N>& a) {
+    m_fields.emplace(name, FieldRef{FieldRef::Kind::ObjectList, &a, [&a](size_t i) -> GameObject* {
+                                      if (i >= N) return nullptr;
+                                      T* p = a[i].get();
+                                      return p ? ObjectOf(p) : nullptr;
+                                    }});
+  }
+  template <class T>
+  void AddListField(const char* name, std::vector<Ref<T>>& a) {
+    m_fields.emplace(name, FieldRef{FieldRef::Kind::ObjectList, &a, [&a](size_t i) -> GameObject* {
+                                      if (i >= a.size()) return nullptr;
+                                      T* p = a[i].get();
+                                      return p ? ObjectOf(p) : nullptr;
+                                    }});
+  }
+  static GameObject* ObjectOf(GameObject* o) { return o; }
+  static GameObject* ObjectOf(Component* c) { return c->gameObject(); }
 
  private:
   std::map<std::string, FieldRef, std::less<>> m_fields;

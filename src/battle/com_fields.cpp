@@ -74,20 +74,72 @@ const std::map<std::string, Com::FieldRef, std::less<>>& Com::Fields() {
   QV_F(TextRef, _headerCoinTxt);
   QV_F(TextRef, _headerGemTxt);
   QV_F(Object, _BtnSkill0);
+  QV_F(Object, _BtnTakara);
+  QV_F(Object, _BtnDrink);
+  QV_F(Object, _TakaraMarker);
+  QV_F(TextRef, _EnemyHpTxt);
+  QV_F(TextRef, _TxtHpHosei);
+  QV_F(Object, _BtnOKContinue);
+  QV_F(Object, _BtnCancelContinue);
+  QV_F(TextRef, _ContinueLimitTxt);
+  QV_F(Object, _ContinueInfo_jp);
+  QV_F(Object, _ContinueInfo_en);
+  QV_F(TextRef, _BtnRetireBossTxt);
+  QV_F(Object, _logoDefeat);
+  QV_F(Object, _effect2DPanel);
+  QV_F(Int32, _ResetRandomMotionCount);
+  QV_F(Int32, _hpGaugeAnimeCount);
+  QV_F(Int64, _retireCount);
+  QV_F(Bool, _isInitContinue);
+  QV_F(Float, _lastBossKaihiRate);
+  QV_F(Int32, _effectExistCount);
+  QV_F(TransformRef, _camera_t);
+  AddListField("_BtnSkills", _BtnSkills);
 #undef QV_F
   return m_fields;
 }
 
 GameObject* Com::FieldObject(std::string_view name) {
+  // "field", "field[i]", and either followed by "/child/path".
+  std::string_view rest;
+  if (size_t slash = name.find('/'); slash != std::string_view::npos) {
+    rest = name.substr(slash + 1);
+    name = name.substr(0, slash);
+  }
+  long index = -1;
+  if (size_t open = name.find('['); open != std::string_view::npos && name.back() == ']') {
+    std::string digits(name.substr(open + 1, name.size() - open - 2));
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+    index = std::stol(digits);
+    name = name.substr(0, open);
+  }
   auto& f = Fields();
   auto it = f.find(name);
   if (it == f.end()) return nullptr;
-  if (it->second.kind == FieldRef::Kind::Object) return static_cast<Ref<GameObject>*>(it->second.p)->get();
-  if (it->second.kind == FieldRef::Kind::TextRef) {
-    Text* t = static_cast<Ref<Text>*>(it->second.p)->get();
-    return t ? t->gameObject() : nullptr;
+  using K = FieldRef::Kind;
+  GameObject* o = nullptr;
+  const FieldRef& r = it->second;
+  if (index >= 0) {
+    if (r.kind != K::ObjectList) return nullptr;
+    o = r.element(static_cast<size_t>(index));
+  } else {
+    switch (r.kind) {
+      case K::Object: o = static_cast<Ref<GameObject>*>(r.p)->get(); break;
+      case K::TextRef:
+        if (Text* t = static_cast<Ref<Text>*>(r.p)->get()) o = t->gameObject();
+        break;
+      case K::TransformRef:
+        if (Transform* t = static_cast<Ref<Transform>*>(r.p)->get()) o = t->gameObject();
+        break;
+      case K::ComponentRef:
+        if (Component* c = static_cast<Ref<Component>*>(r.p)->get()) o = c->gameObject();
+        break;
+      default: return nullptr;
+    }
   }
-  return nullptr;
+  if (!o || rest.empty()) return o;
+  Transform* t = o->transform().Find(rest);
+  return t ? t->gameObject() : nullptr;
 }
 
 }  // namespace qv

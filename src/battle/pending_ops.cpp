@@ -3,7 +3,9 @@
 // upload reported as sent, no reward granted); where the real operation would hand control on
 // through a callback, the callback runs so that the game continues.
 // Each subsystem replaces its entry here when it lands.
+#include "battle/chara.h"
 #include "battle/com.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/log.h"
 
 namespace qv {
@@ -20,23 +22,15 @@ void Com::InitVolume() {
   }
 }
 
-// Sound: the track names are recorded so that screens can be checked; nothing plays yet.
-void Com::BGM_game(bool /*isForce*/) { _nowBGM = "BGM_game"; }
-void Com::SetBGM_shop() { _nowBGM = "BGM_shop"; }
-void Com::SE_firstBoot() {}
-void Com::SE_oo_girl() {}
-void Com::StopSE() {}
-
 // Advertising: no ad layer yet, so no ad is ever loaded or shown.
 void Com::InitAds(bool /*isFirstBoot*/) {}
 void Com::ResetAdFlags() {}
 void Com::ResetLastInterstitialTime() {}
 void Com::ShowInterstitialNoInterval() {}
 
-// Tabs and main buttons: the tab bar is visible from the scene; its buttons are not bound yet.
+// Tabs: the tab bar is visible from the scene; its buttons are not bound yet.
 void Com::InitTab() {}
 void Com::ResetTab() {}
-void Com::InitBtn() {}
 
 // Local notifications: none are scheduled, so there is nothing to set up.
 void Com::InitLocalNotifications() {}
@@ -64,17 +58,72 @@ void Com::showNameSettingWebView(Action onClose) { SetTimeout(std::move(onClose)
 void Com::ShowFirstHelp(Action onClose) { SetTimeout(std::move(onClose), 0); }
 
 // The battle: stage label, skills, coins, team, enemy, touches, background, treasure button.
-void Com::UpdateStageNo(int64_t /*add*/, int64_t /*stageNo0*/, bool /*isSkip*/) {}
 void Com::InitSkill() {}
-void Com::UpdateCoinTxt() {}
 void Com::InitAutoCharas() {}
-void Com::NextEnemy(Action callBack0, int64_t /*stageNo0*/, bool /*isMugen*/) {
-  if (callBack0) callBack0();
-}
-void Com::InitTap() {}
-void Com::SetGameBg() {}
-void Com::UpdateTakaraBtn() {}
-void Com::Update_BtnRetireBoss() {}
 void Com::SetContinueRenderModeInBattle() {}
+bool Com::IsAutoTapRunning() const { return false; }
+
+// Avatar composition: the look is chosen and the figure's template placed; weapons, head and
+// body items, colours and satellites come with the avatar builder.
+void Com::ChangeEnemyAvatar() {
+  ++_nowBootEnemyCount;
+  Chara* enemy = _nowEnemy.get();
+  if (!enemy) return;
+  Transform& et = enemy->transform();
+  for (int i = et.ChildCount() - 1; i >= 0; --i) et.GetChild(i)->gameObject()->Destroy();
+  int64_t n = _mugenStageNo >= 1 ? _mugenStageNo : LoadLocalInt(_stageNo_str, 0);
+  _stageData = GetNowStageEnemy(n);
+  const std::string& name = _stageData->_path;
+  const std::string& body = _stageData->_body_path;
+  bool big = false;
+  for (const char* k : {"Cattle", "bear", "Elephant", "Giraffe", "HippopotamusLowPoly", "Zebra"})
+    big = big || (!body.empty() && body.find(k) != std::string::npos);
+  bool far = false;
+  for (const char* k : {"Brown_bear", "Elephant", "Giraffe", "HippopotamusLowPoly", "Shark", "Zebra"})
+    far = far || body == k;
+  enemy->_posHosei_z = (!body.empty() && (body.find("Cattle") != std::string::npos || far)) ? 0.8f : 0.0f;
+  std::string path = (name.find("gem_") != std::string::npos ? "Gem/" : "Avatar/") + name;
+  if (GameObject* model = AddChild(path, &et, {0, (big ? 1.0f : 0.0f) - 1.05f, enemy->_posHosei_z + 0.2f}, {0, 180, 0}))
+    SetLayer3D(&model->transform());
+}
+
+// Character motion: the state name is recorded; clips and the figure's motion come later.
+void Com::CharaReset(Chara* c) {
+  if (!c) return;
+  if (auto* rb = c->gameObject()->GetComponent<Rigidbody>()) c->gameObject()->DestroyComponent(rb);
+  c->transform().SetLocalScale(Vec3::One() * c->_scale);
+  c->transform().SetEulerAngles({0, 180, 0});
+}
+void Com::ResetRandomMotion(bool, bool, Action callBack, int, bool) {
+  if (Chara* c = _nowEnemy.get()) c->_stateName = "random";
+  if (callBack) callBack();
+}
+void Com::PlayEnemyMotion(std::string_view name, float /*fade*/) {
+  if (Chara* c = _nowEnemy.get()) c->_stateName = std::string(name);
+}
+
+// Sound control beyond single cues comes with the sound layer.
+void Com::StopAllCoinSE() {}
+void Com::StopBGM() { _nowBGM.clear(); }
+
+// Ranking and the day-by-day record: nothing is sent; the local record waits for its Part.
+void Com::SendRanking(bool /*isForce*/) {}
+void Com::SaveLocalRanking(std::string_view, std::string_view) {}
+
+// Rating request, dungeon notice, team, tutorial cursor, idle-earnings and ranking notices,
+// interstitials and the decay effect: their subsystems are not built yet; nothing is shown.
+void Com::CheckAndroidRateDialog(bool, int64_t) {}
+void Com::Check_Dialog_MugenOpen(int64_t) {}
+void Com::DefeatTeam() {}
+void Com::ClearTeamMotionlessMarks() {}
+void Com::ContinueCarMotion() {}
+void Com::showDialog_Notice_Houchi() {}
+void Com::showDialog_Notice_Ranking() {}
+void Com::showCursor_FirstBossDefeat() {}
+void Com::ShowInterstital(float, bool) {}
+void Com::EffectGensui(Action callBack, float, bool, float) {
+  if (callBack) callBack();
+}
+void Com::RunBossButtonTutorialCallback() {}
 
 }  // namespace qv

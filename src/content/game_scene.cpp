@@ -5,6 +5,7 @@
 #include "content/ui_kit.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/widgets.h"
 
 namespace qv {
 
@@ -43,6 +44,18 @@ void BuildGameScene(Scene& s) {
   camObj->transform().SetPosition({0, 1.0f, -4.2f});
   camObj->transform().SetEulerAngles({6, 0, 0});
 
+  // The battle background: a camera-space canvas far behind the enemy.
+  GameObject* bgCanvas = GameObject::Create(s, "CanvasBg");
+  auto* bgc = bgCanvas->AddComponent<Canvas>();
+  bgc->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+  bgc->worldCamera = cam;
+  bgc->planeDistance = 60;
+  bgc->sortingOrder = -100;
+  bgCanvas->transform().MakeRect();
+  bgCanvas->transform().Rect().sizeDelta = {750, 1334};
+  bgCanvas->transform().SetLocalPosition({375, 667, 0});
+  ui::AddImage(ui::Fill(s, &bgCanvas->transform(), "BgGame"), Color::White(), "bg/classroom");
+
   GameObject* canvasObj = GameObject::Create(s, game_paths::kCanvas);
   canvasObj->AddComponent<Canvas>();
   Transform& cv = canvasObj->transform();
@@ -68,8 +81,11 @@ void BuildGameScene(Scene& s) {
   MakeLabel(s, gu, "StageName", {0.5f, 1}, {0, -150}, {600, 70}, "", 40);
   GameObject* gauge = Box(s, gu, "HpGauge", {0.5f, 1}, {0, -205}, {520, 34});
   AddImage(gauge, {0.15f, 0.15f, 0.15f, 1});
-  AddImage(Fill(s, &gauge->transform(), "Red", 3), {0.9f, 0.2f, 0.2f, 1})->type = Image::Type::Filled;
-  AddImage(Fill(s, &gauge->transform(), "Front", 3), {0.3f, 0.9f, 0.35f, 1})->type = Image::Type::Filled;
+  for (const char* bar : {"Red", "Front"}) {
+    GameObject* b = Fill(s, &gauge->transform(), bar, 3);
+    AddImage(b, bar[0] == 'R' ? Color{0.9f, 0.2f, 0.2f, 1} : Color{0.3f, 0.9f, 0.35f, 1})->type = Image::Type::Filled;
+    b->AddComponent<Slider>()->interactable = false;
+  }
   MakeLabel(s, &gauge->transform(), "HpTxt", {0.5f, 0.5f}, {0, 0}, {500, 34}, "", 26);
   MakeLabel(s, gu, "TxtHpHosei", {0.5f, 1}, {0, -240}, {400, 34}, "", 24, {1, 1, 0, 1});
   MakeLabel(s, gu, "LimitTimeTxt", {0.5f, 1}, {0, -290}, {400, 60}, "", 44, {1, 0.3f, 0.3f, 1});
@@ -78,7 +94,10 @@ void BuildGameScene(Scene& s) {
   Button* mugen = MakeButton(s, gu, "BtnMugen", {0, 1}, {90, -300}, {150, 80}, {0.45f, 0.3f, 0.8f, 1}, "", 24);
   MakeLabel(s, &mugen->transform(), "Jp", {0.5f, 0.5f}, {0, 0}, {150, 80}, "サボる", 26);
   MakeLabel(s, &mugen->transform(), "En", {0.5f, 0.5f}, {0, 0}, {150, 80}, "Skip class", 22);
-  MakeButton(s, gu, "BtnTakara", {0, 0}, {80, 480}, {110, 110}, kButtonColor, "🎁", 50);
+  Button* takara = MakeButton(s, gu, "BtnTakara", {0, 0}, {80, 480}, {110, 110}, kButtonColor, "🎁", 50);
+  AddImage(Box(s, &takara->transform(), "Marker", {1, 1}, {-10, -10}, {30, 30}), {1, 0.2f, 0.2f, 1}, "ui/dot")
+      ->gameObject()
+      ->SetActive(false);
   MakeButton(s, gu, "BtnDrink", {1, 0}, {-80, 480}, {110, 110}, kButtonColor, "🧃", 50);
   AddImage(Box(s, gu, "DrinkAnimeImg", {0.5f, 0.5f}, {0, 0}, {200, 200}), Color::White(), "icon/drink");
   GameObject* skills = Box(s, gu, "Skills", {0.5f, 0}, {0, 250}, {750, 120});
@@ -105,14 +124,32 @@ void BuildGameScene(Scene& s) {
   Panel(s, canvas, "RankingPanel", "");
   Panel(s, canvas, "NameSettingPanel", "");
   GameObject* logo = Box(s, canvas, "DefeatLogo", {0.5f, 0.5f}, {0, 200}, {600, 200});
-  AddImage(logo, Color::White(), "logo/defeat");
+  AddImage(Box(s, &logo->transform(), "Jp", {0.5f, 0.5f}, {0, 0}, {600, 200}), Color::White(), "logo/defeat_jp");
+  AddImage(Box(s, &logo->transform(), "En", {0.5f, 0.5f}, {0, 0}, {600, 200}), Color::White(), "logo/defeat_en");
   Panel(s, canvas, "DebugConsole", "Debug");
   GameObject* cont = Overlay(s, canvas, "CanvasContinue");
-  MakeLabel(s, &cont->transform(), "Txt", {0.5f, 0.5f}, {0, 200}, {700, 200}, "", 40);
+  cont->AddComponent<Canvas>()->overrideSorting = true;
+  Transform* ct = &cont->transform();
+  MakeLabel(s, ct, "ContinueLimitTxt", {0.5f, 0.5f}, {0, 330}, {500, 120}, "", 40);
+  MakeLabel(s, ct, "ContinueInfo_jp", {0.5f, 0.5f}, {0, 130}, {680, 200},
+            "<size=44>コンティニューする？</size>\n<size=28><sprite=0>1個で復活！</size>", 36);
+  MakeLabel(s, ct, "ContinueInfo_en", {0.5f, 0.5f}, {0, 130}, {680, 200},
+            "<size=44>Continue?</size>\n<size=28>Revive for <sprite=0>1!</size>", 36);
+  MakeButton(s, ct, "BtnOKContinue", {0.5f, 0.5f}, {0, -80}, {110, 40}, {0.2f, 0.75f, 0.3f, 1}, "OK", 20);
+  MakeButton(s, ct, "BtnCancelContinue", {0.5f, 0.5f}, {0, -220}, {110, 40}, {0.5f, 0.5f, 0.55f, 1}, "✕", 20);
   Overlay(s, canvas, "CanvasCancel");
   Fill(s, canvas, "Celebration");
   GameObject* loading = Overlay(s, canvas, "Loading");
   MakeLabel(s, &loading->transform(), "LoadingTxt", {0.5f, 0.5f}, {0, 0}, {700, 400}, "", 30);
+  // Floating feedback layers, above the battle interface and the panels.
+  Fill(s, canvas, "GameAnimeTxt");
+  Fill(s, canvas, "UIAnimeTxt");
+  Fill(s, canvas, "TxtAnimeInfo");
+  Fill(s, canvas, "Effect2DPanel");
+  GameObject* coin = Box(s, canvas, "Coin2D", {0.5f, 0.5f}, {0, 0}, {60, 60});
+  AddImage(coin, Color::White(), "icon/coin")->raycastTarget = false;
+  coin->SetActive(false);
+
   GameObject* warn = Box(s, canvas, "BossWarning", {0.5f, 0.5f}, {0, 250}, {750, 220});
   AddImage(warn, {0.8f, 0.05f, 0.1f, 0.85f});
   AddImage(Box(s, &warn->transform(), "ImgBoss", {0.5f, 0.5f}, {0, 0}, {500, 160}), Color::White(), "logo/boss");

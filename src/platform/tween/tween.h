@@ -135,7 +135,7 @@ class TweenManager {
   ~TweenManager() { KillAll(); }
 
   // Calls f once after `delay` seconds; real time when ignoreTimeScale (the default). A delay of
-  // 0 fires on the next Update.
+  // 0 fires on the next Update. f is the tween's OnComplete (Complete() calls it at once).
   TweenRef DelayedCall(float delay, std::function<void()> f, bool ignoreTimeScale = true);
   // Value tween: reads the start with `getter` when it starts and hands every step's value to
   // `setter`.

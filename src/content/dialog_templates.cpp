@@ -1,0 +1,178 @@
+#include "content/dialog_templates.h"
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <iterator>
+
+#include "content/ui_kit.h"
+#include "data/shop_table.h"
+#include "platform/resources/resources.h"
+#include "platform/scene/scene.h"
+
+namespace qv {
+
+using namespace ui;
+
+namespace {
+
+constexpr Color kDim{0, 0, 0, 0.6f};
+constexpr Color kWindow{0.13f, 0.16f, 0.24f, 0.97f};
+constexpr Color kOk{0.2f, 0.72f, 0.32f, 1};
+constexpr Color kGet{0.95f, 0.55f, 0.15f, 1};
+constexpr Color kMovie{0.93f, 0.36f, 0.2f, 1};
+constexpr Color kCancel{0.45f, 0.47f, 0.52f, 1};
+constexpr Color kStar{1, 0.85f, 0.2f, 1};
+constexpr Color kGold{1, 0.84f, 0.3f, 1};
+
+struct Picture {
+  const char* name;
+  const char* glyph;
+  Color color = Color::White();
+};
+
+// Pictures of the message dialogs: notices, hints, rewards and the shop's results.
+constexpr Picture kDialogPictures[] = {
+    {"Img_gem", "💎"},          {"Img_mugen", "🎓"},     {"Img_goldenEgg", "🥚", kGold},
+    {"Img_flag", "🚩"},         {"Img_pien", "🥺"},      {"Img_status", "📊"},
+    {"Img_hitRate", "🎯"},      {"Img_goldResume", "💰"}, {"Img_resumeCoinRate", "⏰"},
+    {"Img_question", "❓"},     {"Img_ranking", "🏆"},
+    {"Img_takara1", "🎁"},      {"Img_takara2", "🎁", {0.5f, 1, 0.5f, 1}},
+    {"Img_takara3", "🎁", {0.5f, 0.7f, 1, 1}}, {"Img_takara4", "🎁", {0.85f, 0.5f, 1, 1}},
+    {"Img_takara5", "🎁", kGold},
+};
+
+// Result pictures of the shop items ("Img_" + the item's key), by key.
+constexpr Picture kShopPictures[] = {
+    {"coin", "🪙"},        {"drink", "🧃"},           {"tapPowRate", "👆"},   {"teamPowRate", "👥"},
+    {"winCoinRate", "🏅"}, {"resumeCoinRate", "⏰"},   {"skillDmgRate", "💣"}, {"criticalDmgRate", "💥"},
+    {"criticalRate", "⚡"}, {"bossDmgRate", "👹"},      {"warpDmgRate", "🚀"},  {"continueSpDmgRate", "🔥"},
+    {"bossTimeAdd", "⏳"}, {"bossGensui", "📉"},       {"hitRate", "🎯"},      {"tensei", "🏫"},
+};
+
+constexpr Picture kDialog2Pictures[] = {
+    {"ImgPien", "🥺"}, {"ImgCoin", "💰"},        {"ImgTakara", "🎁", kGold},
+    {"Img_lock", "🔒"}, {"Img_shop", "🏪"}, {"Star5", "★★★★★", kStar},
+};
+
+// A canvas root with a dimming full-screen backdrop (it also keeps clicks from the game
+// behind) and the window panel.
+GameObject* DialogRoot(Scene& h, std::string_view path, int sortingOrder, Vec2 windowSize) {
+  GameObject* root = GameObject::Create(h, std::string(path));
+  auto* canvas = root->AddComponent<Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  Transform& t = root->transform();
+  t.MakeRect();
+  t.Rect().sizeDelta = {750, 1334};
+  AddImage(Fill(h, &t, "Bg"), kDim);
+  AddImage(Box(h, &t, "Window", {0.5f, 0.5f}, {0, 0}, windowSize), kWindow, "ui/rounded");
+  return root;
+}
+
+// Picture children (prefix + name) under group, all hidden: the dialog kit shows the one it is
+// asked for. A name already made is skipped, so each picture name has one child.
+void AddPictures(Scene& h, GameObject* group, const Picture* pics, size_t n, std::string_view prefix,
+                 std::set<std::string>& made) {
+  for (size_t i = 0; i < n; ++i) {
+    std::string name = std::string(prefix) + pics[i].name;
+    if (!made.insert(name).second) continue;
+    GameObject* p = Box(h, &group->transform(), name, {0.5f, 0.5f}, {0, 0}, {300, 300});
+    AddText(p, pics[i].glyph, 200, pics[i].color);
+    p->SetActive(false);
+  }
+}
+
+// A button with a label "Text" (MakeButton) whose label does not catch clicks.
+GameObject* LabelButton(Scene& h, Transform* parent, const char* name, Vec2 pos, Vec2 size, Color color,
+                        const char* label, float fontSize) {
+  return MakeButton(h, parent, name, {0.5f, 0.5f}, pos, size, color, label, fontSize)->gameObject();
+}
+
+GameObject* MessageDialog(Scene& h, std::string_view path, int sortingOrder) {
+  GameObject* root = DialogRoot(h, path, sortingOrder, {660, 980});
+  Transform* t = &root->transform();
+  std::set<std::string> made;
+  GameObject* imgs = Box(h, t, "Imgs", {0.5f, 0.5f}, {0, 250}, {300, 300});
+  AddPictures(h, imgs, kDialogPictures, std::size(kDialogPictures), "", made);
+  static_assert(std::size(kShopPictures) == kShopLen, "every shop item has its result picture");
+  AddPictures(h, imgs, kShopPictures, std::size(kShopPictures), "Img_", made);
+
+  GameObject* info = Box(h, t, "ImgTakaraInfo", {0.5f, 0.5f}, {0, 420}, {400, 90});
+  AddText(info, "💡", 60);
+  info->SetActive(false);
+
+  GameObject* stars = Box(h, t, "Stars", {0.5f, 0.5f}, {0, 60}, {560, 110});
+  std::string glyphs;
+  for (int i = 1; i <= 5; ++i) {
+    glyphs += "★";
+    GameObject* s = Box(h, &stars->transform(), "Star" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {560, 110});
+    AddText(s, glyphs, 80, kStar);
+    s->SetActive(false);
+  }
+  stars->SetActive(false);
+
+  AddText(Box(h, t, "Txt", {0.5f, 0.5f}, {0, -110}, {600, 440}), "", 34);
+
+  GameObject* ok = Box(h, t, "BtnOK", {0.5f, 0.5f}, {0, -400}, {280, 100});
+  ok->AddComponent<Button>();
+  for (auto [face, color, label] : {std::tuple{"BtnImg_OK", kOk, "OK"}, std::tuple{"BtnImg_GET", kGet, "GET!"}}) {
+    GameObject* f = Fill(h, &ok->transform(), face);
+    AddImage(f, color, "ui/rounded");
+    AddText(Fill(h, &f->transform(), "Text", 6), label, 44);
+  }
+
+  GameObject* all = Fill(h, t, "BtnAllOK");
+  AddImage(all, {0, 0, 0, 0});
+  all->AddComponent<Button>();
+  all->SetActive(false);
+  return root;
+}
+
+GameObject* ConfirmDialog(Scene& h, std::string_view path) {
+  GameObject* root = DialogRoot(h, path, kDialogSortingOrder, {660, 1000});
+  Transform* t = &root->transform();
+  std::set<std::string> made;
+  AddPictures(h, Box(h, t, "Imgs", {0.5f, 0.5f}, {0, 360}, {300, 300}), kDialog2Pictures,
+              std::size(kDialog2Pictures), "", made);
+  AddText(Box(h, t, "Txt", {0.5f, 0.5f}, {0, 20}, {600, 400}), "", 34);
+  AddText(Box(h, t, "Txt2", {0.5f, 0.5f}, {0, -215}, {600, 70}), "", 26);
+  LabelButton(h, t, "BtnOK", {0, -320}, {300, 100}, kOk, "OK", 44);
+  GameObject* movie = Box(h, t, "BtnMovie", {0.5f, 0.5f}, {0, -320}, {360, 110});
+  AddImage(movie, kMovie, "ui/rounded");
+  movie->AddComponent<Button>();
+  AddText(Box(h, &movie->transform(), "Icon", {0, 0.5f}, {50, 0}, {80, 80}), "▶", 48);
+  for (auto [name, label] : {std::pair{"Txt_jp", "無料動画を見る"}, std::pair{"Txt_en", "Watch free movie"}}) {
+    GameObject* c = Box(h, &movie->transform(), name, {0.5f, 0.5f}, {30, 0}, {270, 100});
+    AddText(c, label, 30);
+    c->SetActive(false);
+  }
+  movie->SetActive(false);
+  LabelButton(h, t, "BtnCancel", {0, -445}, {220, 80}, kCancel, "✕", 40);
+  return root;
+}
+
+GameObject* InputDialog(Scene& h, std::string_view path) {
+  GameObject* root = DialogRoot(h, path, kDialogSortingOrder, {660, 900});
+  Transform* t = &root->transform();
+  AddText(Box(h, t, "Txt", {0.5f, 0.5f}, {0, 160}, {600, 520}), "", 32);
+  GameObject* field = Box(h, t, "inputField", {0.5f, 0.5f}, {0, -150}, {440, 90});
+  AddImage(field, Color::White(), "ui/rounded");
+  field->AddComponent<InputField>();
+  LabelButton(h, t, "BtnOK", {-130, -330}, {220, 100}, kOk, "OK", 44);
+  LabelButton(h, t, "BtnCancel", {130, -330}, {220, 100}, kCancel, "✕", 40);
+  return root;
+}
+
+}  // namespace
+
+void RegisterDialogTemplates(Resources& r) {
+  r.Register("Dialog", [](Scene& h, std::string_view p) { return MessageDialog(h, p, kDialogSortingOrder); });
+  r.Register("DialogForceFront",
+             [](Scene& h, std::string_view p) { return MessageDialog(h, p, kDialogForceFrontSortingOrder); });
+  r.Register("Dialog2", ConfirmDialog);
+  r.Register("DialogPanelInput", InputDialog);
+}
+
+}  // namespace qv

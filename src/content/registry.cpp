@@ -1,0 +1,13 @@
+#include "content/registry.h"
+
+#include "content/battle_templates.h"
+#include "platform/resources/resources.h"
+
+namespace qv {
+
+void RegisterGameContent(Resources& resources) {
+  // One line per content module:
+  RegisterBattleTemplates(resources);
+}
+
+}  // namespace qv

@@ -1,0 +1,38 @@
+// Rigidbody: a simple rigid body for thrown figures. Linear and angular velocity, gravity,
+// drag, forces as accelerations or impulses, a kinematic switch. Integrated with semi-implicit
+// Euler in the component pass using the frame's delta time; no collisions (a thrown figure
+// leaves the view and is reset by the game).
+#pragma once
+
+#include "platform/math.h"
+#include "platform/scene/component.h"
+
+namespace qv {
+
+class Rigidbody final : public ComponentOf<Rigidbody> {
+ public:
+  enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+  bool isKinematic = false;
+  bool useGravity = true;
+  float mass = 1;
+  float drag = 0;          // linear damping per second
+  float angularDrag = 0.05f;
+  Vec3 velocity{};         // units per second, world
+  Vec3 angularVelocity{};  // degrees per second, world axes
+  static constexpr Vec3 kGravity{0, -9.81f, 0};
+
+  // Force and Acceleration act over the next step (as a physics step of 1/50 s would);
+  // Impulse and VelocityChange change the velocity at once.
+  void AddForce(Vec3 f, ForceMode mode = ForceMode::Force);
+  // Torque about the body's own axes, degrees per second squared for the next step.
+  void AddRelativeTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+
+  void Update() override;
+  bool WantsUpdate() const override { return true; }
+
+ private:
+  Vec3 m_pendingAccel{};
+  Vec3 m_pendingAngularAccel{};
+};
+
+}  // namespace qv

@@ -1,0 +1,37 @@
+#include "platform/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+void DrawList::AddQuad(const Vec3 corners[4], const Vec2 uvs[4], const uint8_t rgba[4], TexRef tex, const ClipRect& clip) {
+  const bool glyph = tex.source == TexRef::Source::Glyph;
+  auto fits = [&](const DrawBatch& b) {
+    int slot = glyph ? b.glyphPage : b.atlasPage;
+    return b.clip == clip && (slot < 0 || slot == tex.page);
+  };
+  if (m_batches.empty() || !fits(m_batches.back())) {
+    DrawBatch b;
+    b.clip = clip;
+    b.firstQuad = static_cast<uint32_t>(QuadCount());
+    m_batches.push_back(b);
+  }
+  DrawBatch& b = m_batches.back();
+  (glyph ? b.glyphPage : b.atlasPage) = tex.page;
+  ++b.quadCount;
+  for (int i = 0; i < 4; ++i)
+    m_vertices.push_back({corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y,
+                          {rgba[0], rgba[1], rgba[2], rgba[3]}, glyph ? 1.0f : 0.0f});
+}
+
+void PremultipliedBytes(Color c, uint8_t out[4]) {
+  auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  float a = std::clamp(c.a, 0.0f, 1.0f);
+  out[0] = byte(c.r * a);
+  out[1] = byte(c.g * a);
+  out[2] = byte(c.b * a);
+  out[3] = byte(a);
+}
+
+}  // namespace qv

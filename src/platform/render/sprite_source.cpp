@@ -1,0 +1,96 @@
+#include "platform/render/sprite_source.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/render/sprite_raster.h"
+#include "platform/text/font_system.h"
+
+namespace qv {
+namespace {
+constexpr float kEmojiSize = 96;  // text units (= pixels) the emoji glyph is rasterised at
+}
+
+SpriteSource::SpriteSource(const SpriteRegistry& registry, text::FontSystem* fonts)
+    : m_registry(registry), m_fonts(fonts) {}
+
+SpriteImage SpriteSource::White() const {
+  SpriteAtlas::Region w = m_atlas.White();
+  return {{TexRef::Source::Atlas, w.page}, w.uv, 1, 0, 0};
+}
+
+SpriteImage SpriteSource::Shape(std::string_view name, const SpriteDef& def) {
+  if (auto it = m_shapes.find(name); it != m_shapes.end()) return it->second;
+  std::vector<uint8_t> pixels;
+  const int size = std::clamp(def.pixels, 4, 1024);  // as RasterizeShape clamps it
+  RasterizeShape(def, size, &pixels);
+  SpriteAtlas::Region r = m_atlas.Add(size, size, pixels.data());
+  SpriteImage img = White();
+  if (r.page >= 0)
+    img = {{TexRef::Source::Atlas, r.page}, r.uv, 1, def.border, def.borderUnits};
+  else
+    LogLine("render: sprite \"" + std::string(name) + "\" does not fit the atlas; drawn plain");
+  m_shapes.emplace(std::string(name), img);
+  return img;
+}
+
+bool SpriteSource::Emoji(std::string_view name, const SpriteDef& def, SpriteImage* out) {
+  if (!m_fonts) return false;
+  if (m_fonts->Generation() != m_emojiGeneration) {
+    m_emoji.clear();
+    m_emojiGeneration = m_fonts->Generation();
+  }
+  if (auto it = m_emoji.find(name); it != m_emoji.end()) {
+    *out = it->second;
+    return out->aspect > 0;
+  }
+  text::Style style;
+  style.fontSize = kEmojiSize;
+  style.wrap = false;
+  text::Layout layout = m_fonts->LayoutText(def.text, style, {0, 0}, 1);
+  SpriteImage img;
+  img.aspect = 0;  // remembered as "no colour glyph": the stand-in shape draws
+  for (const text::GlyphQuad& g : layout.glyphs)
+    if (g.isColorGlyph && g.dest.h > 0) {
+      img = {{TexRef::Source::Glyph, g.page}, g.uv, g.dest.w / g.dest.h, 0, 0};
+      break;
+    }
+  // Laying out may have wiped the glyph atlas; then this entry is the only valid one.
+  if (m_fonts->Generation() != m_emojiGeneration) {
+    m_emoji.clear();
+    m_emojiGeneration = m_fonts->Generation();
+  }
+  m_emoji.emplace(std::string(name), img);
+  *out = img;
+  return img.aspect > 0;
+}
+
+SpriteSource::Resolved SpriteSource::Resolve(std::string_view name) {
+  Resolved r;
+  r.image = White();
+  if (name.empty()) return r;
+  const SpriteDef* def = m_registry.Find(name);
+  if (!def) return r;
+  r.def = def;
+  switch (def->kind) {
+    case SpriteDef::Kind::Shape:
+      r.kind = Kind::Image;
+      r.image = Shape(name, *def);
+      break;
+    case SpriteDef::Kind::Emoji:
+      r.kind = Kind::Image;
+      if (!Emoji(name, *def, &r.image)) {
+        SpriteDef standIn = *def;
+        standIn.kind = SpriteDef::Kind::Shape;
+        r.image = Shape(std::string(name) + "#shape", standIn);
+      }
+      break;
+    case SpriteDef::Kind::Word:
+      r.kind = m_fonts ? Kind::Word : Kind::Nothing;
+      break;
+  }
+  return r;
+}
+
+}  // namespace qv

@@ -1,0 +1,61 @@
+// SpriteSource: turns sprite names into something drawable this frame. Shapes are rasterised
+// into the sprite atlas once per name; emoji come from the font system's glyph atlas (looked up
+// again whenever that atlas was wiped); words are laid out by the caller. Without fonts, emoji
+// fall back to their stand-in shape and words to nothing.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/sprite_atlas.h"
+#include "platform/render/sprite_registry.h"
+
+namespace qv {
+
+namespace text {
+class FontSystem;
+}
+
+struct SpriteImage {
+  TexRef tex;
+  Rect uv;  // maps onto the drawn rect corner for corner; h may be negative (glyph pages)
+  float aspect = 1;  // width / height
+  float border = 0, borderUnits = 0;  // nine-slice, as in SpriteDef
+};
+
+class SpriteSource {
+ public:
+  enum class Kind {
+    Plain,  // no definition: the white block (a rectangle of the image's colour)
+    Image,  // a picture in `image`
+    Word,   // `def->text` to be laid out into the rect
+    Nothing
+  };
+  struct Resolved {
+    Kind kind = Kind::Plain;
+    SpriteImage image;
+    const SpriteDef* def = nullptr;
+  };
+
+  SpriteSource(const SpriteRegistry& registry, text::FontSystem* fonts);
+
+  Resolved Resolve(std::string_view name);
+  SpriteImage White() const;
+  const SpriteAtlas& Atlas() const { return m_atlas; }
+  SpriteAtlas& Atlas() { return m_atlas; }
+
+ private:
+  SpriteImage Shape(std::string_view name, const SpriteDef& def);
+  bool Emoji(std::string_view name, const SpriteDef& def, SpriteImage* out);
+
+  const SpriteRegistry& m_registry;
+  text::FontSystem* m_fonts;
+  SpriteAtlas m_atlas;
+  std::map<std::string, SpriteImage, std::less<>> m_shapes;
+  std::map<std::string, SpriteImage, std::less<>> m_emoji;  // valid for m_emojiGeneration
+  uint64_t m_emojiGeneration = 0;
+};
+
+}  // namespace qv
