@@ -70,6 +70,7 @@ bool App::Boot() {
     BindGameScene(*com, s);
   });
   for (auto& n : m_notices) LogLine(n);
+  for (auto& d : m_prefs->Damage()) e.facts.startNotices.push_back(d);
   return e.scenes.Load("Boot");
 }
 

@@ -1,5 +1,7 @@
 #include <stb/stb_image_write.h>
 
+#include <vector>
+
 #include "app/backend.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
@@ -25,12 +27,26 @@ class WindowBackend final : public Backend {
  public:
   explicit WindowBackend(std::unique_ptr<SdlWindow> w) : m_window(std::move(w)) {}
   void BeginFrame(Engine& e) override { m_window->PumpEvents(e); }
-  void EndFrame(Engine&) override { m_window->Present(); }
+  void EndFrame(Engine& e) override {
+    Scene* scene = e.scenes.Active();
+    m_window->Present(scene);
+    m_roots.clear();
+    if (scene)
+      for (auto& r : scene->Roots()) m_roots.emplace_back(r.get());
+  }
   bool Screenshot(const std::string& path, std::string* why) override {
+    // The shown frame cannot be read back after the swap: draw the scene as it stands into the
+    // back buffer and read that. The scene is found through handles to its roots, so a scene
+    // freed since (a restart) reads as none instead of dangling.
+    const Scene* scene = nullptr;
+    for (auto& r : m_roots)
+      if (GameObject* o = r.get()) {
+        scene = o->GetScene();
+        break;
+      }
+    m_window->Draw(scene);
     int w = 0, h = 0;
     std::string rgba;
-    // The frame was presented already: draw it again into the back buffer and read that.
-    m_window->Present();
     if (!m_window->ReadPixels(&w, &h, &rgba)) {
       *why = "reading the frame failed";
       return false;
@@ -45,6 +61,7 @@ class WindowBackend final : public Backend {
 
  private:
   std::unique_ptr<SdlWindow> m_window;
+  std::vector<Ref<GameObject>> m_roots;  // of the scene drawn last
 };
 
 }  // namespace

@@ -82,6 +82,7 @@ void BindGameScene(Com& c, Scene& scene) {
   c._CanvasTxtAnimeInfo = b.Obj("Canvas/TxtAnimeInfo");
   c._effect2DPanel = b.Obj("Canvas/Effect2DPanel");
   c._coin2D_prefab = b.Obj("Canvas/Coin2D");
+  c.BindCurrencyScene(scene);
 }
 
 }  // namespace qv

@@ -113,6 +113,7 @@ class Com final : public Component,
   void ShowIfGame();
   void Set3DCamera(bool isOn);
   void UpdateGameUILang();
+  void ShowStartNotices();
 
   // --- Play days (absence/play_days.cpp) --------------------------------------------------
   void ChechPlayDayCount();

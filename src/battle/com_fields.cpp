@@ -95,6 +95,10 @@ const std::map<std::string, Com::FieldRef, std::less<>>& Com::Fields() {
   QV_F(Int32, _effectExistCount);
   QV_F(TransformRef, _camera_t);
   AddListField("_BtnSkills", _BtnSkills);
+  // Coins, gems and boost items (growth/currency_state.h).
+  QV_F(Object, _BtnTakara_m);
+  QV_F(TextRef, _TxtTakara);
+  QV_F(TextRef, _BtnDrink_txt);
 #undef QV_F
   return m_fields;
 }

@@ -69,6 +69,20 @@ void Com::Start() {
   InitLocalNotifications();
   SaveUserData(nullptr);
   CheckMugenLock(false);
+  ShowStartNotices();
+}
+
+// A damaged save that was set aside is told to the player once, in front of everything.
+void Com::ShowStartNotices() {
+  auto& notices = engine().facts.startNotices;
+  for (const std::string& n : notices)
+    ShowDialog(std::string(_isE ? "<size=40>The saved data could not be read.\nThe game starts fresh; the old file "
+                                  "was kept.</size>\n\n<size=26>"
+                                : "<size=40>セーブデータを読み込めませんでした。\n元のファイルは残して、新しく始めます。</"
+                                  "size>\n\n<size=26>") +
+                   n + "</size>",
+               nullptr, "", 0.4f, -1, true);
+  notices.clear();
 }
 
 void Com::InitFirstBoot() {

@@ -33,7 +33,7 @@ struct Picture {
   Color color = Color::White();
 };
 
-// Pictures of the message dialogs: notices, hints, rewards and the shop's results.
+// Pictures of the message dialogs: notices, hints, rewards and the gacha chests.
 constexpr Picture kDialogPictures[] = {
     {"Img_gem", "💎"},          {"Img_mugen", "🎓"},     {"Img_goldenEgg", "🥚", kGold},
     {"Img_flag", "🚩"},         {"Img_pien", "🥺"},      {"Img_status", "📊"},

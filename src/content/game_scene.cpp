@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/currency_objects.h"
 #include "content/ui_kit.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
@@ -153,6 +154,7 @@ void BuildGameScene(Scene& s) {
   GameObject* warn = Box(s, canvas, "BossWarning", {0.5f, 0.5f}, {0, 250}, {750, 220});
   AddImage(warn, {0.8f, 0.05f, 0.1f, 0.85f});
   AddImage(Box(s, &warn->transform(), "ImgBoss", {0.5f, 0.5f}, {0, 0}, {500, 160}), Color::White(), "logo/boss");
+  BuildCurrencyObjects(s);
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "content/registry.h"
 
 #include "content/battle_templates.h"
+#include "content/dialog_templates.h"
 #include "platform/resources/resources.h"
 
 namespace qv {
@@ -8,6 +9,7 @@ namespace qv {
 void RegisterGameContent(Resources& resources) {
   // One line per content module:
   RegisterBattleTemplates(resources);
+  RegisterDialogTemplates(resources);
 }
 
 }  // namespace qv

@@ -35,6 +35,8 @@ struct AppFacts {
   bool isEditor = false;
   bool headless = false;
   bool internetReachable = true;
+  // Problems found while starting (a damaged save set aside), to be shown to the player once.
+  std::vector<std::string> startNotices;
 };
 
 class Engine {

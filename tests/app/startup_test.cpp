@@ -78,6 +78,8 @@ TEST(Startup, DamagedSaveStoreStartsFreshAndKeepsTheFile) {
   }
   GameRun again(dir.Path());
   again.Run("wait 1");
+  // The player is told, in the game's language.
+  EXPECT_EQ(again.Run("find セーブデータを読み込めませんでした"), "1\n");
   auto k = again.Keys({"bootCount", "coin"});
   EXPECT_EQ(k["bootCount"], "1");
   EXPECT_EQ(k["coin"], "absent");

@@ -3,14 +3,18 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/renderer.h"
 
 namespace qv {
 
 struct SdlWindow::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext gl = nullptr;
+  std::unique_ptr<Renderer> renderer;
   int w = 0, h = 0;
   bool mouseDown = false;
   bool minimized = false;
@@ -25,23 +29,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // From here on the destructor undoes whatever was set up (and quits the subsystems once).
   std::unique_ptr<SdlWindow> win(new SdlWindow());
   win->m = std::make_unique<Impl>();
   win->m->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!win->m->window) {
-    if (why) *why = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return nullptr;
-  }
-  win->m->gl = SDL_GL_CreateContext(win->m->window);
+  if (win->m->window) win->m->gl = SDL_GL_CreateContext(win->m->window);
   if (!win->m->gl) {
     if (why) *why = SDL_GetError();
-    SDL_DestroyWindow(win->m->window);
-    win->m->window = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
+  win->m->renderer = Renderer::Create(why);
+  if (!win->m->renderer) return nullptr;
   SDL_GL_SetSwapInterval(1);
   SDL_GL_GetDrawableSize(win->m->window, &win->m->w, &win->m->h);
   Camera::SetScreenSize(win->m->w, win->m->h);
@@ -51,6 +50,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
 
 SdlWindow::~SdlWindow() {
   if (!m) return;
+  m->renderer.reset();  // its GL objects go while the context is still current
   if (m->gl) SDL_GL_DeleteContext(m->gl);
   if (m->window) SDL_DestroyWindow(m->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -123,10 +123,12 @@ void SdlWindow::PumpEvents(Engine& engine) {
   }
 }
 
-void SdlWindow::Present() {
-  glViewport(0, 0, m->w, m->h);
-  glClearColor(0.12f, 0.14f, 0.2f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+Renderer& SdlWindow::GetRenderer() { return *m->renderer; }
+
+void SdlWindow::Draw(const Scene* scene) { m->renderer->Draw(scene, m->w, m->h); }
+
+void SdlWindow::Present(const Scene* scene) {
+  Draw(scene);
   SDL_GL_SwapWindow(m->window);
 }
 
@@ -134,7 +136,10 @@ bool SdlWindow::ReadPixels(int* w, int* h, std::string* rgba) {
   *w = m->w;
   *h = m->h;
   rgba->resize(static_cast<size_t>(m->w) * m->h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, m->w, m->h, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
+  // The picture is opaque whatever alpha blending left in the framebuffer.
+  for (size_t i = 3; i < rgba->size(); i += 4) (*rgba)[i] = static_cast<char>(255);
   // GL rows are bottom-up; flip to top row first.
   size_t row = static_cast<size_t>(m->w) * 4;
   std::string tmp(row, '\0');

@@ -193,6 +193,7 @@ struct FontSystem::Impl {
   Font fonts[kFontCount];
   hb_buffer_t* buffer = nullptr;
   GlyphAtlas atlas{kPageSize, kMaxPages};
+  bool atlasFull = false;  // it refused an image: new glyphs wait for the next wipe
   uint64_t generation = 0;
 
   struct GlyphEntry {
@@ -258,12 +259,20 @@ struct FontSystem::Impl {
   const GlyphEntry* Glyph(FontId id, uint32_t gid, int px) {
     const uint64_t key = (uint64_t(id) << 48) | (uint64_t(px) << 32) | gid;
     if (auto it = glyphs.find(key); it != glyphs.end()) return &it->second;
+    if (atlasFull) return nullptr;  // do not rasterise what cannot be stored
     GlyphEntry e;
     e.px = px;
     std::vector<uint8_t> rgba;
-    if (Rasterize(id, gid, px, rgba, e)) {
+    const bool drawn = Rasterize(id, gid, px, rgba, e);
+    if (drawn && std::max(e.w, e.h) + 2 > kPageSize) {
+      LogLine("text: glyph " + std::to_string(gid) + " at " + std::to_string(px) +
+              " px is larger than an atlas page, not drawn");
+    } else if (drawn) {
       auto slot = atlas.Insert(e.w, e.h, rgba.data());
-      if (!slot) return nullptr;
+      if (!slot) {
+        atlasFull = true;
+        return nullptr;
+      }
       const float s = 1.0f / kPageSize;
       e.page = slot->page;
       e.uv = {slot->x * s, (slot->y + e.h) * s, e.w * s, -e.h * s};
@@ -428,6 +437,7 @@ struct FontSystem::Impl {
 
   void Wipe() {
     atlas.Clear();
+    atlasFull = false;
     glyphs.clear();
     recent.clear();
     older.clear();

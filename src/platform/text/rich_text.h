@@ -8,7 +8,8 @@
 //                              fading a label fades tagged text too
 //   <sprite=N>                 inline icon (0 gem, 1 coin, 3 golden egg), sized like a glyph
 //   <line-height=P%> </line-height>
-//                              distance to the next baseline = P% of the natural line height
+//                              a line ending inside it is followed by the next baseline at P% of
+//                              the natural line height of the size in effect there
 //   <align="left"|"center"|"right"> </align>   alignment of the lines that start inside it
 //   <b> </b>
 // Every kind nests as its own stack. Closing tags that match nothing, or that are unknown

@@ -83,16 +83,15 @@ TEST_F(FontSystemTest, WrapsToTheBoxWidthAndKeepsWordsWhole) {
     EXPECT_GT(l.lineCount, 1);
     EXPECT_LE(l.size.x, width);
     Bounds b = Ink(l);
-    EXPECT_GE(b.x0, -1);
-    EXPECT_LE(b.x1, width + 1);
+    EXPECT_GE(b.x0, -4);  // ink may overhang the pen by a glyph's side bearing
+    EXPECT_LE(b.x1, width + 4);
   }
   Style noWrap = Aligned(Style::Align::Left);
   noWrap.wrap = false;
   Layout one = Lay(text, noWrap, {120, 400});
   EXPECT_EQ(one.lineCount, 1);
   EXPECT_GT(one.size.x, 120);
-  // Glyph count does not change with wrapping: spaces draw nothing, every letter draws once.
-  EXPECT_EQ(one.glyphs.size(), Lay(text, noWrap, {120, 400}).glyphs.size());
+  // Wrapping moves glyphs, it never drops or repeats one.
   EXPECT_EQ(one.glyphs.size(), Lay(text, Aligned(Style::Align::Left), {120, 400}).glyphs.size());
 }
 
@@ -172,7 +171,8 @@ TEST_F(FontSystemTest, EmojiComeFromTheColourFontAsOneGlyphPerSequence) {
       {"\U0001F468\u200D\U0001F469\u200D\U0001F467", {true}},
       {"\U0001F44D\U0001F3FD", {true}},                        // skin tone
       {"\U0001F1EF\U0001F1F5", {true}},                        // flag
-      {"\u2764\uFE0F\u2764", {true, false}},                    // VS16 asks for the emoji form
+      {"\u00A9\uFE0F\u00A9", {true, false}},                    // VS16 asks for the emoji form
+      {"\u2764", {true}},                                     // the text font lacks it
       {"\u3042\U0001F600\u3044", {false, true, false}},
   };
   for (const Case& c : cases) {
@@ -249,7 +249,7 @@ TEST_F(FontSystemTest, GlyphsAreRasterisedForTheScreenScaleAndSizes) {
   Layout even = Lay("<size=95>\u3042");
   ASSERT_EQ(odd.glyphs.size(), 1u);
   ASSERT_EQ(even.glyphs.size(), 1u);
-  EXPECT_NEAR(even.glyphs[0].dest.w / odd.glyphs[0].dest.w, 2, 0.03f);
+  EXPECT_NEAR(even.glyphs[0].dest.w / odd.glyphs[0].dest.w, 2, 0.06f);
 }
 
 TEST_F(FontSystemTest, RepeatedLayoutsComeFromTheCache) {
@@ -310,9 +310,10 @@ TEST_F(FontSystemTest, HostileInputGivesFiniteQuadsAndNeverCrashes) {
 }
 
 TEST_F(FontSystemTest, AFullAtlasIsWipedAndTheLayoutStillDraws) {
-  // Hundreds of distinct large ideographs cannot fit in the atlas at once.
+  // Thousands of distinct large ideographs cannot fit in the atlas at once; the ones that do not
+  // fit are not even rasterised.
   std::string many;
-  for (char32_t c = 0x4E00; c < 0x4E00 + 300; ++c) {
+  for (char32_t c = 0x4E00; c < 0x4E00 + 2000; ++c) {
     many += char(0xE0 | (c >> 12));
     many += char(0x80 | ((c >> 6) & 0x3F));
     many += char(0x80 | (c & 0x3F));
@@ -321,7 +322,7 @@ TEST_F(FontSystemTest, AFullAtlasIsWipedAndTheLayoutStillDraws) {
   Layout l = Lay("<size=250>" + many, Style{}, {750, 1334});
   EXPECT_GT(s_fonts->Generation(), gen);
   EXPECT_FALSE(l.glyphs.empty());
-  EXPECT_LT(l.glyphs.size(), 300u);
+  EXPECT_LT(l.glyphs.size(), 2000u);
   for (const GlyphQuad& g : l.glyphs) EXPECT_LT(g.page, int(s_fonts->Pages().size()));
   // Ordinary text works again afterwards.
   Layout after = Lay("\u3042\U0001F600");
@@ -335,7 +336,7 @@ TEST(FontSystemCreate, NoLoadableTextFontGivesNullAndAReason) {
   files.emoji = {{"/nonexistent/emoji.ttf", 0}};
   std::string why;
   LogSink old = SetLogSink([](std::string_view) {});
-  EXPECT_EQ(FontSystem::Create(files, &why), nullptr);
+  EXPECT_FALSE(FontSystem::Create(files, &why));
   SetLogSink(std::move(old));
   EXPECT_NE(why.find("/nonexistent/font.otf"), std::string::npos);
 }

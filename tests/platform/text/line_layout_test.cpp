@@ -66,9 +66,11 @@ TEST(TextLineBreak, WrapsAtSpacesBetweenCjkAndAnywhereInsideOverlongWords) {
     auto items = Items(c.text);
     auto lines = BreakLines(items, c.maxWidth);
     EXPECT_EQ(Texts(c.text, lines), c.lines);
+    // Nothing but a single too-wide item may pass the edge; trailing spaces hang outside.
     for (const Line& l : lines) {
-      // Nothing but a single too-wide item may pass the edge; trailing spaces hang outside.
-      if (c.maxWidth > 0 && l.end - l.begin > 1) EXPECT_LE(l.width, c.maxWidth);
+      if (c.maxWidth > 0 && l.end - l.begin > 1) {
+        EXPECT_LE(l.width, c.maxWidth);
+      }
     }
   }
 }

@@ -37,6 +37,7 @@ void Com::InitBtn() {
     RetireBoss();
     ShowInterstital(120, false);
   });
+  InitCurrencyButtons();
 }
 
 void Com::StartBossLimit(bool isContinue) {

@@ -1,0 +1,44 @@
+// TeamClips: the named clip states of one team member ("idle", "atk", "atk2", "dead") with their
+// lengths, the state playing and its speed. It stands where the figure's clip player will be:
+// the attack cycle asks it for a state's length to know when an attack motion has played.
+// It draws nothing and moves no bones.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/component.h"
+
+namespace qv {
+
+class TeamClips final : public ComponentOf<TeamClips> {
+ public:
+  std::map<std::string, float, std::less<>> lengths;  // state name -> clip length, seconds
+  std::string state;   // the state last started
+  float speed = 1;     // playback speed of that state
+  // Set while the team is down: the figure keeps its "dead" pose, every other play is ignored.
+  bool _isNoMotion = false;
+
+  bool HasState(std::string_view name) const { return lengths.find(name) != lengths.end(); }
+  // Length of a state in seconds at speed 1; 0 for a state it does not have.
+  float Length(std::string_view name) const {
+    auto it = lengths.find(name);
+    return it == lengths.end() ? 0 : it->second;
+  }
+  // Starts a state at speed 1 (the fade is the clip player's; here the switch is immediate).
+  // False when the state is missing or the figure is motionless.
+  bool CrossFade(std::string_view name, float /*fadeSec*/) {
+    if (_isNoMotion || !HasState(name)) return false;
+    state = std::string(name);
+    speed = 1;
+    return true;
+  }
+};
+
+// The human members' clips: idle, kick (atk), punch (atk2) and falling down (dead).
+inline void AddHumanTeamClips(TeamClips& c) {
+  c.lengths = {{"idle", 2.0f}, {"atk", 0.9f}, {"atk2", 0.7f}, {"dead", 1.2f}};
+}
+
+}  // namespace qv

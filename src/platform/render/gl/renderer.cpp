@@ -1,0 +1,522 @@
+#include "platform/render/gl/renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/scene_pass.h"
+#include "platform/render/sprite_source.h"
+#include "platform/render/ui_builder.h"
+#include "platform/scene/scene.h"
+#include "platform/text/font_system.h"
+
+namespace qv {
+namespace {
+
+const char* kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMvp;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = uMvp * vec4(aPos, 1.0);
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+// Toon: two soft bands (lit, and a bright shadow); Lambert: diffuse over a high ambient.
+// Textures are premultiplied; the output is premultiplied for blending, opaque alpha 1.
+const char* kMeshFs = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform int uShading;
+uniform bool uTextured;
+uniform vec4 uUvRect;
+uniform sampler2D uTex;
+uniform vec3 uLightDir;
+uniform bool uOpaque;
+out vec4 outColor;
+void main() {
+  vec4 base = uColor * vColor;
+  if (uTextured) {
+    vec4 t = texture(uTex, uUvRect.xy + clamp(vUv, 0.0, 1.0) * uUvRect.zw);
+    base *= vec4(t.rgb / max(t.a, 1e-4), t.a);
+  }
+  float lit = 1.0;
+  if (uShading != 2) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = dot(n, uLightDir);
+    lit = uShading == 0 ? mix(0.72, 1.0, smoothstep(0.0, 0.08, ndl)) : 0.55 + 0.45 * max(ndl, 0.0);
+  }
+  vec3 c = base.rgb * lit;
+  outColor = uOpaque ? vec4(c, 1.0) : vec4(c * base.a, base.a);
+}
+)";
+
+const char* kQuadVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSampler;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+out float vSampler;
+void main() {
+  gl_Position = uMatrix * vec4(aPos, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+  vSampler = aSampler;
+}
+)";
+
+const char* kQuadFs = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in float vSampler;
+uniform sampler2D uAtlas;
+uniform sampler2D uGlyphs;
+out vec4 outColor;
+void main() {
+  vec4 t = vSampler < 0.5 ? texture(uAtlas, vUv) : texture(uGlyphs, vUv);
+  outColor = t * vColor;
+}
+)";
+
+// Towards the light: from above, on the camera's side, slightly left.
+const Vec3 kLightDir = Vec3{-0.35f, 0.75f, -0.55f}.Normalized();
+constexpr int64_t kMeshIdleFrames = 300;
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  uint32_t revision = 0;
+  int64_t lastUsed = 0;
+  bool uploaded = false, valid = false;
+};
+
+struct Texture {
+  GLuint id = 0;
+  int w = 0, h = 0;
+};
+
+void SetTextureParams() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// (Re)creates t as w x h when its size differs; returns true when it was (re)created.
+bool EnsureTexture(Texture& t, int w, int h) {
+  if (t.id && t.w == w && t.h == h) return false;
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  SetTextureParams();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  t.w = w;
+  t.h = h;
+  return true;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  SpriteRegistry registry;
+  std::unique_ptr<text::FontSystem> fonts;
+  std::unique_ptr<SpriteSource> sprites;
+  std::unique_ptr<UiBuilder> ui;
+  ScenePass pass;
+  DrawList quads;
+  Stats stats;
+  int64_t frame = 0;
+  int width = 0, height = 0;
+
+  GLuint meshProgram = 0, quadProgram = 0;
+  GLint uMvp = -1, uNormalMatrix = -1, uColor = -1, uShading = -1, uTextured = -1, uUvRect = -1, uLightDir = -1,
+        uOpaque = -1, uMatrix = -1;
+  GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+  size_t quadIndexCapacity = 0;  // quads the index buffer covers
+  GLuint dummyTex = 0;
+  std::vector<Texture> atlasTex, glyphTex;
+  std::unordered_map<uint64_t, GpuMesh> meshes;
+
+  ~Impl();
+  bool Init(std::string* why);
+  void SyncTextures();
+  void EnsureQuadIndices(size_t quads);
+  void DrawQuads(const DrawList& list, const Mat4& matrix);
+  GpuMesh* Upload(const Mesh& mesh);
+  void DrawMesh(const MeshDraw& d, const CameraView& view, bool opaque);
+  void DrawCamera(const Scene& scene, const Camera& cam);
+  void DrawUi(const Camera* cam);
+  void EvictMeshes();
+};
+
+Renderer::Impl::~Impl() {
+  for (auto& [id, g] : meshes) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+  }
+  for (auto* list : {&atlasTex, &glyphTex})
+    for (Texture& t : *list) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &dummyTex);
+  glDeleteVertexArrays(1, &quadVao);
+  glDeleteBuffers(1, &quadVbo);
+  glDeleteBuffers(1, &quadIbo);
+  glDeleteProgram(meshProgram);
+  glDeleteProgram(quadProgram);
+}
+
+bool Renderer::Impl::Init(std::string* why) {
+  meshProgram = gl::BuildProgram(kMeshVs, kMeshFs, why);
+  quadProgram = meshProgram ? gl::BuildProgram(kQuadVs, kQuadFs, why) : 0;
+  if (!meshProgram || !quadProgram) return false;
+  uMvp = glGetUniformLocation(meshProgram, "uMvp");
+  uNormalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
+  uColor = glGetUniformLocation(meshProgram, "uColor");
+  uShading = glGetUniformLocation(meshProgram, "uShading");
+  uTextured = glGetUniformLocation(meshProgram, "uTextured");
+  uUvRect = glGetUniformLocation(meshProgram, "uUvRect");
+  uLightDir = glGetUniformLocation(meshProgram, "uLightDir");
+  uOpaque = glGetUniformLocation(meshProgram, "uOpaque");
+  uMatrix = glGetUniformLocation(quadProgram, "uMatrix");
+  glUseProgram(meshProgram);
+  glUniform1i(glGetUniformLocation(meshProgram, "uTex"), 0);
+  glUseProgram(quadProgram);
+  glUniform1i(glGetUniformLocation(quadProgram, "uAtlas"), 0);
+  glUniform1i(glGetUniformLocation(quadProgram, "uGlyphs"), 1);
+
+  glGenVertexArrays(1, &quadVao);
+  glGenBuffers(1, &quadVbo);
+  glGenBuffers(1, &quadIbo);
+  glBindVertexArray(quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  const GLsizei stride = sizeof(DrawVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, sampler)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+  glBindVertexArray(0);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &dummyTex);
+  glBindTexture(GL_TEXTURE_2D, dummyTex);
+  SetTextureParams();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+  std::string fontWhy;
+  fonts = text::FontSystem::Create(&fontWhy);
+  if (!fonts) LogLine("render: no fonts (" + fontWhy + "); text is not drawn");
+  sprites = std::make_unique<SpriteSource>(registry, fonts.get());
+  ui = std::make_unique<UiBuilder>(*sprites, fonts.get());
+  if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+    *why = "GL error " + std::to_string(err) + " during set-up";
+    return false;
+  }
+  return true;
+}
+
+void Renderer::Impl::SyncTextures() {
+  const auto& pages = sprites->Atlas().Pages();
+  atlasTex.resize(pages.size());
+  for (size_t i = 0; i < pages.size(); ++i) {
+    bool fresh = EnsureTexture(atlasTex[i], pages[i].size, pages[i].size);
+    if (!fresh && !pages[i].dirty) continue;
+    glBindTexture(GL_TEXTURE_2D, atlasTex[i].id);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pages[i].size, pages[i].size, GL_RGBA, GL_UNSIGNED_BYTE, pages[i].rgba.data());
+  }
+  sprites->Atlas().ClearDirty();
+  if (!fonts) return;
+  const auto& glyphs = fonts->Pages();
+  glyphTex.resize(glyphs.size());
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const text::AtlasPage& p = glyphs[i];
+    bool fresh = EnsureTexture(glyphTex[i], p.width, p.height);
+    if (!fresh && !p.dirty) continue;
+    int top = fresh ? 0 : std::clamp(p.dirtyTop, 0, p.height), bottom = fresh ? p.height : std::clamp(p.dirtyBottom, 0, p.height);
+    if (bottom <= top) top = 0, bottom = p.height;
+    glBindTexture(GL_TEXTURE_2D, glyphTex[i].id);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, p.width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                    p.rgba.data() + static_cast<size_t>(top) * p.width * 4);
+  }
+  fonts->ClearDirty();
+}
+
+void Renderer::Impl::EnsureQuadIndices(size_t quads) {
+  if (quads <= quadIndexCapacity) return;
+  size_t cap = std::max<size_t>(1024, quadIndexCapacity);
+  while (cap < quads) cap *= 2;
+  std::vector<uint32_t> idx(cap * 6);
+  for (uint32_t q = 0; q < cap; ++q) {
+    uint32_t v = q * 4;
+    const uint32_t six[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+    std::copy(six, six + 6, idx.begin() + q * 6);
+  }
+  glBindVertexArray(quadVao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  quadIndexCapacity = cap;
+}
+
+void Renderer::Impl::DrawQuads(const DrawList& list, const Mat4& matrix) {
+  if (list.QuadCount() == 0) return;
+  SyncTextures();
+  glUseProgram(quadProgram);
+  glUniformMatrix4fv(uMatrix, 1, GL_FALSE, matrix.m);
+  EnsureQuadIndices(list.QuadCount());
+  glBindVertexArray(quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(DrawVertex)), list.Vertices().data(),
+               GL_STREAM_DRAW);
+  glEnable(GL_SCISSOR_TEST);
+  for (const DrawBatch& b : list.Batches()) {
+    glActiveTexture(GL_TEXTURE0);
+    size_t ap = b.atlasPage < 0 ? 0 : static_cast<size_t>(b.atlasPage);
+    glBindTexture(GL_TEXTURE_2D, ap < atlasTex.size() ? atlasTex[ap].id : dummyTex);
+    glActiveTexture(GL_TEXTURE1);
+    size_t gp = static_cast<size_t>(b.glyphPage);
+    glBindTexture(GL_TEXTURE_2D, b.glyphPage >= 0 && gp < glyphTex.size() ? glyphTex[gp].id : dummyTex);
+    glScissor(b.clip.x, b.clip.y, b.clip.w, b.clip.h);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
+    ++stats.drawCalls;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+GpuMesh* Renderer::Impl::Upload(const Mesh& mesh) {
+  GpuMesh& g = meshes[mesh.id()];
+  g.lastUsed = frame;
+  if (g.uploaded && g.revision == mesh.Revision()) return g.valid ? &g : nullptr;
+  g.uploaded = true;
+  g.revision = mesh.Revision();
+  const char* problem = nullptr;
+  g.valid = mesh.Valid(&problem) && !mesh.indices.empty();
+  if (!g.valid) {
+    LogLine(std::string("render: mesh not drawn: ") + (problem ? problem : "no triangles"));
+    return nullptr;
+  }
+  // Missing attributes get neutral values: smooth normals, zero uvs, white.
+  const size_t n = mesh.positions.size();
+  std::vector<Vec3> normals = mesh.normals;
+  if (normals.size() != n) {
+    Mesh copy = mesh;
+    copy.RecalculateNormals();
+    normals = std::move(copy.normals);
+  }
+  std::vector<Vec2> uvs = mesh.uvs.size() == n ? mesh.uvs : std::vector<Vec2>(n);
+  std::vector<Color> colors = mesh.colors.size() == n ? mesh.colors : std::vector<Color>(n, Color::White());
+  const size_t pb = n * sizeof(Vec3), nb = n * sizeof(Vec3), ub = n * sizeof(Vec2), cb = n * sizeof(Color);
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pb + nb + ub + cb), nullptr, GL_STATIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(pb), mesh.positions.data());
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(pb), static_cast<GLsizeiptr>(nb), normals.data());
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(pb + nb), static_cast<GLsizeiptr>(ub), uvs.data());
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(pb + nb + ub), static_cast<GLsizeiptr>(cb), colors.data());
+  const GLint sizes[4] = {3, 3, 2, 4};
+  const size_t offsets[4] = {0, pb, pb + nb, pb + nb + ub};
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(offsets[a]));
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  return &g;
+}
+
+void Renderer::Impl::DrawMesh(const MeshDraw& d, const CameraView& view, bool opaque) {
+  GpuMesh* g = Upload(*d.mesh);
+  if (!g) return;
+  const Material& mat = *d.material;
+  glUseProgram(meshProgram);
+  Mat4 mvp = view.viewProjection * d.model;
+  glUniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m);
+  glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, d.normalMatrix);
+  glUniform4f(uColor, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+  glUniform1i(uShading, static_cast<int>(mat.shading));
+  glUniform1i(uOpaque, opaque ? 1 : 0);
+  bool textured = false;
+  if (!mat.texture.empty()) {
+    SpriteSource::Resolved r = sprites->Resolve(mat.texture);
+    if (r.kind == SpriteSource::Kind::Image) {
+      SyncTextures();
+      const std::vector<Texture>& pages = r.image.tex.source == TexRef::Source::Atlas ? atlasTex : glyphTex;
+      size_t page = static_cast<size_t>(r.image.tex.page);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, page < pages.size() ? pages[page].id : dummyTex);
+      glUniform4f(uUvRect, r.image.uv.x, r.image.uv.y, r.image.uv.w, r.image.uv.h);
+      textured = true;
+    }
+  }
+  glUniform1i(uTextured, textured ? 1 : 0);
+  // A mirroring scale turns the triangles' winding around.
+  const float* m = d.model.m;
+  float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) + m[8] * (m[1] * m[6] - m[5] * m[2]);
+  glFrontFace(det < 0 ? GL_CCW : GL_CW);
+  Mesh::Submesh sub = d.mesh->GetSubmesh(d.submesh);
+  glBindVertexArray(g->vao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)));
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+  ++stats.meshDraws;
+}
+
+void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
+  CameraView view = ScenePass::ViewOf(cam, height > 0 ? static_cast<float>(width) / height : 1);
+  glDepthMask(GL_TRUE);
+  if (cam.clearColor) {
+    const Color& bg = cam.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  pass.Collect(scene, view);
+  if (!pass.opaque.empty() || !pass.transparent.empty()) {
+    glUseProgram(meshProgram);
+    glUniform3f(uLightDir, kLightDir.x, kLightDir.y, kLightDir.z);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  for (const MeshDraw& d : pass.opaque) DrawMesh(d, view, true);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  const ClipRect whole{0, 0, width, height};
+  for (const TransparentDraw& t : pass.transparent) {
+    if (t.particles) {
+      quads.Clear();
+      ScenePass::ParticleQuads(*t.particles, view, *sprites, whole, quads);
+      stats.particleQuads += static_cast<int>(quads.QuadCount());
+      glDisable(GL_CULL_FACE);
+      DrawQuads(quads, view.viewProjection);
+      glEnable(GL_CULL_FACE);
+    } else {
+      DrawMesh(pass.transparentMeshes[static_cast<size_t>(t.mesh)], view, false);
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CW);
+  DrawUi(&cam);
+}
+
+void Renderer::Impl::DrawUi(const Camera* cam) {
+  quads.Clear();
+  Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  uint64_t generation = fonts ? fonts->Generation() : 0;
+  ui->Emit(cam, screen, quads);
+  // Laying out wiped the glyph atlas part-way: the earlier quads point at lost glyphs.
+  if (fonts && fonts->Generation() != generation) {
+    quads.Clear();
+    ui->Emit(cam, screen, quads);
+  }
+  if (quads.QuadCount() == 0) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  stats.uiQuads += static_cast<int>(quads.QuadCount());
+  stats.uiBatches += static_cast<int>(quads.Batches().size());
+  DrawQuads(quads, Mat4::Ortho2D(screen.x, screen.y));
+}
+
+void Renderer::Impl::EvictMeshes() {
+  if (frame % 60) return;
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (frame - it->second.lastUsed > kMeshIdleFrames) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+Renderer::Renderer() : m(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::Create(std::string* why) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  std::string reason;
+  if (!r->m->Init(&reason)) {
+    if (why) *why = "renderer: " + reason;
+    return nullptr;
+  }
+  return r;
+}
+
+SpriteRegistry& Renderer::Sprites() { return m->registry; }
+const Renderer::Stats& Renderer::LastFrame() const { return m->stats; }
+
+void Renderer::Draw(const Scene* scene, int width, int height) {
+  Impl& d = *m;
+  ++d.frame;
+  d.stats = {};
+  d.stats.text = d.fonts != nullptr;
+  d.width = width;
+  d.height = height;
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  std::vector<const Camera*> cameras;
+  if (scene) cameras = ScenePass::Cameras(*scene);
+  if (cameras.empty() || !cameras.front()->clearColor) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (scene) {
+    d.ui->Collect(*scene);
+    for (const Camera* cam : cameras) d.DrawCamera(*scene, *cam);
+    d.DrawUi(nullptr);
+  }
+  d.EvictMeshes();
+}
+
+}  // namespace qv
