@@ -82,7 +82,27 @@ void BindGameScene(Com& c, Scene& scene) {
   c._CanvasTxtAnimeInfo = b.Obj("Canvas/TxtAnimeInfo");
   c._effect2DPanel = b.Obj("Canvas/Effect2DPanel");
   c._coin2D_prefab = b.Obj("Canvas/Coin2D");
+  c._CanvasWhite = b.Obj("Canvas/CanvasWhite");
+  c._CanvasTab = c._TabBar;
+  c._closeBtn = b.Obj("Canvas/TabBar/BtnClose");
+  c._BtnHome_btn = b.Obj("Canvas/TabBar/BtnHome");
+  c._tab_team_btn = c._BtnTeam = b.Obj("Canvas/TabBar/BtnTeam");
+  c._tab_skill_btn = c._BtnSkill = b.Obj("Canvas/TabBar/BtnSkill");
+  c._tab_shop_btn = c._BtnShop = b.Obj("Canvas/TabBar/BtnShop");
+  c._tab_ranking_btn = c._BtnRanking = b.Obj("Canvas/TabBar/BtnRanking");
+  c._BtnTeam_Txt_jp = b.Obj("Canvas/TabBar/BtnTeam/Txt_jp");
+  c._BtnTeam_Txt_en = b.Obj("Canvas/TabBar/BtnTeam/Txt_en");
+  c._BtnSkill_Txt_jp = b.Obj("Canvas/TabBar/BtnSkill/Txt_jp");
+  c._BtnSkill_Txt_en = b.Obj("Canvas/TabBar/BtnSkill/Txt_en");
+  c._BtnShop_Txt_jp = b.Obj("Canvas/TabBar/BtnShop/Txt_jp");
+  c._BtnShop_Txt_en = b.Obj("Canvas/TabBar/BtnShop/Txt_en");
+  c._BtnRank_Txt_jp = b.Obj("Canvas/TabBar/BtnRanking/Txt_jp");
+  c._BtnRank_Txt_en = b.Obj("Canvas/TabBar/BtnRanking/Txt_en");
+  c._BtnSetting = b.Obj("Canvas/Header/BtnSetting");
+  c._BtnShare_btn = b.Obj("Canvas/Header/BtnShare");
   c.BindCurrencyScene(scene);
+  c.BindShopMugenScene(scene);
+  c.BindTeamAndSkillScene(scene);
 }
 
 }  // namespace qv

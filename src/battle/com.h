@@ -17,9 +17,14 @@
 #include "core/settings.h"
 #include "core/timers.h"
 #include "growth/currency_state.h"
+#include "growth/mugen_state.h"
+#include "growth/shop_state.h"
+#include "growth/skill_state.h"
+#include "growth/team_state.h"
 #include "presentation/dialog_state.h"
 #include "presentation/feedback_state.h"
 #include "presentation/sound_cue_list.h"
+#include "presentation/tab_state.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/scene/component.h"
@@ -37,7 +42,12 @@ class Com final : public Component,
                   public BattleState,
                   public DialogState,
                   public CurrencyState,
-                  public FeedbackState {
+                  public ShopState,
+                  public MugenState,
+                  public TeamState,
+                  public SkillState,
+                  public FeedbackState,
+                  public TabState {
  public:
   static inline Com* _this = nullptr;
 
@@ -128,10 +138,8 @@ class Com final : public Component,
   void InitVolume();
   void InitAds(bool isFirstBoot);
   void ResetAdFlags();
-  void InitTab();
   void InitLocalNotifications();
   void SaveUserData(Action callBack);
-  void CheckMugenLock(bool isForce);
   void SetLastReturnRewardCheckTime();
   void ShowResumeBonuse(Action callBack);
   void ResetLastInterstitialTime();
@@ -139,9 +147,10 @@ class Com final : public Component,
   void showNameSettingWebView(Action onClose);
   void ShowFirstHelp(Action onClose);
   void ShowInterstitialNoInterval();
-  void InitSkill();
-  void InitAutoCharas();
-  void ResetTab();
+  void SetMute(bool isMute);
+  void ShowRanking(std::string_view board);
+  void EndWebView();
+  Action _callBack_CursorTabSkill, _callBack_CursorTabHome;  // tutorial cursors, when set
   void SetContinueRenderModeInBattle();
   void ChangeEnemyAvatar();
   void CharaReset(Chara* c);
@@ -152,17 +161,12 @@ class Com final : public Component,
   void SendRanking(bool isForce);
   void SaveLocalRanking(std::string_view date, std::string_view key);
   void CheckAndroidRateDialog(bool isForce, int64_t stageNo);
-  void Check_Dialog_MugenOpen(int64_t stageNo);
-  void DefeatTeam();
-  void ClearTeamMotionlessMarks();
   void ContinueCarMotion();
   void showDialog_Notice_Houchi();
   void showDialog_Notice_Ranking();
   void showCursor_FirstBossDefeat();
   void ShowInterstital(float minInterval, bool isForce);
-  void EffectGensui(Action callBack, float scale, bool isBlue, float time);
   void RunBossButtonTutorialCallback();
-  bool IsAutoTapRunning() const;
 
   // --- Stages and enemies (battle/stage.cpp) -----------------------------------------------
   std::shared_ptr<StageData> GetNowStageEnemy(int64_t stageNo);
@@ -221,6 +225,13 @@ class Com final : public Component,
   void OnBtnOKContinue();
   void OnBtnCancelContinue();
 
+  // --- Tabs, panels and main buttons (presentation/tabs.cpp; InitBtn in battle/boss.cpp) -----
+  void InitTab();
+  void ResetTab(std::string_view name = {});
+  void UpdateTabBtn();
+  void BindTab(std::string_view name, Ref<GameObject> panel, Action action);
+  void OnTabClose(bool isClose);
+
   // --- Floating texts and counters (presentation/floating_text.cpp) ------------------------
   GameObject* AddAnimeMoveTxt(std::string_view msg, int x = 0, int y = 0, int ty = 50, float sec = 3,
                               float lineSpacing = 0, Transform* p0 = nullptr, bool isGameAnimeTxt = false,
@@ -235,6 +246,28 @@ class Com final : public Component,
                            int64_t goalCoin = -1, bool isGacha = false, Action callBack = nullptr,
                            int64_t startCoin = -1, float endDelay = 0, bool isRemoveOld = false);
   void AnimeCoinTxt(int64_t startCoin, int64_t goalCoin);
+  void AnimeCount(Text* txt, int32_t start, int32_t goal, float sec = 0.5f, Action callBack = nullptr,
+                  std::function<void(Text*, int32_t)> update = nullptr);
+
+  // --- Effects and screen helpers (presentation/effects.cpp) -------------------------------
+  void EffectGensui(Action callBack = nullptr, float scale = 0.8f, bool isBlue = false, float time = 1.2f);
+  void EffectBom(float scale = 1);
+  void ShowEffectGokou();
+  void EndEffectGokou();
+  void ShowEffectMoney();
+  void ShowEffectPaper();
+  void EndEffectMoney();
+  void EndEffectPaper();
+  void ShowEffect_Heart(Transform* t);
+  void EffectSukiSuki(Transform* t0);
+  std::string_view GetShellStr(bool isCritical, bool isTap);
+  TweenRef DOLoopY(Transform* t, float startY, float goalY);
+  void FadeOutIn(Action callBack = nullptr);
+  void Txt(Transform* t0, std::string_view s, std::string_view path = "Txt");
+  GameObject* AddUI(std::string_view path, Vec3 pos3D);
+  void MoveUI(GameObject* m, int tx, int ty = 0);
+  void Change3DTo2DPos(GameObject* target2D, Vec3 pos3D);
+  Vec2 UiToWorld(Transform* rectTransform);
 
   // --- Sound cues and music (presentation/sound_cues.cpp) ----------------------------------
 #define QV_DECLARE_SE(name) void name(bool flag = false);
@@ -267,6 +300,16 @@ class Com final : public Component,
 
   // --- Coins, gems and boost items (growth/currency*.cpp) ----------------------------------
 #include "growth/currency_ops.inc"
+
+  // --- Shop and gacha (growth/shop*.cpp) ----------------------------------------------------
+#include "growth/shop_ops.inc"
+
+  // --- Endless dungeon and scrolling lists (growth/mugen*.cpp, growth/scroll_panel.cpp) -----
+#include "growth/mugen_ops.inc"
+
+  // --- Team (growth/team*.cpp) and skills (growth/skill*.cpp) -----------------------------
+#include "growth/team_ops.inc"
+#include "growth/skill_ops.inc"
 
   // --- Driver access (app/driver.cpp reads fields by their names) ---------------------------
   struct FieldRef {

@@ -95,10 +95,88 @@ const std::map<std::string, Com::FieldRef, std::less<>>& Com::Fields() {
   QV_F(Int32, _effectExistCount);
   QV_F(TransformRef, _camera_t);
   AddListField("_BtnSkills", _BtnSkills);
+  QV_F(Object, _CanvasTab);
+  QV_F(Object, _closeBtn);
+  QV_F(Object, _hidedTab);
+  QV_F(Object, _BtnHome_btn);
+  QV_F(Object, _BtnTeam);
+  QV_F(Object, _BtnSkill);
+  QV_F(Object, _BtnShop);
+  QV_F(Object, _BtnRanking);
+  QV_F(Object, _BtnSetting);
+  QV_F(Object, _BtnShare_btn);
+  QV_F(Object, _CanvasWhite);
   // Coins, gems and boost items (growth/currency_state.h).
   QV_F(Object, _BtnTakara_m);
   QV_F(TextRef, _TxtTakara);
   QV_F(TextRef, _BtnDrink_txt);
+  // Shop and gacha, endless dungeon (growth/shop_state.h, growth/mugen_state.h; the panels'
+  // balance texts of growth/currency_state.h are bound by these panels).
+  QV_F(Int32, _nextGachaRareNo);
+  QV_F(Int64, _progressDay);
+  QV_F(Bool, _isInitShop);
+  QV_F(TransformRef, _shopContent_t);
+  QV_F(Object, _shopPanel_Title_jp);
+  QV_F(Object, _shopPanel_Title_en);
+  QV_F(Object, _BtnMovieShop);
+  QV_F(TextRef, _BtnMovie_txt);
+  QV_F(TextRef, _shopCoinTxt);
+  QV_F(TextRef, _shopGemTxt);
+  QV_F(Int64, _priceBaseNowStageCoin);
+  QV_F(Bool, _isHideMugenLock);
+  QV_F(Bool, _isInitMugen);
+  QV_F(String, _BtnOk_img);
+  QV_F(String, _BtnOk_gray_img);
+  QV_F(Object, _BtnMugenDungeon);
+  QV_F(Object, _Mugen);
+  QV_F(TransformRef, _ContentMugen);
+  QV_F(TextRef, _TxtMugenInfo);
+  QV_F(Object, _mugenPanel_Title_jp);
+  QV_F(Object, _mugenPanel_Title_en);
+  QV_F(Object, _DialogMugen);
+  QV_F(TextRef, _mugenCoinTxt);
+  QV_F(TextRef, _mugenGemTxt);
+  // Team and skills (growth/team_state.h, growth/skill_state.h).
+  for (size_t i = 0; i < _teamLen; ++i) {
+    static const char* const kInit[] = {"_init_charas[0]", "_init_charas[1]", "_init_charas[2]",
+                                        "_init_charas[3]", "_init_charas[4]", "_init_charas[5]"};
+    add(kInit[i], K::Bool, &_init_charas[i]);
+  }
+  QV_F(Bool, _isInited_InitAutoChara);
+  AddListField("_team_auto_t_Array", _team_auto_t_Array);
+  QV_F(Object, _teamPanel_Title_jp);
+  QV_F(Object, _teamPanel_Title_en);
+  QV_F(TextRef, _teamPanel_HeaderTxt);
+  QV_F(TextRef, _teamTxtCoin);
+  AddListField("_teamPanelBtns", _teamPanelBtns);
+  AddListField("_teamPanelBtnTxts", _teamPanelBtnTxts);
+  AddListField("_teamPageAllBtns", _teamPageAllBtns);
+  AddListField("_teamPageCovers", _teamPageCovers);
+  AddListField("_teamPanelIcons", _teamPanelIcons);
+  AddListField("_teamPanelNameTxts", _teamPanelNameTxts);
+  AddListField("_teamPanelTs", _teamPanelTs);
+  QV_F(Int32, _limit_autoTap);
+  QV_F(Int32, _limit_powUp);
+  QV_F(Int32, _limit_critical);
+  QV_F(Int32, _limit_autoSpeedUp);
+  QV_F(Int32, _limit_coin);
+  QV_F(Object, _SkillFinger);
+  AddListField("_BtnSkillBtns", _BtnSkillBtns);
+  AddListField("_BtnSkillBtns_t", _BtnSkillBtns_t);
+  AddListField("_BtnSkillTxts", _BtnSkillTxts);
+  AddListField("_gameSkillBtn_bgs", _gameSkillBtn_bgs);
+  QV_F(Object, _skillPanel_Title_jp);
+  QV_F(Object, _skillPanel_Title_en);
+  QV_F(TextRef, _skillPageTapPow);
+  QV_F(TextRef, _skillTxtCoin);
+  QV_F(Int64, _skillPanelTapPow);
+  AddListField("_skillPanelBtns", _skillPanelBtns);
+  AddListField("_skillPanelBtnTxts", _skillPanelBtnTxts);
+  AddListField("_skillPageAllBtns", _skillPageAllBtns);
+  AddListField("_skillPageCovers", _skillPageCovers);
+  AddListField("_skillPanelIcons", _skillPanelIcons);
+  AddListField("_skillPanelNameTxts", _skillPanelNameTxts);
+  AddListField("_skillPanelTs", _skillPanelTs);
 #undef QV_F
   return m_fields;
 }

@@ -5,6 +5,7 @@
 // Each subsystem replaces its entry here when it lands.
 #include "battle/chara.h"
 #include "battle/com.h"
+#include "platform/anim/animation.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/log.h"
 
@@ -28,9 +29,10 @@ void Com::ResetAdFlags() {}
 void Com::ResetLastInterstitialTime() {}
 void Com::ShowInterstitialNoInterval() {}
 
-// Tabs: the tab bar is visible from the scene; its buttons are not bound yet.
-void Com::InitTab() {}
-void Com::ResetTab() {}
+// Settings mute, the ranking screen and the web view: not built yet; nothing opens.
+void Com::SetMute(bool) {}
+void Com::ShowRanking(std::string_view) {}
+void Com::EndWebView() {}
 
 // Local notifications: none are scheduled, so there is nothing to set up.
 void Com::InitLocalNotifications() {}
@@ -40,9 +42,6 @@ void Com::SaveUserData(Action callBack) {
   LogLine("SaveUserData: no request layer yet, nothing sent");
   (void)callBack;  // the real upload calls back only after the server answered
 }
-
-// Endless dungeon: the lock is checked when the dungeon exists.
-void Com::CheckMugenLock(bool /*isForce*/) {}
 
 // Offline earnings: nothing is paid yet; the check ends at once, as it does when there was no
 // absence to pay for, and hands on to the game.
@@ -58,10 +57,7 @@ void Com::showNameSettingWebView(Action onClose) { SetTimeout(std::move(onClose)
 void Com::ShowFirstHelp(Action onClose) { SetTimeout(std::move(onClose), 0); }
 
 // The battle: stage label, skills, coins, team, enemy, touches, background, treasure button.
-void Com::InitSkill() {}
-void Com::InitAutoCharas() {}
 void Com::SetContinueRenderModeInBattle() {}
-bool Com::IsAutoTapRunning() const { return false; }
 
 // Avatar composition: the look is chosen and the figure's template placed; weapons, head and
 // body items, colours and satellites come with the avatar builder.
@@ -95,11 +91,14 @@ void Com::CharaReset(Chara* c) {
   c->transform().SetEulerAngles({0, 180, 0});
 }
 void Com::ResetRandomMotion(bool, bool, Action callBack, int, bool) {
-  if (Chara* c = _nowEnemy.get()) c->_stateName = "random";
+  PlayEnemyMotion(Rad(0, 1) < 0.5f ? "atk" : "atk2", 0.2f);
   if (callBack) callBack();
 }
-void Com::PlayEnemyMotion(std::string_view name, float /*fade*/) {
-  if (Chara* c = _nowEnemy.get()) c->_stateName = std::string(name);
+void Com::PlayEnemyMotion(std::string_view name, float fade) {
+  Chara* c = _nowEnemy.get();
+  if (!c) return;
+  c->_stateName = std::string(name);
+  if (auto* anim = c->gameObject()->GetComponentInChildren<Animation>(true)) anim->CrossFade(name, fade);
 }
 
 // Sound control beyond single cues comes with the sound layer.
@@ -113,17 +112,11 @@ void Com::SaveLocalRanking(std::string_view, std::string_view) {}
 // Rating request, dungeon notice, team, tutorial cursor, idle-earnings and ranking notices,
 // interstitials and the decay effect: their subsystems are not built yet; nothing is shown.
 void Com::CheckAndroidRateDialog(bool, int64_t) {}
-void Com::Check_Dialog_MugenOpen(int64_t) {}
-void Com::DefeatTeam() {}
-void Com::ClearTeamMotionlessMarks() {}
 void Com::ContinueCarMotion() {}
 void Com::showDialog_Notice_Houchi() {}
 void Com::showDialog_Notice_Ranking() {}
 void Com::showCursor_FirstBossDefeat() {}
 void Com::ShowInterstital(float, bool) {}
-void Com::EffectGensui(Action callBack, float, bool, float) {
-  if (callBack) callBack();
-}
 void Com::RunBossButtonTutorialCallback() {}
 
 }  // namespace qv

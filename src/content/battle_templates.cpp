@@ -4,6 +4,7 @@
 
 #include "content/auto_destroy.h"
 #include "content/ui_kit.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
 
@@ -18,29 +19,17 @@ GameObject* FloatingText(Scene& holder, std::string_view path) {
   return o;
 }
 
+// A glowing ball: pink for taps, gold for critical taps, yellow for the team.
 GameObject* Shot(Scene& holder, std::string_view path) {
   GameObject* o = GameObject::Create(holder, std::string(path));
   o->SetLayer(10);
+  auto* mr = o->AddComponent<MeshRenderer>();
+  static const std::shared_ptr<Mesh> ball = Mesh::Sphere(0.5f, 16, 12);
+  mr->mesh = ball;
+  Color c = path.ends_with("_gold") ? Color{1, 0.8f, 0.1f, 1} : path.ends_with("_yellow") ? Color{1, 1, 0.3f, 1}
+                                                                                         : Color{1, 0.35f, 0.6f, 1};
+  mr->AddMaterial("shot", c, Material::Shading::Unlit);
   o->AddComponent<AutoDestroy>()->seconds = 3;  // a shot that never lands still goes away
-  return o;
-}
-
-GameObject* Effect(Scene& holder, std::string_view path, float seconds) {
-  GameObject* o = GameObject::Create(holder, std::string(path));
-  o->AddComponent<AutoDestroy>()->seconds = seconds;
-  return o;
-}
-
-GameObject* Figure(Scene& holder, std::string_view path) {
-  // The figure's bones, so that searches by name find them; meshes come with the figure builder.
-  GameObject* o = GameObject::Create(holder, std::string(path));
-  Transform* root = &GameObject::Create(holder, "Root", &o->transform())->transform();
-  Transform* hips = &GameObject::Create(holder, "J_Bip_C_Hips", root)->transform();
-  Transform* spine = &GameObject::Create(holder, "J_Bip_C_Spine", hips)->transform();
-  Transform* neck = &GameObject::Create(holder, "J_Bip_C_Neck", spine)->transform();
-  GameObject::Create(holder, "J_Bip_C_Head", neck);
-  GameObject::Create(holder, "J_Bip_R_Hand", spine);
-  GameObject::Create(holder, "J_Bip_L_Hand", spine);
   return o;
 }
 
@@ -50,10 +39,6 @@ void RegisterBattleTemplates(Resources& r) {
   r.Register("Prefab/TxtParam", FloatingText);
   for (const char* p : {"Prefab/heart_2022_04", "Prefab/heart_2022_04_gold", "Prefab/heart_2022_04_yellow"})
     r.Register(p, Shot);
-  r.Register("Effect/CFX4 Magic Hit", [](Scene& h, std::string_view p) { return Effect(h, p, 1.0f); });
-  r.Register("Effect/CFX2_PickupHeart", [](Scene& h, std::string_view p) { return Effect(h, p, 1.5f); });
-  r.RegisterFolder("Avatar/", Figure);
-  r.RegisterFolder("Gem/", Figure);
 }
 
 }  // namespace qv

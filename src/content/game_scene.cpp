@@ -3,6 +3,10 @@
 #include <string>
 
 #include "content/currency_objects.h"
+#include "content/mugen_panel.h"
+#include "content/shop_panel.h"
+#include "content/skill_panel.h"
+#include "content/team_panel.h"
 #include "content/ui_kit.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
@@ -109,9 +113,24 @@ void BuildGameScene(Scene& s) {
   // Tab bar.
   GameObject* tab = Box(s, canvas, "TabBar", {0.5f, 0}, {0, 65}, {750, 130});
   AddImage(tab, {0.08f, 0.1f, 0.16f, 0.95f});
-  const char* tabs[] = {"TabSkill", "TabTeam", "TabShop", "TabMugen", "TabRanking"};
-  for (int i = 0; i < 5; ++i)
-    MakeButton(s, &tab->transform(), tabs[i], {0.5f, 0.5f}, {-300.0f + 150 * i, 0}, {140, 110}, kTabColor, "", 24);
+  struct TabDef {
+    const char *name, *jp, *en;
+  };
+  const TabDef tabs[] = {{"BtnHome", "ホーム", "Home"},
+                         {"BtnTeam", "チーム", "Team"},
+                         {"BtnSkill", "スキル", "Skill"},
+                         {"BtnShop", "ショップ", "Shop"},
+                         {"BtnRanking", "ランキング", "Ranking"}};
+  for (int i = 0; i < 5; ++i) {
+    Button* b = MakeButton(s, &tab->transform(), tabs[i].name, {0.5f, 0.5f}, {-300.0f + 150 * i, 0}, {140, 110},
+                           kTabColor, "", 24);
+    if (i == 0) {  // home is an icon in both languages
+      b->transform().Find("Text")->gameObject()->GetComponent<Text>()->text = "🏠";
+      continue;
+    }
+    MakeLabel(s, &b->transform(), "Txt_jp", {0.5f, 0.5f}, {0, 0}, {140, 110}, tabs[i].jp, 26);
+    MakeLabel(s, &b->transform(), "Txt_en", {0.5f, 0.5f}, {0, 0}, {140, 110}, tabs[i].en, 26);
+  }
   MakeButton(s, &tab->transform(), "BtnClose", {1, 1}, {-50, 40}, {80, 80}, {0.7f, 0.2f, 0.2f, 1}, "✕", 36)
       ->gameObject()
       ->SetActive(false);
@@ -151,10 +170,21 @@ void BuildGameScene(Scene& s) {
   AddImage(coin, Color::White(), "icon/coin")->raycastTarget = false;
   coin->SetActive(false);
 
+  // The full-screen white fade, above everything of this canvas.
+  GameObject* white = Fill(s, canvas, "CanvasWhite");
+  white->AddComponent<Canvas>()->overrideSorting = true;
+  white->GetComponent<Canvas>()->sortingOrder = 100;
+  AddImage(Fill(s, &white->transform(), "Image"), {1, 1, 1, 0});
+  white->SetActive(false);
+
   GameObject* warn = Box(s, canvas, "BossWarning", {0.5f, 0.5f}, {0, 250}, {750, 220});
   AddImage(warn, {0.8f, 0.05f, 0.1f, 0.85f});
   AddImage(Box(s, &warn->transform(), "ImgBoss", {0.5f, 0.5f}, {0, 0}, {500, 160}), Color::White(), "logo/boss");
   BuildCurrencyObjects(s);
+  BuildShopPanel(s);
+  BuildMugenPanel(s);
+  BuildTeamPanel(s);
+  BuildSkillPanel(s);
 }
 
 }  // namespace qv

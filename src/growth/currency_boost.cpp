@@ -50,7 +50,7 @@ GameObject* Com::ShowDialogGemAdd(Action callBack) {
   const int64_t before = LoadGem();
   const int64_t gained = ConsumeBoostItem();
   // 3.
-  SetActive(_TabBar, false);
+  SetActive(_CanvasTab, false);
   ShowEffectGokou();
   // 4.
   std::string text = "\n<line-height=130%><size=60><size=10></size><size=120>x<color=#FF0>" +
@@ -74,7 +74,7 @@ GameObject* Com::ShowDialogGemAdd(Action callBack) {
           Set3DCamera(true);
         }
         EndEffectGokou();
-        SetActive(_TabBar, true);
+        SetActive(_CanvasTab, true);
         RunOnce(_callBack_rewardGet_end);
         PlaceAt(_yorokobi_gumi, {0, 1.74f, 0});
         BGM_AI(false);

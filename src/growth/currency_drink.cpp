@@ -3,7 +3,6 @@
 #include <string>
 
 #include "battle/com.h"
-#include "growth/skill_math.h"
 #include "platform/tween/shortcuts.h"
 
 namespace qv {
@@ -51,10 +50,8 @@ void Com::OnBtnDrink() {
     GreyPress(pic, img);
     return;
   }
-  const int64_t now = GetUnixTime();
   bool isCooling = false;
-  for (int b = 0; b < kSkillButtons; ++b)
-    isCooling = isCooling || !qv::isSkillTimeOk(b, LoadLocalInt(Key(_skillLastTime_str, b + 1), 0), now);
+  for (int b = 0; b < kSkillButtons; ++b) isCooling = isCooling || !isSkillTimeOk(b);
   // 3.
   if (!isCooling) {
     SE_btn_cancel();

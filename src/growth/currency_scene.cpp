@@ -29,14 +29,10 @@ void Com::BindCurrencyScene(Scene& scene) {
     _BtnDrinkImg_img = pic;
   }
   if (GameObject* o = find("Canvas/GameUI/DrinkAnimeImg")) _ImgDrinkAnime = o->GetComponent<Image>();
-  // The buttons work from the first frame; InitBtn calls this again at game start.
-  InitCurrencyButtons();
 }
 
 void Com::InitCurrencyButtons() {
   UpdateDrinkBtn();
-  if (_isInitCurrencyButtons) return;  // bound once, however often this runs
-  _isInitCurrencyButtons = true;
   Btn(_BtnTakara_m.get(), [this] { OnBtnTakara(); });
   Btn(_BtnDrink_t.get(), [this] { OnBtnDrink(); });
 }

@@ -36,7 +36,6 @@ struct CurrencyState {
   Ref<Graphic> _BtnDrinkImg_img;
   Ref<Image> _ImgDrinkAnime;         // overlay picture of a drink being used
   Ref<Text> _BtnMovie_txt;           // caption of the shop's free-video button (bound by the shop)
-  bool _isInitCurrencyButtons = false;  // the two buttons have their click handlers
   // Balance texts of the panels (bound by each panel), written while that panel is open.
   Ref<Text> _teamTxtCoin, _skillTxtCoin, _shopCoinTxt, _shopGemTxt, _mugenCoinTxt, _mugenGemTxt;
 

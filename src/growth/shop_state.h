@@ -23,12 +23,6 @@ struct ShopState {
   Ref<Transform> _shopContent_t;  // the scrolling item list; item i is the child _btnName
   Ref<GameObject> _shopPanel_Title_jp, _shopPanel_Title_en;
   Ref<GameObject> _BtnMovieShop;  // the free-video button
-  Ref<GameObject> _BtnShop;       // the shop tab of the tab bar
-
-  // --- Held here until the tab bar lands; its owner moves them.
-  Ref<GameObject> _closeBtn;  // the tab bar's close button
-  Ref<GameObject> _hidedTab;  // the tab the close button stands in for, or none
-  bool _isInitShopTab = false;  // the interim shop-tab binding is made
 };
 
 }  // namespace qv

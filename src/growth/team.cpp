@@ -5,7 +5,6 @@
 
 #include "battle/com.h"
 #include "growth/team_math.h"
-#include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_fit.h"
 #include "platform/tween/shortcuts.h"
@@ -61,7 +60,7 @@ void Com::InitAutoChara(int i0, float delay, float interval) {
   GameObject* m = AddChild(d.path3d, nullptr);
   if (!m) {
     // No figure for this path yet: the member still exists and attacks, without a look.
-    LogLine("InitAutoChara: no template " + d.path3d + ", member " + std::to_string(i0) + " has no figure");
+    Log("InitAutoChara: no template " + d.path3d + ", member " + std::to_string(i0) + " has no figure");
     m = GameObject::Create(*gameObject()->GetScene(), d.path3d);
   }
   Transform* t = &m->transform();
@@ -76,7 +75,7 @@ void Com::InitAutoChara(int i0, float delay, float interval) {
       GameObject* btn = _BtnSkills[b].get();
       if (!btn || !cam) continue;
       Vec3 c = btn->transform().Position();
-      Vec2 screen = fit.ToScreen({c.x, c.y});
+      Vec2 screen = fit.ToScreen(Vec2{c.x, c.y});
       float depth = Vec3::Dot(Vec3{0, 0, 0} - cam->transform().Position(), cam->transform().Forward());
       _BtnSkillBtns_2d_x[b] = cam->ScreenToWorldPoint({screen.x, screen.y, depth}).x;
     }

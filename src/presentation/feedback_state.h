@@ -31,6 +31,8 @@ struct FeedbackState {
   double _lastKaihiSeTime = -1;
   Ref<GameObject> _effect2DPanel;  // full-screen 2D layer of coin bursts
   double _lastCoinZakuTime = -1;   // when the last coin image of a thinned burst was made
+  Ref<GameObject> _EffectGokou, _EffectMoney, _EffectPaper;  // held effects until their End
+  Ref<GameObject> _CanvasWhite;    // the full-screen white fade
 };
 
 }  // namespace qv

@@ -51,7 +51,12 @@ void ParticleSystem::Stop(bool clear) {
   m_touched = true;
   m_emitting = false;
   if (clear) Clear();
-  m_running = !m_particles.empty();
+  if (m_particles.empty()) Finish();
+}
+
+void ParticleSystem::Finish() {
+  m_running = false;
+  if (destroyWhenDone && gameObject()) gameObject()->Destroy();
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -159,10 +164,7 @@ void ParticleSystem::Advance(float dt) {
     p.rotation += p.rotationSpeed * dt;
   }
   std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
-  if (!m_emitting && m_particles.empty()) {
-    m_running = false;
-    if (destroyWhenDone && !looping && gameObject()) gameObject()->Destroy();
-  }
+  if (!m_emitting && m_particles.empty()) Finish();
 }
 
 Vec3 ParticleSystem::WorldPosition(const Particle& p) const {

@@ -74,14 +74,15 @@ class ParticleSystem final : public ComponentOf<ParticleSystem> {
 
   std::string sprite = "particle/soft";  // SpriteRegistry name
   bool additive = false;                 // glowing (fire, sparks) instead of covering
-  bool destroyWhenDone = false;          // not looping: destroy the object once finished
+  bool destroyWhenDone = false;          // destroy the object once finished (run ended or Stop, none left)
   uint32_t randomSeed = 0;               // 0: derived from the object
 
   void Play();
   // Ends emission; live particles age out (or vanish at once with clear).
   void Stop(bool clear = false);
   void Clear() { m_particles.clear(); }
-  // Advances by `seconds` in steps of at most 1/30 s, starting the system when it was idle.
+  // Advances by `seconds` in steps of at most 1/30 s, starting the system when it is not
+  // running (idle or finished).
   void Simulate(float seconds);
   // Emits `count` particles now, whatever the play state (bounded by maxParticles).
   void Emit(int count);
@@ -105,6 +106,7 @@ class ParticleSystem final : public ComponentOf<ParticleSystem> {
 
  private:
   void Advance(float dt);
+  void Finish();
   void EmitOne();
   void FireBursts(float from, float to);
   float Random01();

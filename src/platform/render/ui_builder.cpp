@@ -119,8 +119,8 @@ void UiBuilder::Emit(const Camera* camera, Vec2 screen, DrawList& out) {
   for (size_t i : m_order) {
     const Element& e = m_elements[i];
     CanvasFit fit = CanvasFit::Of(screen, e.reference);
-    Rect area = fit.ToScreen(Rect{0, 0, e.reference.x, e.reference.y});
-    if (e.clipped) area = Intersect(area, fit.ToScreen(e.clip));
+    Rect area = fit.RectToScreen(Rect{0, 0, e.reference.x, e.reference.y});
+    if (e.clipped) area = Intersect(area, fit.RectToScreen(e.clip));
     ClipRect clip = ToClip(area);
     if (clip.w <= 0 || clip.h <= 0) continue;
 
@@ -128,7 +128,7 @@ void UiBuilder::Emit(const Camera* camera, Vec2 screen, DrawList& out) {
     Vec3 pos = t.Position(), scale = t.LossyScale();
     Quat rot = t.Rotation();
     Vec3 ax = rot.Rotate({scale.x, 0, 0}), ay = rot.Rotate({0, scale.y, 0});
-    Painter p{fit.ToScreen(Vec2{pos.x, pos.y}), Vec2{ax.x, ax.y} * fit.scale, Vec2{ay.x, ay.y} * fit.scale, clip, &out};
+    Painter p{fit.ToScreen({pos.x, pos.y}), Vec2{ax.x, ax.y} * fit.scale, Vec2{ay.x, ay.y} * fit.scale, clip, &out};
     float ppu = fit.scale * std::max(std::fabs(scale.x), std::fabs(scale.y));
     if (auto* img = dynamic_cast<const Image*>(e.graphic))
       EmitImage(*img, e, p, ppu);

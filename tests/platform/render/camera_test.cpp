@@ -41,7 +41,7 @@ TEST(Camera, MatricesPutWorldPointsWhereWorldToScreenPointSays) {
     for (Vec3 local : kPoints) {
       // Points placed in front of the camera, in its own frame.
       Vec3 world = cam->transform().TransformPoint(local);
-      SCOPED_TRACE(testing::Message() << "pose fov " << pose.fov << " point " << local.x << "," << local.y << "," << local.z);
+      SCOPED_TRACE(::testing::Message() << "pose fov " << pose.fov << " point " << local.x << "," << local.y << "," << local.z);
       float clip[4];
       vp.MulPoint(world, clip);
       ASSERT_GT(clip[3], 0);

@@ -44,6 +44,7 @@ void main() {
 
 // Toon: two soft bands (lit, and a bright shadow); Lambert: diffuse over a high ambient.
 // Textures are premultiplied; the output is premultiplied for blending, opaque alpha 1.
+// Vertex colours and the material colour multiply.
 const char* kMeshFs = R"(#version 300 es
 precision highp float;
 in vec3 vNormal;
@@ -61,7 +62,10 @@ void main() {
   vec4 base = uColor * vColor;
   if (uTextured) {
     vec4 t = texture(uTex, uUvRect.xy + clamp(vUv, 0.0, 1.0) * uUvRect.zw);
-    base *= vec4(t.rgb / max(t.a, 1e-4), t.a);
+    // Opaque: the picture lies over the material colour (a face over skin); transparent:
+    // its alpha cuts the surface too.
+    if (uOpaque) base.rgb *= vec3(1.0 - t.a) + t.rgb;
+    else base *= vec4(t.rgb / max(t.a, 1e-4), t.a);
   }
   float lit = 1.0;
   if (uShading != 2) {

@@ -1,0 +1,63 @@
+#include "content/team_panel.h"
+
+#include <array>
+
+#include "content/ui_kit.h"
+#include "data/team_table.h"
+#include "platform/scene/scene.h"
+
+namespace qv {
+
+using namespace ui;
+
+namespace {
+
+constexpr Color kRowBg{0.2f, 0.24f, 0.34f, 0.95f};
+constexpr Color kLvBtn{0.96f, 0.56f, 0.16f, 1};
+constexpr Color kAllBtn{0.25f, 0.5f, 0.9f, 1};
+constexpr float kBtnX = 255;  // x of the two buttons
+
+const std::array<const char*, _teamLen> kTeamIcons = {"emoji/👧", "emoji/👩", "emoji/👱‍♀️",
+                                                      "emoji/👦", "emoji/🐻", "emoji/🚗"};
+
+GameObject* Picture(Scene& s, Transform* p, const char* name, Vec2 pos, Vec2 size, Color c, const std::string& sprite) {
+  GameObject* o = Box(s, p, name, {0.5f, 0.5f}, pos, size);
+  AddImage(o, c, sprite)->raycastTarget = false;
+  return o;
+}
+
+}  // namespace
+
+GameObject* BuildLevelRow(Scene& s, Transform* parent, const std::string& name, float y, float height,
+                          float pairY, const std::string& iconSprite) {
+  // The row's own centre sits above its content so that a lone level button (at pairY) is
+  // centred on the row.
+  GameObject* row = Box(s, parent, name, {0.5f, 1}, {0, y - pairY}, {720, height});
+  Transform* r = &row->transform();
+  Picture(s, r, "Bg", {0, pairY}, {720, height - 4}, kRowBg, "ui/rounded");
+  Picture(s, r, "Icon", {-300, pairY}, {96, 96}, Color::White(), iconSprite);
+  Picture(s, r, "Hatena", {-300, pairY}, {96, 96}, Color::White(), "icon/question");
+  Text* label = MakeLabel(s, r, "NameTxt", {0.5f, 0.5f}, {-20, pairY}, {440, height - 8}, "", 24);
+  label->align = Text::Align::Left;
+  const float gap = (height + 4) / 2;  // between the two buttons' centres
+  MakeButton(s, r, "BtnLv", {0.5f, 0.5f}, {kBtnX, pairY + gap / 2}, {170, gap - 8}, kLvBtn, "", 26);
+  MakeButton(s, r, "BtnAll", {0.5f, 0.5f}, {kBtnX, pairY - gap / 2}, {170, gap - 8}, kAllBtn, "MAX", 26);
+  GameObject* cover = Picture(s, r, "Cover", {0, pairY}, {720, height - 4}, {0.5f, 0.5f, 0.5f, 0}, "ui/rounded");
+  cover->GetComponent<Image>()->SetEnabled(false);
+  return row;
+}
+
+void BuildTeamPanel(Scene& s) {
+  GameObject* panel = s.Find("Canvas/TeamPanel");
+  if (!panel) return;
+  Transform* p = &panel->transform();
+  MakeLabel(s, p, "Title_jp", {0.5f, 1}, {0, -40}, {700, 70}, "チーム", 40);
+  MakeLabel(s, p, "Title_en", {0.5f, 1}, {0, -40}, {700, 70}, "Team", 40);
+  MakeLabel(s, p, "HeaderTxt", {0.5f, 1}, {0, -110}, {700, 60}, "", 30);
+  MakeLabel(s, p, "CoinTxt", {0.5f, 1}, {0, -170}, {700, 50}, "", 30);
+  for (int i = 0; i < _teamLen; ++i)
+    BuildLevelRow(s, p, "Row" + std::to_string(i), -262 - 132.0f * static_cast<float>(i), 128, -23.4f,
+                  kTeamIcons[static_cast<size_t>(i)]);
+}
+
+}  // namespace qv

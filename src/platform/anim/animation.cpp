@@ -1,0 +1,124 @@
+#include "platform/anim/animation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/engine.h"
+#include "platform/scene/game_object.h"
+
+namespace qv {
+
+void Animation::AddClip(std::shared_ptr<const AnimClip> clip) {
+  if (!clip) return;
+  std::string name = clip->name;
+  m_clips[name] = std::move(clip);
+}
+
+void Animation::RemoveClip(std::string_view name) {
+  auto it = m_clips.find(name);
+  if (it == m_clips.end()) return;
+  if (m_current == it->second) m_current.reset();
+  m_clips.erase(it);
+}
+
+float Animation::StateLength(std::string_view name) const {
+  auto it = m_clips.find(name);
+  return it == m_clips.end() ? 0 : it->second->length;
+}
+
+void Animation::SetSpeed(std::string_view name, float speed) { m_speeds[std::string(name)] = speed; }
+
+float Animation::Speed(std::string_view name) const {
+  auto it = m_speeds.find(name);
+  return it == m_speeds.end() ? 1 : it->second;
+}
+
+bool Animation::Play(std::string_view name) {
+  auto it = m_clips.find(name);
+  if (it == m_clips.end()) return false;
+  m_current = it->second;
+  m_time = 0;
+  m_fade = m_fadeTime = 0;
+  return true;
+}
+
+bool Animation::CrossFade(std::string_view name, float fade) {
+  auto it = m_clips.find(name);
+  if (it == m_clips.end()) return false;
+  m_fadeFrom.clear();
+  for (auto& [bone, ref] : m_bones)
+    if (Transform* t = ref.t.get()) m_fadeFrom[bone] = t->LocalRotation();
+  m_current = it->second;
+  m_time = 0;
+  m_fade = std::max(0.0f, fade);
+  m_fadeTime = 0;
+  return true;
+}
+
+const std::string& Animation::CurrentState() const {
+  static const std::string none;
+  return m_current ? m_current->name : none;
+}
+
+Transform* Animation::Bone(const std::string& name) {
+  auto it = m_bones.find(name);
+  if (it != m_bones.end()) return it->second.t.get();
+  // Depth-first search by name below this object, inactive ones included.
+  std::function<Transform*(Transform*)> find = [&](Transform* t) -> Transform* {
+    if (t->gameObject()->Name() == name) return t;
+    for (int i = 0; i < t->ChildCount(); ++i)
+      if (Transform* r = find(t->GetChild(i))) return r;
+    return nullptr;
+  };
+  Transform* t = find(&transform());
+  m_bones[name] = {Ref<Transform>(t), t ? t->LocalRotation() : Quat{}};
+  return t;
+}
+
+Vec3 Animation::Sample(const std::vector<AnimKey>& keys, float t) {
+  if (keys.empty()) return {};
+  if (t <= keys.front().t) return keys.front().euler;
+  for (size_t i = 1; i < keys.size(); ++i)
+    if (t <= keys[i].t) {
+      const AnimKey& a = keys[i - 1];
+      const AnimKey& b = keys[i];
+      float u = b.t > a.t ? (t - a.t) / (b.t - a.t) : 1;
+      u = u * u * (3 - 2 * u);  // smooth in and out between keys
+      return Vec3::Lerp(a.euler, b.euler, u);
+    }
+  return keys.back().euler;
+}
+
+void Animation::Update() {
+  if (!m_current) return;
+  float dt = engine().time.deltaTime;
+  m_time += dt * Speed(m_current->name);
+  float len = std::max(1e-3f, m_current->length);
+  float t = m_current->loop ? std::fmod(m_time, len) : std::min(m_time, len);
+  float w = 1;
+  if (m_fade > 0) {
+    m_fadeTime += dt;
+    w = std::min(1.0f, m_fadeTime / m_fade);
+  }
+  for (const BoneTrack& track : m_current->tracks) {
+    Transform* b = Bone(track.bone);
+    if (!b) continue;
+    Quat target = m_bones[track.bone].rest * Quat::FromEuler(Sample(track.keys, t));
+    if (w < 1) {
+      auto from = m_fadeFrom.find(track.bone);
+      if (from != m_fadeFrom.end()) target = Quat::Slerp(from->second, target, w);
+    }
+    b->SetLocalRotation(target);
+  }
+  if (!m_current->rootOffset.empty())
+    if (Transform* hips = Bone("J_Bip_C_Hips")) {
+      static_cast<void>(hips);
+      Vec3 off = Sample(m_current->rootOffset, t);
+      Transform* root = Bone("Root");
+      if (root) root->SetLocalPosition(off);
+    }
+  if (!m_current->loop && m_time >= len) m_fade = 0;
+}
+
+}  // namespace qv

@@ -1,0 +1,78 @@
+// Animation: the clip player of a figure. Named states, each a keyframe clip of bone rotations
+// (Euler degrees on bones found by name below the object) and an optional root bob; play,
+// cross-fade, per-state speed and length. Sampling happens in the component pass.
+// Clips are shared and immutable; a figure copied from a template shares them.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+
+namespace qv {
+
+class Transform;
+
+struct AnimKey {
+  float t = 0;      // seconds
+  Vec3 euler{};     // local rotation, degrees
+};
+
+struct BoneTrack {
+  std::string bone;  // object name below the animated object
+  std::vector<AnimKey> keys;  // sorted by t; at least one
+};
+
+struct AnimClip {
+  std::string name;
+  float length = 1;  // seconds
+  bool loop = true;
+  std::vector<BoneTrack> tracks;
+  std::vector<AnimKey> rootOffset;  // optional: local position offset of the root bone (euler = xyz)
+};
+
+class Animation final : public ComponentOf<Animation> {
+ public:
+  void AddClip(std::shared_ptr<const AnimClip> clip);
+  void RemoveClip(std::string_view name);
+  bool HasState(std::string_view name) const { return m_clips.count(name) > 0; }
+  // Length of the state's clip in seconds (0 when missing).
+  float StateLength(std::string_view name) const;
+  void SetSpeed(std::string_view name, float speed);
+  float Speed(std::string_view name) const;
+  // Starts the state from its beginning; false when it does not exist.
+  bool Play(std::string_view name);
+  // Blends from the current pose to the state over `fade` seconds.
+  bool CrossFade(std::string_view name, float fade);
+  void Stop() { m_current.reset(); }
+  bool IsPlaying() const { return m_current != nullptr; }
+  const std::string& CurrentState() const;
+  // Seconds into the current state (speed applied).
+  float StateTime() const { return m_time; }
+
+  void Update() override;
+  bool WantsUpdate() const override { return true; }
+
+ private:
+  struct BoneRef {
+    Ref<Transform> t;
+    Quat rest;
+  };
+  Transform* Bone(const std::string& name);
+  static Vec3 Sample(const std::vector<AnimKey>& keys, float t);
+
+  std::map<std::string, std::shared_ptr<const AnimClip>, std::less<>> m_clips;
+  std::map<std::string, float, std::less<>> m_speeds;
+  std::shared_ptr<const AnimClip> m_current;
+  float m_time = 0;
+  float m_fade = 0, m_fadeTime = 0;
+  std::map<std::string, Quat> m_fadeFrom;  // bone -> pose when the fade began
+  std::map<std::string, BoneRef, std::less<>> m_bones;
+};
+
+}  // namespace qv

@@ -1,0 +1,83 @@
+// Taps through the whole game: the delayed hit, paused taps, shots per frame, a dropped hit.
+#include <gtest/gtest.h>
+
+#include "battle/chara.h"
+#include "battle/com.h"
+#include "support/game_run.h"
+
+namespace qv::test {
+namespace {
+
+class DamageFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game = std::make_unique<GameRun>(dir.Path(), "en", 3);
+    // Without the first team member nothing but these hits touches the enemy.
+    game->Run("wait 1\nset charaLv0 int 0\nrestart\nwait 3");
+    com = Com::_this;
+    ASSERT_NE(com, nullptr);
+    enemy = com->_nowEnemy.get();
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_FALSE(com->_isOpEnemy);
+    com->_criticalRate = 0;  // no critical draws in these cases
+  }
+  int Shots() {
+    int n = 0;
+    for (auto& root : com->gameObject()->GetScene()->Roots()) n += root->Name() == "Prefab/heart_2022_04";
+    return n;
+  }
+  TempDir dir;
+  std::unique_ptr<GameRun> game;
+  Com* com = nullptr;
+  Chara* enemy = nullptr;
+};
+
+TEST_F(DamageFlow, TapLandsHalfASecondLater) {
+  int64_t hp = enemy->_hp;
+  game->Run("tap");
+  EXPECT_EQ(enemy->_hp, hp);
+  EXPECT_EQ(com->_nowTapCount, 1);
+  game->Run("wait 0.5");
+  EXPECT_EQ(enemy->_hp, hp - 1);  // tap power 1 at level 1
+}
+
+TEST_F(DamageFlow, PausedTapOnlyCounts) {
+  int64_t hp = enemy->_hp;
+  com->_isPauseGame = true;
+  game->Run("tap\nwait 1");
+  EXPECT_EQ(enemy->_hp, hp);
+  EXPECT_EQ(com->_nowTapCount, 1);
+  EXPECT_EQ(Shots(), 0);
+}
+
+TEST_F(DamageFlow, TwoHitsInOneFrameMakeOneShotAndBothLand) {
+  int64_t hp = enemy->_hp;
+  com->DamageEnemy(0);
+  com->DamageEnemy(0);
+  EXPECT_EQ(Shots(), 1);
+  game->Run("wait 0.6");
+  EXPECT_EQ(enemy->_hp, hp - 2);
+}
+
+TEST_F(DamageFlow, HitsOnAnEnteringOrDeadEnemyAreLost) {
+  int64_t hp = enemy->_hp;
+  com->DamageEnemy(0);
+  com->_isOpEnemy = true;
+  game->Run("wait 0.6");
+  EXPECT_EQ(enemy->_hp, hp);
+  com->_isOpEnemy = false;
+  // Team hits apply at once and never create a shot.
+  com->DamageEnemy(5, false, true);
+  EXPECT_EQ(enemy->_hp, hp - 5);
+  EXPECT_EQ(Shots(), 0);
+  // Damage never takes the hit points below 0, and a second killing hit does nothing.
+  com->DamageEnemy(1000000, false, true);
+  EXPECT_EQ(enemy->_hp, 0);
+  EXPECT_TRUE(enemy->_isDead);
+  int64_t defeated = com->LoadLocalInt("defeatedEnemy", 0);
+  com->EnemyDead(false);
+  EXPECT_EQ(com->LoadLocalInt("defeatedEnemy", 0), defeated);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,84 @@
+// A fixture for tests that drive the running game in-process: a fresh install started headless
+// and brought to the battle, with short ways to reach objects, step frames and press buttons
+// as the driver does (only pressable buttons can be clicked).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "battle/com.h"
+#include "platform/render/camera.h"
+#include "platform/ui/event_system.h"
+#include "support/game_run.h"
+
+namespace qv::test {
+
+class InGame : public ::testing::Test {
+ protected:
+  static constexpr double kClock = 1767225600;  // 2026-01-01 00:00:00 UTC
+
+  void SetUp() override { Boot("ja"); }
+
+  // Starts the game (language of the device) and waits until the battle runs.
+  void Boot(const std::string& lang, const std::string& before = {}) {
+    game = std::make_unique<GameRun>(dir.Path(), lang, 7, kClock);
+    game->Run(before + "\nwait 2");
+    com = Com::_this;
+    ASSERT_NE(com, nullptr);
+    scene = com->gameObject()->GetScene();
+  }
+
+  GameObject* Find(const std::string& path) const { return scene->Find(path); }
+  Transform* T(const std::string& path) const {
+    GameObject* o = Find(path);
+    return o ? &o->transform() : nullptr;
+  }
+  bool Active(const std::string& path) const {
+    GameObject* o = Find(path);
+    return o && o->ActiveInHierarchy();
+  }
+  std::string TextOf(const std::string& path) const {
+    GameObject* o = Find(path);
+    Text* t = o ? o->GetComponent<Text>() : nullptr;
+    return t ? t->text : "<no text at " + path + ">";
+  }
+  Button* ButtonOf(const std::string& path) const {
+    GameObject* o = Find(path);
+    return o ? o->GetComponent<Button>() : nullptr;
+  }
+  bool Pressable(const std::string& path) const {
+    Button* b = ButtonOf(path);
+    return b && EventSystem::IsPressable(*b);
+  }
+  // Presses like the driver's click; fails the test when the button cannot be pressed.
+  void Click(const std::string& path) { game->Run("click " + path); }
+  void Frames(int n) { game->Run("frames " + std::to_string(n)); }
+  void Wait(double seconds) { game->Run("wait " + std::to_string(seconds)); }
+  int Se(const std::string& cue) const { return com->_seCounts.count(cue) ? com->_seCounts.at(cue) : 0; }
+  std::string Stored(const char* key) { return game->Keys({key})[key]; }
+  // Number of root objects of that name (open dialogs of one template).
+  int Roots(const std::string& name) const {
+    int n = 0;
+    for (auto& r : scene->Roots()) n += r->Name() == name && !r->IsDestroying();
+    return n;
+  }
+  // True when some active label on screen contains the text (floating texts included).
+  bool OnScreen(const std::string& needle) const {
+    for (auto& r : scene->Roots()) {
+      std::vector<Text*> texts;
+      r->GetComponentsInChildren<Text>(texts, false);
+      for (Text* t : texts)
+        if (t->text.find(needle) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  TempDir dir;
+  std::unique_ptr<GameRun> game;
+  Com* com = nullptr;
+  Scene* scene = nullptr;
+};
+
+}  // namespace qv::test
