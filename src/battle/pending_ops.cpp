@@ -89,6 +89,14 @@ void Com::CharaReset(Chara* c) {
   if (auto* rb = c->gameObject()->GetComponent<Rigidbody>()) c->gameObject()->DestroyComponent(rb);
   c->transform().SetLocalScale(Vec3::One() * c->_scale);
   c->transform().SetEulerAngles({0, 180, 0});
+  // The model sits at its place under the root, facing the camera with it.
+  Transform& t = c->transform();
+  for (int i = 0; i < t.ChildCount(); ++i) {
+    Transform* m = t.GetChild(i);
+    if (m->gameObject()->IsDestroying()) continue;
+    m->SetLocalPosition({0, m->LocalPosition().y, c->_posHosei_z + 0.2f});
+    m->SetLocalRotation(Quat::Identity());
+  }
 }
 void Com::ResetRandomMotion(bool, bool, Action callBack, int, bool) {
   PlayEnemyMotion(Rad(0, 1) < 0.5f ? "atk" : "atk2", 0.2f);

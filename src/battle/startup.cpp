@@ -166,6 +166,7 @@ void Com::InitGame() {
   InitBtn();
   GameObject* enemy = GameObject::Create(*gameObject()->GetScene(), "Enemy");
   enemy->SetLayer(10);
+  enemy->transform().SetEulerAngles({0, 180, 0});  // the enemy faces the battle camera
   _nowEnemy = enemy->AddComponent<Chara>();
   UpdateGameUILang();
   NextEnemy([this] { InitTap(); }, -1, false);

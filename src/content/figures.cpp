@@ -139,8 +139,11 @@ GameObject* BuildFigure(Scene& s, std::string_view path) {
   Part(s, chest, "Torso", 2, {0, 0.05f, 0}, {0.32f, 0.14f, 0.2f}, "body", p.body);
   Part(s, neck, "NeckPart", 2, {0, 0.03f, 0}, {0.08f, 0.05f, 0.08f}, "skin", p.skin);
   Part(s, head, "HeadPart", 1, {0, 0.14f, 0}, {0.3f, 0.32f, 0.3f}, "skin", p.skin);
-  Part(s, head, "Hair", 1, {0, 0.19f, -0.03f}, {0.33f, 0.3f, 0.33f}, "hair", p.hair);
-  Part(s, head, "Face", 1, {0, 0.13f, 0.12f}, {0.2f, 0.16f, 0.08f}, "_face_", p.skin);
+  Part(s, head, "Hair", 1, {0, 0.22f, -0.04f}, {0.33f, 0.24f, 0.32f}, "hair", p.hair);
+  Part(s, head, "Face", 1, {0, 0.12f, 0.11f}, {0.22f, 0.2f, 0.1f}, "_face_", p.skin);
+  for (float ex : {-0.055f, 0.055f})
+    Part(s, head, "Eye", 1, {ex, 0.15f, 0.15f}, {0.045f, 0.06f, 0.03f}, "eye", {0.1f, 0.08f, 0.1f, 1});
+  Part(s, head, "Mouth", 0, {0, 0.07f, 0.155f}, {0.06f, 0.015f, 0.01f}, "mouth", {0.8f, 0.3f, 0.35f, 1});
   for (int side = 0; side < 2; ++side) {
     bool left = side == 0;
     float x = left ? -1.0f : 1.0f;

@@ -46,14 +46,23 @@ void BuildGameScene(Scene& s) {
   cam->cullingMask = 1u << 10;
   cam->fieldOfView = 40;
   cam->backgroundColor = {0.55f, 0.78f, 0.95f, 1};
-  camObj->transform().SetPosition({0, 1.0f, -4.2f});
-  camObj->transform().SetEulerAngles({6, 0, 0});
+  // The enemy stands with its feet at y -2.05 at z 0.5, facing the camera; it fills the
+  // battle view between the header and the skill buttons.
+  camObj->transform().SetPosition({0, -0.8f, -6.2f});
+  camObj->transform().SetEulerAngles({4, 0, 0});
 
-  // The battle background: a camera-space canvas far behind the enemy.
+  // The battle background: a camera-space canvas of its own camera, drawn first; the battle
+  // camera then draws the 3D over it, clearing only depth.
+  cam->clearColor = false;
+  GameObject* bgCamObj = GameObject::Create(s, "Bg Camera");
+  auto* bgCam = bgCamObj->AddComponent<Camera>();
+  bgCam->cullingMask = 0;
+  bgCam->depth = -1;
+  bgCam->backgroundColor = {0.55f, 0.78f, 0.95f, 1};
   GameObject* bgCanvas = GameObject::Create(s, "CanvasBg");
   auto* bgc = bgCanvas->AddComponent<Canvas>();
   bgc->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
-  bgc->worldCamera = cam;
+  bgc->worldCamera = bgCam;
   bgc->planeDistance = 60;
   bgc->sortingOrder = -100;
   bgCanvas->transform().MakeRect();

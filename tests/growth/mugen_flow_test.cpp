@@ -216,9 +216,10 @@ TEST_F(Mugen, ABalanceExactlyAtThePriceIsEnough) {
 TEST_F(Mugen, GemJumpChargesOneGemPerThreeThousandStages) {
   struct Case {
     const char* entry;
+    const char* offered;  // the entry the dialog starts with: the last accepted one
     int64_t gemsLeft;
     int64_t target;
-  } cases[] = {{"3001", 0, 3020}, {"3000", 1, 3020}};
+  } cases[] = {{"3001", "1000", 0, 3020}, {"3000", "3001", 1, 3020}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     BootAt(11, "ja", "set gem int 2\nset isUnlockMugen int 1");
@@ -227,7 +228,7 @@ TEST_F(Mugen, GemJumpChargesOneGemPerThreeThousandStages) {
     Click("_ContentMugen/Item1/BtnGet");
     GameObject* field = Find("DialogPanelInput/inputField");
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->GetComponent<InputField>()->GetText(), "1000") << "the default entry";
+    EXPECT_EQ(field->GetComponent<InputField>()->GetText(), c.offered);
     field->GetComponent<InputField>()->SetText(c.entry);
     Click("DialogPanelInput/BtnOK");
     EXPECT_EQ(Stored("mugenInputStage"), c.entry);
