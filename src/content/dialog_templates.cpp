@@ -149,7 +149,7 @@ GameObject* ConfirmDialog(Scene& h, std::string_view path) {
     c->SetActive(false);
   }
   movie->SetActive(false);
-  LabelButton(h, t, "BtnCancel", {0, -445}, {220, 80}, kCancel, "✕", 40);
+  LabelButton(h, t, "BtnCancel", {0, -445}, {220, 80}, kCancel, "×", 40);
   return root;
 }
 
@@ -161,7 +161,7 @@ GameObject* InputDialog(Scene& h, std::string_view path) {
   AddImage(field, Color::White(), "ui/rounded");
   field->AddComponent<InputField>();
   LabelButton(h, t, "BtnOK", {-130, -330}, {220, 100}, kOk, "OK", 44);
-  LabelButton(h, t, "BtnCancel", {130, -330}, {220, 100}, kCancel, "✕", 40);
+  LabelButton(h, t, "BtnCancel", {130, -330}, {220, 100}, kCancel, "×", 40);
   return root;
 }
 

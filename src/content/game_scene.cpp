@@ -108,11 +108,11 @@ void BuildGameScene(Scene& s) {
   Button* mugen = MakeButton(s, gu, "BtnMugen", {0, 1}, {90, -300}, {150, 80}, {0.45f, 0.3f, 0.8f, 1}, "", 24);
   MakeLabel(s, &mugen->transform(), "Jp", {0.5f, 0.5f}, {0, 0}, {150, 80}, "サボる", 26);
   MakeLabel(s, &mugen->transform(), "En", {0.5f, 0.5f}, {0, 0}, {150, 80}, "Skip class", 22);
-  Button* takara = MakeButton(s, gu, "BtnTakara", {0, 0}, {80, 480}, {110, 110}, kButtonColor, "🎁", 50);
+  Button* takara = MakeButton(s, gu, "BtnTakara", {1, 0}, {-80, 480}, {110, 110}, kButtonColor, "🎁", 50);
   AddImage(Box(s, &takara->transform(), "Marker", {1, 1}, {-10, -10}, {30, 30}), {1, 0.2f, 0.2f, 1}, "ui/dot")
       ->gameObject()
       ->SetActive(false);
-  MakeButton(s, gu, "BtnDrink", {1, 0}, {-80, 480}, {110, 110}, kButtonColor, "🧃", 50);
+  MakeButton(s, gu, "BtnDrink", {0, 0}, {80, 480}, {110, 110}, kButtonColor, "🧃", 50);
   AddImage(Box(s, gu, "DrinkAnimeImg", {0.5f, 0.5f}, {0, 0}, {200, 200}), Color::White(), "icon/drink");
   GameObject* skills = Box(s, gu, "Skills", {0.5f, 0}, {0, 250}, {750, 120});
   for (int i = 0; i < 6; ++i)
@@ -140,7 +140,7 @@ void BuildGameScene(Scene& s) {
     MakeLabel(s, &b->transform(), "Txt_jp", {0.5f, 0.5f}, {0, 0}, {140, 110}, tabs[i].jp, 26);
     MakeLabel(s, &b->transform(), "Txt_en", {0.5f, 0.5f}, {0, 0}, {140, 110}, tabs[i].en, 26);
   }
-  MakeButton(s, &tab->transform(), "BtnClose", {1, 1}, {-50, 40}, {80, 80}, {0.7f, 0.2f, 0.2f, 1}, "✕", 36)
+  MakeButton(s, &tab->transform(), "BtnClose", {1, 1}, {-50, 40}, {80, 80}, {0.7f, 0.2f, 0.2f, 1}, "×", 36)
       ->gameObject()
       ->SetActive(false);
 
@@ -165,7 +165,7 @@ void BuildGameScene(Scene& s) {
   MakeLabel(s, ct, "ContinueInfo_en", {0.5f, 0.5f}, {0, 130}, {680, 200},
             "<size=44>Continue?</size>\n<size=28>Revive for <sprite=0>1!</size>", 36);
   MakeButton(s, ct, "BtnOKContinue", {0.5f, 0.5f}, {0, -80}, {110, 40}, {0.2f, 0.75f, 0.3f, 1}, "OK", 20);
-  MakeButton(s, ct, "BtnCancelContinue", {0.5f, 0.5f}, {0, -220}, {110, 40}, {0.5f, 0.5f, 0.55f, 1}, "✕", 20);
+  MakeButton(s, ct, "BtnCancelContinue", {0.5f, 0.5f}, {0, -220}, {110, 40}, {0.5f, 0.5f, 0.55f, 1}, "×", 20);
   Overlay(s, canvas, "CanvasCancel");
   Fill(s, canvas, "Celebration");
   GameObject* loading = Overlay(s, canvas, "Loading");

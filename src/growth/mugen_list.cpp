@@ -101,7 +101,8 @@ void Com::UpdateMugenItem(int id, Transform* content) {
   }
   SetText(row->Find("Txt1"), label + " \n" + price);
   if (Transform* btn = row->Find("BtnGet"))
-    if (Image* face = btn->gameObject()->GetComponent<Image>()) face->sprite = affordable ? _BtnOk_img : _BtnOk_gray_img;
+    if (Image* face = btn->gameObject()->GetComponent<Image>())
+      face->sprite = affordable ? _BtnOk_img : _BtnOk_gray_img;
 }
 
 void Com::UpdateMugenItems() {

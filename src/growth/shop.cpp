@@ -17,8 +17,6 @@ void SetText(Transform* t, const std::string& s) {
   if (Text* label = t ? t->gameObject()->GetComponent<Text>() : nullptr) label->text = s;
 }
 
-constexpr int kCappedFirst = 12;  // items 12 ("bossTimeAdd") and 13 ("bossGensui") have caps
-
 }  // namespace
 
 void Com::ShowShop() {
@@ -89,14 +87,15 @@ void Com::UpdateShopItem(int i) {
         std::to_string(v) + "</color>" + unit + " <sprite=0>" + cost;
   }
   SetText(item->Find("Txt"), s);
-  if (i == kCappedFirst || i == kCappedFirst + 1)
-    if (Transform* clear = item->Find("Clear")) clear->gameObject()->SetActive(isShopCleared(d._key, v));
+  // Only the two capped items have a "Clear" mark.
+  if (Transform* clear = item->Find("Clear")) clear->gameObject()->SetActive(isShopCleared(d._key, v));
   if (Transform* lock = item->Find("ShopLock")) {
     const int day = GetUnlockDay(i);
     lock->gameObject()->SetActive(isLockShop(d._key, day));
     const std::string n = std::to_string(day);
     SetText(lock->Find("LockTxt"),
-            _isE ? "<size=32>Unlock Play " + n + " Day" + (day < 2 ? "" : "s") + " or <size=28><sprite=0>1</size></size>"
+            _isE ? "<size=32>Unlock Play " + n + " Day" + (day < 2 ? "" : "s") +
+                       " or <size=28><sprite=0>1</size></size>"
                  : "<size=30>" + n + " 日プレイor <size=25><sprite=0></size>1でアンロック</size>");
   }
 }
