@@ -150,6 +150,7 @@ class Com final : public Component,
   void SetMute(bool isMute);
   void ShowRanking(std::string_view board);
   void EndWebView();
+  void ShowWebView(std::string_view page);
   Action _callBack_CursorTabSkill, _callBack_CursorTabHome;  // tutorial cursors, when set
   void SetContinueRenderModeInBattle();
   void ChangeEnemyAvatar();
@@ -231,6 +232,8 @@ class Com final : public Component,
   void UpdateTabBtn();
   void BindTab(std::string_view name, Ref<GameObject> panel, Action action);
   void OnTabClose(bool isClose);
+  void ShowStatus();
+  void UpdateBtnNotice();
 
   // --- Floating texts and counters (presentation/floating_text.cpp) ------------------------
   GameObject* AddAnimeMoveTxt(std::string_view msg, int x = 0, int y = 0, int ty = 50, float sec = 3,

@@ -33,6 +33,7 @@ void Com::ShowInterstitialNoInterval() {}
 void Com::SetMute(bool) {}
 void Com::ShowRanking(std::string_view) {}
 void Com::EndWebView() {}
+void Com::ShowWebView(std::string_view) {}
 
 // Local notifications: none are scheduled, so there is nothing to set up.
 void Com::InitLocalNotifications() {}

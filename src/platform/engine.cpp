@@ -53,6 +53,7 @@ void Engine::Frame(float unscaledDt) {
   scenes.BeginFrame();
   time.Advance(unscaledDt);
   RoutePointer();
+  events.DeliverText(input);
   if (Scene* s = scenes.Active()) s->UpdateComponents();
   tweens.Update(time.deltaTime, time.unscaledDeltaTime);
   std::erase_if(m_pollers, [](const Poller& p) { return !p.owner; });

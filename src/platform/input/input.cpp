@@ -6,6 +6,8 @@ namespace qv {
 
 void Input::BeginFrame() {
   m_typed.clear();
+  m_backspaces = 0;
+  m_submit = false;
   std::erase_if(m_touches, [](const Touch& t) {
     return t.released || t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
   });

@@ -32,10 +32,17 @@ class Input {
   void TouchMove(int fingerId, Vec2 p);
   void TouchUp(int fingerId, Vec2 p);
   void AddText(const std::string& utf8) { m_typed += utf8; }
+  // Editing keys of this frame, for the focused input field.
+  void AddBackspace() { ++m_backspaces; }
+  void AddSubmit() { m_submit = true; }
+  int Backspaces() const { return m_backspaces; }
+  bool Submit() const { return m_submit; }
 
  private:
   std::vector<Touch> m_touches;
   std::string m_typed;
+  int m_backspaces = 0;
+  bool m_submit = false;
 };
 
 }  // namespace qv

@@ -117,6 +117,10 @@ void SdlWindow::PumpEvents(Engine& engine) {
       case SDL_TEXTINPUT:
         engine.input.AddText(ev.text.text);
         break;
+      case SDL_KEYDOWN:
+        if (ev.key.keysym.sym == SDLK_BACKSPACE) engine.input.AddBackspace();
+        if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) engine.input.AddSubmit();
+        break;
       default:
         break;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/input/input.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
@@ -75,8 +76,27 @@ bool EventSystem::IsPressable(const Button& b) {
 }
 
 void EventSystem::PointerDown(const Scene& scene, Vec2 p) {
-  m_overUi = HitTest(scene, p) != nullptr;
+  GameObject* hit = HitTest(scene, p);
+  m_overUi = hit != nullptr;
   m_pressed = ButtonAt(scene, p);
+  // A press focuses the input field under it (or above the hit graphic), and leaves any other.
+  InputField* field = nullptr;
+  for (GameObject* o = hit; o && !field; o = o->ParentObject())
+    if (auto* f = o->GetComponent<InputField>(); f && f->interactable) field = f;
+  if (InputField* old = m_focused.get(); old && old != field) old->focused = false;
+  m_focused = field;
+  if (field) field->focused = true;
+}
+
+void EventSystem::DeliverText(const Input& input) {
+  InputField* f = m_focused.get();
+  if (!f || !f->focused || !f->IsActiveAndEnabled()) return;
+  for (int i = 0; i < input.Backspaces(); ++i) f->Backspace();
+  if (!input.TypedText().empty()) f->Append(input.TypedText());
+  if (input.Submit()) {
+    f->EndEdit();
+    m_focused.reset();
+  }
 }
 
 bool EventSystem::PointerUp(const Scene& scene, Vec2 p) {

@@ -10,10 +10,13 @@
 
 #include "platform/math.h"
 #include "platform/scene/object.h"
+#include "platform/ui/widgets.h"
 
 namespace qv {
 
 class Button;
+class Input;
+class InputField;
 class GameObject;
 class Scene;
 
@@ -33,9 +36,14 @@ class EventSystem {
   bool PointerUp(const Scene& scene, Vec2 p);
   // True while a press that began over a UI graphic is held (scroll views use it).
   bool PressBeganOverUi() const { return m_overUi; }
+  // The input field that receives typed text: the last one pressed, until another press.
+  InputField* Focused() const { return m_focused.get(); }
+  // Hands this frame's typed text and editing keys to the focused field.
+  void DeliverText(const Input& input);
 
  private:
   Ref<Button> m_pressed;
+  Ref<InputField> m_focused;
   bool m_overUi = false;
 };
 

@@ -133,3 +133,36 @@ TEST(EventSystem, ListenersAccumulateAndMayRemoveThemselves) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(EventSystem, PressingAnInputFieldFocusesItForTypedText) {
+  Ui ui;
+  int clicks = 0;
+  Button* b = ui.MakeButton(ui.canvas, "field", {100, 100}, {200, 60}, &clicks);
+  auto* field = b->gameObject()->AddComponent<InputField>();
+  field->contentType = InputField::ContentType::IntegerNumber;
+  std::string ended;
+  field->onEndEdit.AddListener([&ended](const std::string& s) { ended = s; });
+  ui.Click({100, 100});
+  ASSERT_TRUE(field->focused);
+  ui.engine.input.BeginFrame();
+  ui.engine.input.AddText("12a3");  // letters are filtered out by the content type
+  ui.engine.events.DeliverText(ui.engine.input);
+  EXPECT_EQ(field->GetText(), "123");
+  ui.engine.input.BeginFrame();
+  ui.engine.input.AddBackspace();
+  ui.engine.input.AddSubmit();
+  ui.engine.events.DeliverText(ui.engine.input);
+  EXPECT_EQ(ended, "12");
+  EXPECT_FALSE(field->focused);
+  ui.Click({600, 600});  // elsewhere: nothing focused, typing goes nowhere
+  ui.engine.input.BeginFrame();
+  ui.engine.input.AddText("9");
+  ui.engine.events.DeliverText(ui.engine.input);
+  EXPECT_EQ(field->GetText(), "12");
+}
+
+}  // namespace
+}  // namespace qv
