@@ -338,7 +338,16 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     size_t eq = line.rfind(" = ");
     if (eq == std::string::npos) return *why = "expect CMD ARGS = VALUE", false;
     std::string inner = Rest(line.substr(0, eq), 1);
-    std::string want = line.substr(eq + 3);
+    // "\n" in the expected value stands for a line break of a multi-line text.
+    std::string want;
+    for (size_t i = eq + 3; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n') {
+        want += '\n';
+        ++i;
+      } else {
+        want += line[i];
+      }
+    }
     std::ostringstream sink;
     std::string got;
     if (!Exec(inner, sink, &got, why)) return false;

@@ -38,6 +38,7 @@ void Com::InitBtn() {
     ShowInterstital(120, false);
   });
   InitCurrencyButtons();
+  InitMugenButton();
 }
 
 void Com::StartBossLimit(bool isContinue) {

@@ -121,7 +121,6 @@ void Com::SaveLocalRanking(std::string_view, std::string_view) {}
 // Rating request, dungeon notice, team, tutorial cursor, idle-earnings and ranking notices,
 // interstitials and the decay effect: their subsystems are not built yet; nothing is shown.
 void Com::CheckAndroidRateDialog(bool, int64_t) {}
-void Com::ContinueCarMotion() {}
 void Com::showDialog_Notice_Houchi() {}
 void Com::showDialog_Notice_Ranking() {}
 void Com::showCursor_FirstBossDefeat() {}

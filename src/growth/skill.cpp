@@ -186,6 +186,7 @@ void Com::OnBtnSkill(int b) {
   switch (b) {
     case 0:
       DamageEnemy(GetDmgSuperAtk(-1, -1, true), false, true, true, false, false, -1);
+      EffectBom();
       SetActive(_gameSkillBtn_bgs[k], false);
       break;
     case 1: {

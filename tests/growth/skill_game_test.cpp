@@ -106,6 +106,8 @@ TEST(SkillButtons, BombWaitsForTheEnemyThenHitsWithItsBonus) {
   run.game->Run("click _BtnSkillBtns[0]");
   EXPECT_EQ(enemy->_hp, hp - dmg);  // a super attack lands at once
   EXPECT_NE(FindText(com, "<size=12>Skill activation</font>"), nullptr);
+  EXPECT_EQ(com->_seCounts["SE_bom"], 1);
+  EXPECT_EQ(com->_seCounts["SE_skillSpeed"], 0);  // the timed skills' cue only
   EXPECT_EQ(run.Key("skillLastTime1"), std::to_string(com->GetUnixTime()));
   EXPECT_EQ(com->_BtnSkillTxts[0]->text, "10:00");
   EXPECT_FALSE(com->_gameSkillBtn_bgs[0]->ActiveSelf());
