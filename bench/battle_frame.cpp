@@ -1,0 +1,135 @@
+// The busiest battle moment, whole game, at 1080 x 1920 through SDL's offscreen driver
+// (llvmpipe here): 10 taps a second, a 20-coin burst every 2 s, up to ten damage texts, all six
+// team members attacking. Per frame it times the update (Engine::Frame), the draw submission
+// (Renderer::Draw) and the GPU finish (glFinish), median and p99 over 600 frames; then the same
+// run with the UI canvases and the particle effects switched off, and the ratio of the two.
+// Goal: median whole frame <= 16.6 ms.
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "app/app.h"
+#include "battle/chara.h"
+#include "battle/com.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Stats {
+  std::vector<double> update, draw, finish, total;
+};
+
+double Pct(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+void SetVisible(qv::Scene& s, bool uiAndEffects) {
+  for (auto& root : s.Roots()) {
+    if (root->Name() == "Canvas" || root->Name() == "CanvasBg") root->SetActive(uiAndEffects);
+    std::vector<qv::ParticleSystem*> ps;
+    root->GetComponentsInChildren<qv::ParticleSystem>(ps, true);
+    for (auto* p : ps) p->gameObject()->SetActive(uiAndEffects);
+  }
+}
+
+Stats Run(qv::SdlWindow& window, bool uiAndEffects, const char* dir) {
+  std::filesystem::remove_all(dir);
+  qv::AppOptions options;
+  options.dataDir = dir;
+  options.seed = 5;
+  options.lang = "ja";
+  qv::Settings settings = qv::Settings::FromText("title_en = bench\n");
+  qv::VirtualClock clock(1767225600);
+  {
+    // A save with the whole team and strong taps, at an ordinary stage.
+    auto store = qv::PrefsStore::Open(dir);
+    store->SetInt("bootCount", 1);
+    store->SetInt("stageNo", 5);
+    store->SetInt("realBossStage", 1);
+    store->SetInt("skillLv0", 30);
+    for (int i = 0; i < 6; ++i) store->SetInt("charaLv" + std::to_string(i), 40);
+    store->SetString("lang", "jp");
+    store->SetFloat("volSE", 0.5f);
+  }
+  qv::App app(options, settings, clock);
+  app.Boot();
+  qv::Engine& e = app.GetEngine();
+  const float dt = 1.0f / 60;
+  auto step = [&](bool measure, int frame, Stats* st) {
+    e.input.BeginFrame();
+    window.PumpEvents(e);
+    if (frame % 6 == 0) {  // 10 taps a second on the enemy
+      qv::Vec2 s = qv::Camera::ScreenSize();
+      e.input.TouchDown(0, {s.x * 0.5f, s.y * 0.55f});
+      e.input.TouchUp(0, {s.x * 0.5f, s.y * 0.55f});
+    }
+    qv::Com* com = app.Controller();
+    if (com && frame % 120 == 0) com->AnimeCoinZakuzaku2D(20, true, 0.8f);
+    if (com && com->gameObject()) SetVisible(*com->gameObject()->GetScene(), uiAndEffects);
+    auto t0 = Clock::now();
+    e.Frame(dt);
+    clock.Advance(dt);
+    auto t1 = Clock::now();
+    window.Draw(e.scenes.Active());
+    auto t2 = Clock::now();
+    glFinish();
+    auto t3 = Clock::now();
+    if (measure) {
+      auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+      st->update.push_back(ms(t0, t1));
+      st->draw.push_back(ms(t1, t2));
+      st->finish.push_back(ms(t2, t3));
+      st->total.push_back(ms(t0, t3));
+    }
+  };
+  Stats st;
+  for (int f = 0; f < 300; ++f) step(false, f, &st);  // boot, first enemy, team on stage
+  for (int f = 0; f < 600; ++f) step(true, f, &st);
+  if (qv::Com* com = app.Controller())
+    std::printf("  (%s: stage %lld, coins %lld, enemies defeated %lld)\n", uiAndEffects ? "full" : "bare",
+                static_cast<long long>(com->LoadLocalInt("stageNo", 0)), static_cast<long long>(com->LoadCoin()),
+                static_cast<long long>(com->LoadLocalInt("defeatedEnemy", 0)));
+  return st;
+}
+
+void Print(const char* name, const Stats& s) {
+  std::printf("%-22s update %6.2f / %6.2f   draw %6.2f / %6.2f   finish %6.2f / %6.2f   frame %6.2f / %6.2f ms\n",
+              name, Pct(s.update, 0.5), Pct(s.update, 0.99), Pct(s.draw, 0.5), Pct(s.draw, 0.99), Pct(s.finish, 0.5),
+              Pct(s.finish, 0.99), Pct(s.total, 0.5), Pct(s.total, 0.99));
+}
+
+}  // namespace
+
+int main() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  unsetenv("DISPLAY");
+  std::string why;
+  auto window = qv::SdlWindow::Open("bench", 1080, 1920, &why);
+  if (!window) {
+    std::printf("battle_frame: no GL window (%s)\n", why.c_str());
+    return 0;
+  }
+  std::printf("battle_frame: %d x %d, 600 frames each, median / p99\n", window->Width(), window->Height());
+  Stats full = Run(*window, true, "/tmp/qv-bench-battle-a");
+  Stats bare = Run(*window, false, "/tmp/qv-bench-battle-b");
+  Print("full battle", full);
+  Print("no UI, no effects", bare);
+  std::printf("ratio full / bare: median %.2f, p99 %.2f; goal median frame <= 16.6 ms: %s\n",
+              Pct(full.total, 0.5) / std::max(1e-9, Pct(bare.total, 0.5)),
+              Pct(full.total, 0.99) / std::max(1e-9, Pct(bare.total, 0.99)),
+              Pct(full.total, 0.5) <= 16.6 ? "met" : "not met");
+  return 0;
+}
