@@ -3,37 +3,23 @@
 #include <string>
 
 #include "battle/com.h"
+#include "platform/scene/scene_lookup.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
 
 namespace qv {
 
-namespace {
-struct Binder {
-  Scene& scene;
-  GameObject* Obj(const char* path) {
-    GameObject* o = scene.Find(path);
-    if (!o) LogLine(std::string("scene binding: no object at ") + path);
-    return o;
-  }
-  Text* Txt(const char* path) {
-    GameObject* o = Obj(path);
-    return o ? o->GetComponent<Text>() : nullptr;
-  }
-};
-}  // namespace
-
 void BindGameScene(Com& c, Scene& scene) {
-  Binder b{scene};
+  SceneLookup b(scene);
   if (GameObject* cam = b.Obj("Main Camera")) c._camera3D = cam->GetComponent<Camera>();
   c._Canvas = b.Obj("Canvas");
   c._Header = b.Obj("Canvas/Header");
-  c._headerCoinTxt = b.Txt("Canvas/Header/CoinTxt");
-  c._headerGemTxt = b.Txt("Canvas/Header/GemTxt");
+  c._headerCoinTxt = b.Get<Text>("Canvas/Header/CoinTxt");
+  c._headerGemTxt = b.Get<Text>("Canvas/Header/GemTxt");
   c._GamePanel = b.Obj("Canvas/GamePanel");
   c._GameUI = b.Obj("Canvas/GameUI");
-  c._stageName_txt = b.Txt("Canvas/GameUI/StageName");
-  c._LimitTimeTxt_txt = b.Txt("Canvas/GameUI/LimitTimeTxt");
+  c._stageName_txt = b.Get<Text>("Canvas/GameUI/StageName");
+  c._LimitTimeTxt_txt = b.Get<Text>("Canvas/GameUI/LimitTimeTxt");
   c._BtnBoss = b.Obj("Canvas/GameUI/BtnBoss");
   c._BtnRetireBoss = b.Obj("Canvas/GameUI/BtnRetireBoss");
   c._BtnMugen = b.Obj("Canvas/GameUI/BtnMugen");
@@ -55,23 +41,23 @@ void BindGameScene(Com& c, Scene& scene) {
   c._CanvasCancel = b.Obj("Canvas/CanvasCancel");
   c._Celebration = b.Obj("Canvas/Celebration");
   c._Loading = b.Obj("Canvas/Loading");
-  c._LoadingTxt = b.Txt("Canvas/Loading/LoadingTxt");
+  c._LoadingTxt = b.Get<Text>("Canvas/Loading/LoadingTxt");
   c._BossWarning = b.Obj("Canvas/BossWarning");
   if (GameObject* cam = b.Obj("Main Camera")) c._camera_t = &cam->transform();
   if (GameObject* bg = b.Obj("CanvasBg/BgGame")) c._bgGameImg = bg->GetComponent<Image>();
   if (GameObject* o = b.Obj("Canvas/GameUI/HpGauge/Front")) c._EnemyHpGauge = o->GetComponent<Slider>();
   if (GameObject* o = b.Obj("Canvas/GameUI/HpGauge/Red")) c._EnemyHpGauge_red = o->GetComponent<Slider>();
-  c._EnemyHpTxt = b.Txt("Canvas/GameUI/HpGauge/HpTxt");
-  c._TxtHpHosei = b.Txt("Canvas/GameUI/TxtHpHosei");
+  c._EnemyHpTxt = b.Get<Text>("Canvas/GameUI/HpGauge/HpTxt");
+  c._TxtHpHosei = b.Get<Text>("Canvas/GameUI/TxtHpHosei");
   c._BtnTakara = b.Obj("Canvas/GameUI/BtnTakara");
   c._TakaraMarker = b.Obj("Canvas/GameUI/BtnTakara/Marker");
   c._BtnDrink = b.Obj("Canvas/GameUI/BtnDrink");
-  c._BtnRetireBossTxt = b.Txt("Canvas/GameUI/BtnRetireBoss/Text");
+  c._BtnRetireBossTxt = b.Get<Text>("Canvas/GameUI/BtnRetireBoss/Text");
   for (int i = 0; i < 6; ++i)
     c._BtnSkills[static_cast<size_t>(i)] = b.Obj(("Canvas/GameUI/Skills/BtnSkill" + std::to_string(i)).c_str());
   c._BtnOKContinue = b.Obj("Canvas/CanvasContinue/BtnOKContinue");
   c._BtnCancelContinue = b.Obj("Canvas/CanvasContinue/BtnCancelContinue");
-  c._ContinueLimitTxt = b.Txt("Canvas/CanvasContinue/ContinueLimitTxt");
+  c._ContinueLimitTxt = b.Get<Text>("Canvas/CanvasContinue/ContinueLimitTxt");
   c._ContinueInfo_jp = b.Obj("Canvas/CanvasContinue/ContinueInfo_jp");
   c._ContinueInfo_en = b.Obj("Canvas/CanvasContinue/ContinueInfo_en");
   c._logoDefeat = c._DefeatLogo;

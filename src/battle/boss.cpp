@@ -1,5 +1,5 @@
 // Boss battle: the time limit and its countdown, the continue offer, retire and retry, the
-// bookkeeping of a defeated boss, and the battle buttons bound at start-up.
+// bookkeeping of a defeated boss; and the main buttons bound at start-up (InitBtn).
 #include <cstdio>
 
 #include "battle/chara.h"
@@ -10,12 +10,6 @@
 namespace qv {
 
 namespace {
-void SetActive(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->SetActive(on);
-}
-void SetActive(const Ref<Text>& t, bool on) {
-  if (Text* p = t.get()) p->gameObject()->SetActive(on);
-}
 // Remaining seconds with the decimals of a "F1"/"F2" number format.
 std::string FormatSeconds(float v, std::string_view syousuu) {
   int decimals = syousuu == "F1" ? 1 : syousuu == "F2" ? 2 : 0;
@@ -37,6 +31,11 @@ void Com::InitBtn() {
     RetireBoss();
     ShowInterstital(120, false);
   });
+  Btn(_BtnSetting.get(), [this] {
+    SE_tab();
+    ShowSetting();
+  });
+  Btn(_BtnShare_btn.get(), [this] { Share(); });
   InitCurrencyButtons();
   InitMugenButton();
 }

@@ -151,6 +151,8 @@ class Com final : public Component,
   void ShowRanking(std::string_view board);
   void EndWebView();
   void ShowWebView(std::string_view page);
+  void ShowSetting();
+  void Share();
   Action _callBack_CursorTabSkill, _callBack_CursorTabHome;  // tutorial cursors, when set
   void SetContinueRenderModeInBattle();
   void ChangeEnemyAvatar();

@@ -34,6 +34,9 @@ void Com::SetMute(bool) {}
 void Com::ShowRanking(std::string_view) {}
 void Com::EndWebView() {}
 void Com::ShowWebView(std::string_view) {}
+// Settings panel and sharing: not built yet; the gear and share buttons do nothing else.
+void Com::ShowSetting() {}
+void Com::Share() {}
 
 // Local notifications: none are scheduled, so there is nothing to set up.
 void Com::InitLocalNotifications() {}

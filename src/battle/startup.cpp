@@ -8,12 +8,6 @@
 
 namespace qv {
 
-namespace {
-void SetActive(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->SetActive(on);
-}
-}  // namespace
-
 Com::~Com() {
   if (_this == this) _this = nullptr;
 }

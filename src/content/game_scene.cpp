@@ -68,7 +68,7 @@ void BuildGameScene(Scene& s) {
   bgCanvas->transform().MakeRect();
   bgCanvas->transform().Rect().sizeDelta = {750, 1334};
   bgCanvas->transform().SetLocalPosition({375, 667, 0});
-  ui::AddImage(ui::Fill(s, &bgCanvas->transform(), "BgGame"), Color::White(), "bg/classroom");
+  ui::AddImage(ui::Fill(s, &bgCanvas->transform(), "BgGame"), Color::White(), "bg/classroom")->type = Image::Type::Sliced;
 
   GameObject* canvasObj = GameObject::Create(s, game_paths::kCanvas);
   canvasObj->AddComponent<Canvas>();
@@ -92,7 +92,7 @@ void BuildGameScene(Scene& s) {
   // The battle interface.
   GameObject* gameUi = Fill(s, canvas, "GameUI");
   Transform* gu = &gameUi->transform();
-  MakeLabel(s, gu, "StageName", {0.5f, 1}, {0, -150}, {600, 70}, "", 40);
+  MakeLabel(s, gu, "StageName", {0.5f, 1}, {0, -150}, {600, 70}, "", 40, {0.22f, 0.16f, 0.3f, 1});
   GameObject* gauge = Box(s, gu, "HpGauge", {0.5f, 1}, {0, -205}, {520, 34});
   AddImage(gauge, {0.15f, 0.15f, 0.15f, 1});
   for (const char* bar : {"Red", "Front"}) {

@@ -12,10 +12,6 @@ namespace qv {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->SetActive(on);
-}
-
 void PlaceAt(const Ref<GameObject>& o, Vec3 world) {
   if (GameObject* g = o.get()) g->transform().SetPosition(world);
 }

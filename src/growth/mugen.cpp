@@ -7,14 +7,6 @@
 
 namespace qv {
 
-namespace {
-
-void SetActive(Transform* t, bool on) {
-  if (t) t->gameObject()->SetActive(on);
-}
-
-}  // namespace
-
 void Com::CheckMugenLock(bool isForceOpen) {
   if (_isHideMugenLock && !isForceOpen) return;
   const bool open = isMugenOpen(LoadLocalInt(_isUnlockMugen_str, 0), LoadLocalInt(_stageNo_str, 0));

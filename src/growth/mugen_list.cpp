@@ -9,10 +9,6 @@ namespace qv {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->SetActive(on);
-}
-
 void SetText(Transform* t, const std::string& s) {
   if (Text* label = t ? t->gameObject()->GetComponent<Text>() : nullptr) label->text = s;
 }

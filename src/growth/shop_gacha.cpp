@@ -12,10 +12,6 @@ namespace qv {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->SetActive(on);
-}
-
 // Size of a title in the opening dialog: smaller for the long titles.
 int OpeningTitleSize(std::string_view key) {
   if (key == "tensei") return 70;

@@ -3,43 +3,32 @@
 #include <string>
 
 #include "battle/com.h"
+#include "platform/scene/scene_lookup.h"
 
 namespace qv {
 
 void Com::BindShopMugenScene(Scene& scene) {
-  auto find = [&scene](const char* path) {
-    GameObject* o = scene.Find(path);
-    if (!o) Log(std::string("scene binding: no object at ") + path);
-    return o;
-  };
-  auto text = [&find](const char* path) -> Text* {
-    GameObject* o = find(path);
-    return o ? o->GetComponent<Text>() : nullptr;
-  };
-  auto transform = [&find](const char* path) -> Transform* {
-    GameObject* o = find(path);
-    return o ? &o->transform() : nullptr;
-  };
+  SceneLookup f(scene);
 
   // The shop.
-  _shopContent_t = transform("Canvas/ShopPanel/Scroll/Content");
-  _shopPanel_Title_jp = find("Canvas/ShopPanel/Title_jp");
-  _shopPanel_Title_en = find("Canvas/ShopPanel/Title_en");
-  _shopCoinTxt = text("Canvas/ShopPanel/TxtCoin");
-  _shopGemTxt = text("Canvas/ShopPanel/TxtGem");
-  _BtnMovieShop = find("Canvas/ShopPanel/BtnMovie");
-  _BtnMovie_txt = text("Canvas/ShopPanel/BtnMovie/Txt");
+  _shopContent_t = f.Tr("Canvas/ShopPanel/Scroll/Content");
+  _shopPanel_Title_jp = f.Obj("Canvas/ShopPanel/Title_jp");
+  _shopPanel_Title_en = f.Obj("Canvas/ShopPanel/Title_en");
+  _shopCoinTxt = f.Get<Text>("Canvas/ShopPanel/TxtCoin");
+  _shopGemTxt = f.Get<Text>("Canvas/ShopPanel/TxtGem");
+  _BtnMovieShop = f.Obj("Canvas/ShopPanel/BtnMovie");
+  _BtnMovie_txt = f.Get<Text>("Canvas/ShopPanel/BtnMovie/Txt");
 
   // The endless dungeon.
-  _BtnMugenDungeon = find("Canvas/GameUI/BtnMugen");
-  _Mugen = find("Canvas/MugenPanel");
-  _ContentMugen = transform("Canvas/MugenPanel/Scroll/Content");
-  _TxtMugenInfo = text("Canvas/MugenPanel/TxtMugenInfo");
-  _mugenPanel_Title_jp = find("Canvas/MugenPanel/Title_jp");
-  _mugenPanel_Title_en = find("Canvas/MugenPanel/Title_en");
-  _DialogMugen = find("Canvas/MugenPanel/DialogMugen");
-  _mugenCoinTxt = text("Canvas/MugenPanel/TxtCoin");
-  _mugenGemTxt = text("Canvas/MugenPanel/TxtGem");
+  _BtnMugenDungeon = f.Obj("Canvas/GameUI/BtnMugen");
+  _Mugen = f.Obj("Canvas/MugenPanel");
+  _ContentMugen = f.Tr("Canvas/MugenPanel/Scroll/Content");
+  _TxtMugenInfo = f.Get<Text>("Canvas/MugenPanel/TxtMugenInfo");
+  _mugenPanel_Title_jp = f.Obj("Canvas/MugenPanel/Title_jp");
+  _mugenPanel_Title_en = f.Obj("Canvas/MugenPanel/Title_en");
+  _DialogMugen = f.Obj("Canvas/MugenPanel/DialogMugen");
+  _mugenCoinTxt = f.Get<Text>("Canvas/MugenPanel/TxtCoin");
+  _mugenGemTxt = f.Get<Text>("Canvas/MugenPanel/TxtGem");
   // The button works from the first frame; InitBtn may call this again.
   InitMugenButton();
 }

@@ -16,10 +16,6 @@ namespace {
 // Offsets of the press messages from their button, by button.
 constexpr std::array<int, kSkillButtonLen> kMsgDx = {20, 10, 5, -5, -10, -20};
 
-void SetActive(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->SetActive(on);
-}
-
 // The run counter of timed button b (1..5); null for the bomb.
 int* RunCounter(SkillState& s, int b) {
   switch (b) {

@@ -11,10 +11,6 @@ namespace qv {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->SetActive(on);
-}
-
 // A float as a plain decimal number, as short as it reads back exactly (2, 2.1, 2.2).
 std::string PlainDecimal(float f) {
   char buf[64];

@@ -7,14 +7,6 @@
 
 namespace qv {
 
-namespace {
-
-void SetActive(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->SetActive(on);
-}
-
-}  // namespace
-
 void Com::ShowTeam() {
   // 1.
   _state = "game";

@@ -4,32 +4,15 @@
 #include <string>
 
 #include "battle/com.h"
+#include "platform/scene/scene_lookup.h"
 
 namespace qv {
 
 namespace {
 
-struct Finder {
-  Scene& scene;
-  GameObject* Obj(const std::string& path) const {
-    GameObject* o = scene.Find(path);
-    if (!o) Com::Log("scene binding: no object at " + path);
-    return o;
-  }
-  template <class T>
-  T* Get(const std::string& path) const {
-    GameObject* o = Obj(path);
-    return o ? o->GetComponent<T>() : nullptr;
-  }
-  Transform* Tr(const std::string& path) const {
-    GameObject* o = Obj(path);
-    return o ? &o->transform() : nullptr;
-  }
-};
-
 // The fields of one panel row, and its two buttons' places.
 template <class Btns, class Txts, class Covers, class Ts, class Pos>
-void BindRow(const Finder& f, const std::string& row, size_t k, Btns& lv, Txts& lvTxt, Btns& all, Covers& cover,
+void BindRow(const SceneLookup& f, const std::string& row, size_t k, Btns& lv, Txts& lvTxt, Btns& all, Covers& cover,
              Ts& icon, Txts& name, Ts& rowT, Pos& lvPos, Pos& allPos) {
   lv[k] = f.Get<Button>(row + "/BtnLv");
   lvTxt[k] = f.Get<Text>(row + "/BtnLv/Text");
@@ -45,7 +28,7 @@ void BindRow(const Finder& f, const std::string& row, size_t k, Btns& lv, Txts& 
 }  // namespace
 
 void Com::BindTeamAndSkillScene(Scene& scene) {
-  Finder f{scene};
+  SceneLookup f{scene};
   // Team panel.
   _teamPanel_Title_jp = f.Obj("Canvas/TeamPanel/Title_jp");
   _teamPanel_Title_en = f.Obj("Canvas/TeamPanel/Title_en");

@@ -14,10 +14,6 @@ namespace qv {
 
 namespace {
 
-void SetActive(Transform* t, bool on) {
-  if (t) t->gameObject()->SetActive(on);
-}
-
 void SetText(Transform* t, std::string_view text) {
   if (Text* label = t ? t->gameObject()->GetComponent<Text>() : nullptr) label->text = std::string(text);
 }

@@ -4,12 +4,6 @@
 
 namespace qv {
 
-namespace {
-void SetActive(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->SetActive(on);
-}
-}  // namespace
-
 void Com::InitTab() {
   // 1. - 2.
   SetActive(_closeBtn, false);

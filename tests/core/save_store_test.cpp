@@ -3,22 +3,12 @@
 
 #include "battle/com.h"
 #include "platform/prefs/prefs_store.h"
-#include "support/game_run.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {
 
-class SaveStore : public ::testing::Test {
- protected:
-  void SetUp() override {
-    game = std::make_unique<GameRun>(dir.Path());
-    game->Run("wait 1");
-    com = Com::_this;
-    ASSERT_NE(com, nullptr);
-  }
-  TempDir dir;
-  std::unique_ptr<GameRun> game;
-  Com* com = nullptr;
+class SaveStore : public InGame {
 };
 
 TEST_F(SaveStore, IntegerReadsCacheTheFirstResultIncludingTheDefault) {

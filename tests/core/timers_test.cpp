@@ -3,23 +3,12 @@
 
 #include "battle/com.h"
 #include "core/timers.h"
-#include "support/game_run.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {
 
-class Timers : public ::testing::Test {
- protected:
-  void SetUp() override {
-    game = std::make_unique<GameRun>(dir.Path());
-    game->Run("wait 1");
-    com = Com::_this;
-    ASSERT_NE(com, nullptr);
-  }
-  void Frames(int n) { game->Run("frames " + std::to_string(n)); }
-  TempDir dir;
-  std::unique_ptr<GameRun> game;
-  Com* com = nullptr;
+class Timers : public InGame {
 };
 
 TEST_F(Timers, PerFrameCallbackRunsEveryFrameUntilEnded) {

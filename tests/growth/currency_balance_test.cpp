@@ -1,7 +1,7 @@
 // Coin and gem balances: additions that saturate instead of wrapping, the highest balance, the
 // two gem counters, and the displays that each change refreshes.
 #include "core/numbers.h"
-#include "presentation/game_fixture.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {

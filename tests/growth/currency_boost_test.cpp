@@ -1,6 +1,6 @@
 // Golden eggs and the video's gem reward: double gems for an egg, the reward dialog and its
 // hooks, the treasure chest button and the shop's video caption.
-#include "presentation/game_fixture.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {

@@ -1,6 +1,6 @@
 // The drink button: a drink is used only while some skill is cooling down; with no drink or
 // every skill ready nothing is used and a message says why.
-#include "presentation/game_fixture.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {

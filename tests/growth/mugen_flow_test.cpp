@@ -1,7 +1,7 @@
 // The endless dungeon in the running game: the lock and the open notice around stage 110, the
 // unlock for a gem, the panel's rows and prices, and the jumps into the target boss fight.
 #include "battle/chara.h"
-#include "presentation/game_fixture.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {

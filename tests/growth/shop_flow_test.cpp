@@ -1,7 +1,7 @@
 // The shop in the running game: opening it, item texts and locks, a paid draw stored before its
 // dialogs, the three kinds of result, the capped items and the refusals.
 #include "data/shop_table.h"
-#include "presentation/game_fixture.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {

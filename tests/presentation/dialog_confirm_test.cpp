@@ -2,7 +2,7 @@
 // (once), the video offer's suspend stamp, the sad picture's caption and the camera mode.
 #include <vector>
 
-#include "presentation/game_fixture.h"
+#include "support/in_game.h"
 #include "platform/render/camera.h"
 
 namespace qv::test {

@@ -2,7 +2,7 @@
 // from the gem balance, and that only one accepted entry ever reaches the caller.
 #include <optional>
 
-#include "presentation/game_fixture.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {

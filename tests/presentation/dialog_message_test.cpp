@@ -2,7 +2,7 @@
 // faces of the OK button, the fanfare request and which dialog draws on top.
 #include <cmath>
 
-#include "presentation/game_fixture.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {

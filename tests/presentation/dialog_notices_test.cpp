@@ -1,6 +1,6 @@
 // The shared notices: coins short, gems short, the shop notice, the first-treasure notice and
 // the one-time shop hint; and the click binders, the panel close button and the render mode.
-#include "presentation/game_fixture.h"
+#include "support/in_game.h"
 #include "platform/render/camera.h"
 
 namespace qv::test {

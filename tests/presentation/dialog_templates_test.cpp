@@ -1,7 +1,7 @@
 // The dialog templates carry every child the dialog kit and its callers look up by name.
 #include <gtest/gtest.h>
 
-#include "presentation/game_fixture.h"
+#include "support/in_game.h"
 #include "data/shop_table.h"
 
 namespace qv::test {

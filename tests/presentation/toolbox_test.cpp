@@ -3,27 +3,16 @@
 
 #include "battle/com.h"
 #include "platform/log.h"
-#include "support/game_run.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {
 
-class Toolbox : public ::testing::Test {
+class Toolbox : public InGame {
  protected:
-  void SetUp() override {
-    game = std::make_unique<GameRun>(dir.Path());
-    game->Run("wait 1");
-    com = Com::_this;
-    ASSERT_NE(com, nullptr);
-    scene = com->gameObject()->GetScene();
-  }
   GameObject* Make(const char* name, GameObject* parent = nullptr) {
     return GameObject::Create(*scene, name, parent ? &parent->transform() : nullptr);
   }
-  TempDir dir;
-  std::unique_ptr<GameRun> game;
-  Com* com = nullptr;
-  Scene* scene = nullptr;
 };
 
 TEST_F(Toolbox, GetChildTransformPrefersExactThenLastContainingMatch) {
@@ -59,12 +48,12 @@ TEST_F(Toolbox, AddChildBuildsEachTemplateOncePlacesAndNamesTheCopy) {
   int before = com->engine().resources.BuildCount();
   GameObject* parent = Make("parent");
   parent->transform().SetPosition({10, 0, 0});
-  GameObject* a = com->AddChild("Effect/CFX4 Magic Hit", &parent->transform(), {1, 2, 3}, {0, 90, 0});
-  GameObject* b = com->AddChild("Effect/CFX4 Magic Hit", nullptr);
+  GameObject* a = com->AddChild("Effect/EffectLove", &parent->transform(), {1, 2, 3}, {0, 90, 0});
+  GameObject* b = com->AddChild("Effect/EffectLove", nullptr);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(com->engine().resources.BuildCount(), before + 1);
-  EXPECT_EQ(a->Name(), "Effect/CFX4 Magic Hit");
+  EXPECT_EQ(a->Name(), "Effect/EffectLove");
   EXPECT_EQ(a->transform().Parent(), &parent->transform());
   EXPECT_NEAR(a->transform().Position().x, 11, 1e-4);
   EXPECT_NEAR(a->transform().EulerAngles().y, 90, 1e-3);

@@ -5,6 +5,8 @@
 // Without sanitizers the hook is never called and pinning changes nothing.
 #include <dlfcn.h>
 
+#include <initializer_list>
+
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libLLVM\nleak:libglapi.so\nleak:libGLdispatch.so\n";
 }

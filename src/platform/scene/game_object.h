@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -101,5 +102,22 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> m_components;
   std::vector<std::unique_ptr<GameObject>> m_children;
 };
+
+// Shows or hides the object behind a pointer or handle; a missing or gone object is ignored.
+inline void SetActive(GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+inline void SetActive(Transform* t, bool on) {
+  if (t) t->gameObject()->SetActive(on);
+}
+template <class T>
+void SetActive(const Ref<T>& r, bool on) {
+  if (T* p = r.get()) {
+    if constexpr (std::is_same_v<T, GameObject>)
+      p->SetActive(on);
+    else
+      p->gameObject()->SetActive(on);
+  }
+}
 
 }  // namespace qv
