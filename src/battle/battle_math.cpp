@@ -74,6 +74,10 @@ std::array<int64_t, 2> checkClearRewardStage(
   constexpr int32_t last = static_cast<int32_t>(_clearRewardStageArray.size()) - 1;
   std::array<int64_t, 2> result = {0, _clearRewardStageArray[0]};
   searchStart = std::clamp(searchStart, 0, last);
+  // A stage below the goal where the search stands (the stage before a retired boss, a stage
+  // set by the debug tools) searches from the first goal again; otherwise the next goal would
+  // read as the first one, 100.
+  if (stageNo < _clearRewardStageArray[searchStart]) searchStart = 0;
   for (int32_t i = searchStart; i <= last; ++i) {
     const int64_t g = _clearRewardStageArray[i];
     if (stageNo < g || i == last) break;
