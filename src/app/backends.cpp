@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "app/backend.h"
+#include "content/sprites.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/renderer.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace qv {
@@ -71,6 +73,7 @@ std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<Headles
 std::unique_ptr<Backend> MakeWindowBackend(const std::string& title, int width, int height, std::string* why) {
   auto w = SdlWindow::Open(title, width, height, why);
   if (!w) return nullptr;
+  RegisterGameSprites(w->GetRenderer().Sprites());
   return std::make_unique<WindowBackend>(std::move(w));
 }
 

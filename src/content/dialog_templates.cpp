@@ -160,6 +160,7 @@ GameObject* InputDialog(Scene& h, std::string_view path) {
   GameObject* field = Box(h, t, "inputField", {0.5f, 0.5f}, {0, -150}, {440, 90});
   AddImage(field, Color::White(), "ui/rounded");
   field->AddComponent<InputField>();
+  AddText(Fill(h, &field->transform(), "Text", 8), "", 40, {0.15f, 0.15f, 0.2f, 1});
   LabelButton(h, t, "BtnOK", {-130, -330}, {220, 100}, kOk, "OK", 44);
   LabelButton(h, t, "BtnCancel", {130, -330}, {220, 100}, kCancel, "×", 40);
   return root;

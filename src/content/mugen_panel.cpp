@@ -59,7 +59,7 @@ void BuildMugenPanel(Scene& s) {
   Transform* p = &panel->transform();
   MakeLabel(s, p, "Title_jp", {0.5f, 1}, {0, -40}, {600, 70}, "飛び級", 40);
   MakeLabel(s, p, "Title_en", {0.5f, 1}, {0, -40}, {600, 70}, "Skipping class", 40);
-  MakeButton(s, p, "BtnClose", {1, 1}, {-50, -40}, {80, 80}, kCloseColor, "✕", 36);
+  MakeButton(s, p, "BtnClose", {1, 1}, {-50, -40}, {80, 80}, kCloseColor, "×", 36);
   MakeLabel(s, p, "TxtCoin", {0, 1}, {200, -105}, {360, 50}, "", 30);
   MakeLabel(s, p, "TxtGem", {1, 1}, {-140, -105}, {240, 50}, "", 30);
   MakeLabel(s, p, "TxtMugenInfo", {0.5f, 0}, {0, 50}, {700, 60}, "", 22);

@@ -78,9 +78,11 @@ std::vector<Layer> Layers(const SpriteDef& d) {
   const Color f = d.fill, a = d.accent, white{1, 1, 1, 1};
   switch (d.shape) {
     case S::RoundedRect: return {{RoundBox({1, 1}, 0.75f), f}};
+    case S::Square: return {{RoundBox({0.9f, 0.9f}, 0.08f), f}};
     case S::Circle: return {{Circle({0, 0}, 0.96f), f}};
     case S::Ring: return {{Outline(Circle({0, 0}, 0.8f), 0.14f), f}};
     case S::Soft: return {{Circle({0, 0}, 1), f, 1}};
+    case S::Ray: return {{[](Vec2 p) { return Len({p.x / 0.28f, p.y}) - 1; }, f, 1}};
     case S::Star: return {{Polygon(StarPoints(5, 0.97f, 0.42f)), f}};
     case S::Spark: return {{Circle({0, 0}, 0.7f), {f.r, f.g, f.b, f.a * 0.6f}, 0.7f}, {Polygon(StarPoints(4, 0.98f, 0.16f)), f}};
     case S::Heart:

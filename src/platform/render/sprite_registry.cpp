@@ -38,6 +38,11 @@ SpriteRegistry::SpriteRegistry() {
   m_defs.emplace("ui/ring", MakeShape(Shape::Ring));
   m_defs.emplace("particle/soft", MakeShape(Shape::Soft, Color::White(), {1, 1, 1, 0}, 64));
   m_defs.emplace("particle/spark", MakeShape(Shape::Spark, Color::White(), {1, 1, 1, 0}, 64));
+  m_defs.emplace("particle/ray", MakeShape(Shape::Ray, Color::White(), {1, 1, 1, 0}, 64));
+  m_defs.emplace("particle/paper", MakeShape(Shape::Square, Color::White(), {1, 1, 1, 0}, 32));
+  m_defs.emplace("particle/heart", MakeShape(Shape::Heart, {1, 0.35f, 0.5f, 1}, {1, 1, 1, 0}, 64));
+  m_defs.emplace("particle/money", MakeEmoji("💴", Shape::Square));
+  m_defs.emplace("ui/dot", MakeShape(Shape::Circle, Color::White(), {1, 1, 1, 0}, 32));
   m_defs.emplace("shape/circle", MakeShape(Shape::Circle));
   m_defs.emplace("shape/star", MakeShape(Shape::Star));
   m_defs.emplace("shape/heart", MakeShape(Shape::Heart));

@@ -4,6 +4,7 @@
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/graphic.h"
 
 namespace qv {
 
@@ -53,7 +54,23 @@ void InputField::SetText(const std::string& text) {
   std::string filtered = Filter(text);
   if (filtered == m_text) return;
   m_text = std::move(filtered);
+  ShowText();
   onValueChanged.Invoke(m_text);
+}
+
+void InputField::Start() {
+  if (!textComponent)
+    if (Transform* t = transform().Find("Text")) textComponent = t->gameObject()->GetComponent<Text>();
+  ShowText();
+}
+
+void InputField::ShowText() {
+  if (Text* t = textComponent.get()) {
+    // The label is rich text; what the player typed is shown as typed, never as markup.
+    std::string shown;
+    for (char c : m_text) shown += c == '<' ? std::string("＜") : std::string(1, c);
+    t->text = shown;
+  }
 }
 
 void InputField::Append(const std::string& utf8) { SetText(m_text + utf8); }

@@ -14,6 +14,7 @@
 
 namespace qv {
 
+class Text;
 class Transform;
 
 // Listener list with the accumulate-and-invoke semantics of the engine's UI events.
@@ -67,6 +68,8 @@ class InputField final : public ComponentOf<InputField> {
   int characterLimit = 0;  // 0: no limit; counted in code points
   bool interactable = true;
   bool focused = false;
+  // The label that shows the text (a child "Text" found at start when not set).
+  Ref<Text> textComponent;
   const std::string& GetText() const { return m_text; }
   // Replaces the text (filtered by content type and limit) and notifies on change.
   void SetText(const std::string& text);
@@ -74,9 +77,11 @@ class InputField final : public ComponentOf<InputField> {
   void Append(const std::string& utf8);
   void Backspace();
   void EndEdit() { focused = false; onEndEdit.Invoke(m_text); }
+  void Start() override;
 
  private:
   std::string Filter(const std::string& text) const;
+  void ShowText();
   std::string m_text;
 };
 

@@ -60,7 +60,7 @@ TEST(SpriteRegistry, RichTextIconsAreGemCoinAndGoldenEgg) {
 
 TEST(SpriteRaster, ShapesCoverTheirMiddleNotTheirCornersAndArePremultiplied) {
   using S = SpriteDef::Shape;
-  const S round[] = {S::Circle, S::Soft, S::Star, S::Spark, S::Heart, S::Gem, S::Coin, S::Egg, S::Diamond};
+  const S round[] = {S::Square, S::Circle, S::Soft, S::Ray, S::Star, S::Spark, S::Heart, S::Gem, S::Coin, S::Egg, S::Diamond};
   for (S shape : round) {
     SCOPED_TRACE(static_cast<int>(shape));
     SpriteDef d;
