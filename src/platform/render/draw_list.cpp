@@ -26,11 +26,13 @@ void DrawList::AddQuad(const Vec3 corners[4], const Vec2 uvs[4], const uint8_t r
 }
 
 void PremultipliedBytes(Color c, uint8_t out[4]) {
-  auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-  float a = std::clamp(c.a, 0.0f, 1.0f);
-  out[0] = byte(c.r * a);
-  out[1] = byte(c.g * a);
-  out[2] = byte(c.b * a);
+  // NaN reads as 0: a broken colour draws nothing rather than anything.
+  auto unit = [](float v) { return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f; };
+  auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255)); };
+  float a = unit(c.a);
+  out[0] = byte(unit(c.r) * a);
+  out[1] = byte(unit(c.g) * a);
+  out[2] = byte(unit(c.b) * a);
   out[3] = byte(a);
 }
 

@@ -21,7 +21,10 @@ struct Material {
   };
   std::string name;      // game code finds materials by name ("…hair…", "…_face_…")
   Color color = Color::White();  // components above 1 brighten; alpha counts when transparent
-  std::string texture;   // a sprite name (SpriteRegistry); empty: colour only
+  // A sprite name (SpriteRegistry), mapped over the mesh's 0..1 uvs; empty: colour only. On an
+  // opaque material the picture lies over the colour (a face over skin); on a transparent one
+  // its alpha cuts the surface too.
+  std::string texture;
   Shading shading = Shading::Toon;
   bool transparent = false;  // drawn after opaque objects, back to front, without depth writes
 };

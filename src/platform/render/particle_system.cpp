@@ -60,7 +60,25 @@ void ParticleSystem::Finish() {
 }
 
 void ParticleSystem::Simulate(float seconds) {
+  if (!(seconds > 0)) return;
   if (!m_running) Play();
+  // Past one cycle plus a lifetime nothing that lives at the end depends on what came before:
+  // a long jump (up to infinity) moves the cycle on and simulates only that much.
+  const float cycle = std::max(duration, 1e-3f);
+  const float settle = cycle + std::max({startLifetime.min, startLifetime.max, 0.0f}) + kMaxStep;
+  if (seconds > settle) {
+    Clear();
+    if (m_emitting && std::isfinite(seconds)) {
+      float skip = seconds - settle;
+      if (looping)
+        m_time = std::fmod(m_time + skip, cycle);
+      else if (m_time + skip >= cycle)
+        m_emitting = false;
+      else
+        m_time += skip;
+    }
+    seconds = settle;
+  }
   while (seconds > 0) {
     float step = std::min(seconds, kMaxStep);
     Advance(step);
@@ -70,7 +88,8 @@ void ParticleSystem::Simulate(float seconds) {
 
 void ParticleSystem::Emit(int count) {
   m_touched = true;
-  for (int i = 0; i < count; ++i) EmitOne();
+  for (int i = 0; i < count && EmitOne(); ++i) {
+  }
   if (!m_particles.empty()) m_running = true;
 }
 
@@ -94,8 +113,8 @@ float ParticleSystem::Random01() {
   return static_cast<float>(m_rng >> 8) / static_cast<float>(1u << 24);
 }
 
-void ParticleSystem::EmitOne() {
-  if (static_cast<int>(m_particles.size()) >= maxParticles) return;
+bool ParticleSystem::EmitOne() {
+  if (static_cast<int>(m_particles.size()) >= maxParticles) return false;
   Particle p;
   Vec3 dir;
   if (shape == Shape::Cone) {
@@ -124,12 +143,14 @@ void ParticleSystem::EmitOne() {
     p.size *= k;
   }
   m_particles.push_back(p);
+  return true;
 }
 
 void ParticleSystem::FireBursts(float from, float to) {
   for (const Burst& b : bursts)
     if (b.time >= from && b.time < to)
-      for (int i = 0; i < b.count; ++i) EmitOne();
+      for (int i = 0; i < b.count && EmitOne(); ++i) {
+      }
 }
 
 void ParticleSystem::Advance(float dt) {
@@ -150,10 +171,12 @@ void ParticleSystem::Advance(float dt) {
       FireBursts(from, to);
     }
     m_time = to;
-    m_emitDebt += std::max(0.0f, rateOverTime) * dt;
+    // What the cap refuses is not owed later (and a huge rate cannot overflow the count).
+    m_emitDebt = std::min(m_emitDebt + std::max(0.0f, rateOverTime) * dt, static_cast<float>(std::max(maxParticles, 0)) + 1);
     int n = static_cast<int>(m_emitDebt);
     m_emitDebt -= static_cast<float>(n);
-    for (int i = 0; i < n; ++i) EmitOne();
+    for (int i = 0; i < n && EmitOne(); ++i) {
+    }
   }
   Vec3 g = gravity;
   if (simulationSpace == Space::Local && gameObject()) g = transform().Rotation().Inverse().Rotate(g);

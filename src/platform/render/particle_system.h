@@ -82,7 +82,8 @@ class ParticleSystem final : public ComponentOf<ParticleSystem> {
   void Stop(bool clear = false);
   void Clear() { m_particles.clear(); }
   // Advances by `seconds` in steps of at most 1/30 s, starting the system when it is not
-  // running (idle or finished).
+  // running (idle or finished). Any length is fine: beyond a cycle plus a lifetime only the
+  // last stretch is simulated, with the same result.
   void Simulate(float seconds);
   // Emits `count` particles now, whatever the play state (bounded by maxParticles).
   void Emit(int count);
@@ -107,7 +108,7 @@ class ParticleSystem final : public ComponentOf<ParticleSystem> {
  private:
   void Advance(float dt);
   void Finish();
-  void EmitOne();
+  bool EmitOne();  // false when full
   void FireBursts(float from, float to);
   float Random01();
   float RandomIn(Range r) { return r.min + (r.max - r.min) * Random01(); }

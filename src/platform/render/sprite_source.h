@@ -1,7 +1,8 @@
 // SpriteSource: turns sprite names into something drawable this frame. Shapes are rasterised
 // into the sprite atlas once per name; emoji come from the font system's glyph atlas (looked up
 // again whenever that atlas was wiped); words are laid out by the caller. Without fonts, emoji
-// fall back to their stand-in shape and words to nothing.
+// fall back to their stand-in shape and words to nothing. A name's definition is read when the
+// name is first drawn: register sprites before that.
 #pragma once
 
 #include <map>

@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include "platform/engine.h"
@@ -20,7 +22,20 @@ struct SdlWindow::Impl {
   bool minimized = false;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// Leak checking runs after SDL has unloaded the GL driver, and what the driver still held then
+// reads as leaked from unknown code. Keeping its libraries loaded keeps that memory reachable,
+// so only the game's own leaks are reported. Sanitizer builds only.
+static void PinGlDriverForLeakCheck() {
+  for (const char* lib : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libglapi.so.0"})
+    dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+}
+#else
+static void PinGlDriverForLeakCheck() {}
+#endif
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height, std::string* why) {
+  PinGlDriverForLeakCheck();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (why) *why = SDL_GetError();
     return nullptr;

@@ -21,8 +21,10 @@ void Walk(const GameObject& o, int sortingOrder, bool clipped, qv::Rect clip, Ve
           std::vector<Candidate>& out, size_t& order) {
   if (!o.ActiveSelf() || o.IsDestroying()) return;
   if (auto* g = o.GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return;
-  if (auto* c = o.GetComponent<Canvas>(); c && c->Enabled() && (c->overrideSorting || !o.ParentObject()))
-    sortingOrder = c->sortingOrder;
+  if (auto* c = o.GetComponent<Canvas>()) {
+    if (!c->Enabled()) return;  // a disabled canvas draws nothing and catches nothing
+    if (c->overrideSorting || !o.ParentObject()) sortingOrder = c->sortingOrder;
+  }
   if (o.GetComponent<RectMask>() && o.transform().IsRect()) {
     qv::Rect r = o.transform().WorldRect();
     if (clipped) {

@@ -34,7 +34,7 @@ class Text final : public ComponentOf<Text, Graphic> {
   Text() { raycastTarget = false; }
   std::string text;  // rich text
   float fontSize = 36;
-  float lineSpacing = 1;
+  float lineSpacing = 0;  // added to the normal line spacing, in hundredths of the font size
   enum class Align { Left, Center, Right } align = Align::Center;
   enum class VAlign { Top, Middle, Bottom } valign = VAlign::Middle;
   bool wrap = true;

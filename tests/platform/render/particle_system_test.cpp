@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "render_scene.h"
 
@@ -79,11 +80,33 @@ TEST(ParticleSystem, SimulateShowsAnEffectAtFullDensityAtOnce) {
   EXPECT_LT(oldest, 1.0f);
 }
 
+TEST(ParticleSystem, SimulateOfAnyLengthSettlesWhereALongRunWould) {
+  struct Case {
+    float seconds;
+    bool looping;
+    int expected;
+  };
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {{1e9f, true, 40}, {inf, true, 40}, {1e6f, false, 0}, {nan, true, 0}, {-1, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    testing::RenderScene s;
+    ParticleSystem* ps = MakeSystem(s);
+    ps->rateOverTime = 40;
+    ps->duration = 3;
+    ps->looping = c.looping;
+    ps->Simulate(c.seconds);  // returns at once
+    EXPECT_NEAR(ps->ParticleCount(), c.expected, 2);
+    EXPECT_GE(ps->Time(), 0);
+    EXPECT_LE(ps->Time(), 3);
+  }
+}
+
 TEST(ParticleSystem, NeverHoldsMoreThanMaxParticles) {
   testing::RenderScene s;
   ParticleSystem* ps = MakeSystem(s);
   ps->maxParticles = 50;
-  ps->rateOverTime = 1000;
+  ps->rateOverTime = 1e12f;
   ps->bursts = {{0, 500}};
   ps->startLifetime = {5, 5};
   ps->Simulate(2);

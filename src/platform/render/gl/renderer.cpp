@@ -505,6 +505,7 @@ void Renderer::Draw(const Scene* scene, int width, int height) {
   d.stats.text = d.fonts != nullptr;
   d.width = width;
   d.height = height;
+  if (width <= 0 || height <= 0) return;  // minimised: nothing to draw into
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
