@@ -86,6 +86,7 @@ void BindGameScene(Com& c, Scene& scene) {
   c._BtnRank_Txt_en = b.Obj("Canvas/TabBar/BtnRanking/Txt_en");
   c._BtnSetting = b.Obj("Canvas/Header/BtnSetting");
   c._BtnShare_btn = b.Obj("Canvas/Header/BtnShare");
+  c._BtnCancelMovie = b.Obj("Canvas/CanvasCancel/BtnCancelMovie");
   c.BindCurrencyScene(scene);
   c.BindShopMugenScene(scene);
   c.BindTeamAndSkillScene(scene);

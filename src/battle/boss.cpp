@@ -36,6 +36,10 @@ void Com::InitBtn() {
     ShowSetting();
   });
   Btn(_BtnShare_btn.get(), [this] { Share(); });
+  Btn(_BtnCancelMovie.get(), [this] {
+    GetResumeBonus_ShowGame();
+    if (GameObject* d = gameObject()->GetScene()->FindByName("DialogMovieError")) d->Destroy();
+  });
   InitCurrencyButtons();
   InitMugenButton();
 }

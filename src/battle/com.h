@@ -152,6 +152,7 @@ class Com final : public Component,
   void EndWebView();
   void ShowWebView(std::string_view page);
   void ShowSetting();
+  void GetResumeBonus_ShowGame();
   void Share();
   Action _callBack_CursorTabSkill, _callBack_CursorTabHome;  // tutorial cursors, when set
   void SetContinueRenderModeInBattle();

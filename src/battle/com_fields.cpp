@@ -106,6 +106,7 @@ const std::map<std::string, Com::FieldRef, std::less<>>& Com::Fields() {
   QV_F(Object, _BtnSetting);
   QV_F(Object, _BtnShare_btn);
   QV_F(Object, _CanvasWhite);
+  QV_F(Object, _BtnCancelMovie);
   // Coins, gems and boost items (growth/currency_state.h).
   QV_F(Object, _BtnTakara_m);
   QV_F(TextRef, _TxtTakara);

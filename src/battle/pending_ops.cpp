@@ -36,6 +36,11 @@ void Com::EndWebView() {}
 void Com::ShowWebView(std::string_view) {}
 // Settings panel and sharing: not built yet; the gear and share buttons do nothing else.
 void Com::ShowSetting() {}
+// Offline earnings: without a return reward the video-cancel button just brings the game back.
+void Com::GetResumeBonus_ShowGame() {
+  SetActive(_CanvasCancel, false);
+  ShowGame();
+}
 void Com::Share() {}
 
 // Local notifications: none are scheduled, so there is nothing to set up.

@@ -166,7 +166,9 @@ void BuildGameScene(Scene& s) {
             "<size=44>Continue?</size>\n<size=28>Revive for <sprite=0>1!</size>", 36);
   MakeButton(s, ct, "BtnOKContinue", {0.5f, 0.5f}, {0, -80}, {110, 40}, {0.2f, 0.75f, 0.3f, 1}, "OK", 20);
   MakeButton(s, ct, "BtnCancelContinue", {0.5f, 0.5f}, {0, -220}, {110, 40}, {0.5f, 0.5f, 0.55f, 1}, "×", 20);
-  Overlay(s, canvas, "CanvasCancel");
+  GameObject* cancel = Overlay(s, canvas, "CanvasCancel");
+  MakeButton(s, &cancel->transform(), "BtnCancelMovie", {0.5f, 0.5f}, {0, -300}, {300, 100}, {0.5f, 0.5f, 0.55f, 1},
+             "×", 44);
   Fill(s, canvas, "Celebration");
   GameObject* loading = Overlay(s, canvas, "Loading");
   MakeLabel(s, &loading->transform(), "LoadingTxt", {0.5f, 0.5f}, {0, 0}, {700, 400}, "", 30);

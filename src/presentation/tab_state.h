@@ -17,6 +17,7 @@ struct TabState {
   Ref<GameObject> _BtnTeam_Txt_jp, _BtnTeam_Txt_en, _BtnSkill_Txt_jp, _BtnSkill_Txt_en;
   Ref<GameObject> _BtnShop_Txt_jp, _BtnShop_Txt_en, _BtnRank_Txt_jp, _BtnRank_Txt_en;
   Ref<GameObject> _BtnSetting, _BtnShare_btn;
+  Ref<GameObject> _BtnCancelMovie;  // cancels waiting for a video
 };
 
 }  // namespace qv
