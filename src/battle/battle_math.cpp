@@ -8,22 +8,6 @@
 
 namespace qv {
 
-namespace {
-
-int64_t SaturatingMul(int64_t a, int64_t b) {
-  int64_t r;
-  if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? kInt64Min : kInt64Max;
-  return r;
-}
-
-int64_t SaturatingSub(int64_t a, int64_t b) {
-  int64_t r;
-  if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? kInt64Max : kInt64Min;
-  return r;
-}
-
-}  // namespace
-
 // ---- Enemy hit points -------------------------------------------------------------------
 
 int64_t GetEnemyBaseHp(int64_t base, bool isBoss) {

@@ -53,4 +53,18 @@ inline int64_t SaturatingAdd(int64_t a, int64_t b) {
   return r;
 }
 
+// a * b saturating at the int64 limits instead of wrapping.
+inline int64_t SaturatingMul(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? kInt64Min : kInt64Max;
+  return r;
+}
+
+// a - b saturating at the int64 limits instead of wrapping.
+inline int64_t SaturatingSub(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? kInt64Max : kInt64Min;
+  return r;
+}
+
 }  // namespace qv

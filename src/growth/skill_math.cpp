@@ -4,16 +4,6 @@
 
 namespace qv {
 
-namespace {
-
-int64_t SaturatingSub(int64_t a, int64_t b) {
-  int64_t r;
-  if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? kInt64Max : kInt64Min;
-  return r;
-}
-
-}  // namespace
-
 int64_t GetSkillPrice(int i, int64_t lv) {
   if (i < 0 || i >= kSkillLen) return kInt64Max;
   float l = static_cast<float>(SaturatingAdd(lv, 1));

@@ -11,13 +11,6 @@ namespace {
 
 bool IsTeamIndex(int i) { return i >= 0 && i < _teamLen; }
 
-
-int64_t SaturatingMul(int64_t a, int64_t b) {
-  int64_t r;
-  if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? kInt64Min : kInt64Max;
-  return r;
-}
-
 }  // namespace
 
 int64_t GetCharaPow(int i, int64_t lv, int64_t teamPowRate) {

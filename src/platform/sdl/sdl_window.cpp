@@ -77,6 +77,13 @@ int SdlWindow::Height() const { return m->h; }
 void SdlWindow::PumpEvents(Engine& engine) {
   SDL_Event ev;
   auto toScreen = [this](float x, float y) { return Vec2{x, static_cast<float>(m->h) - y}; };
+  // Mouse positions are window points; the drawable may have more pixels (high DPI).
+  auto mouse = [this, &toScreen](int x, int y) {
+    int ww, wh;
+    SDL_GetWindowSize(m->window, &ww, &wh);
+    float sx = ww ? static_cast<float>(m->w) / ww : 1, sy = wh ? static_cast<float>(m->h) / wh : 1;
+    return toScreen(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
+  };
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
       case SDL_QUIT:
@@ -96,27 +103,16 @@ void SdlWindow::PumpEvents(Engine& engine) {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
-          int ww, wh;
-          SDL_GetWindowSize(m->window, &ww, &wh);
-          float sx = ww ? static_cast<float>(m->w) / ww : 1, sy = wh ? static_cast<float>(m->h) / wh : 1;
-          engine.input.TouchDown(0, toScreen(ev.button.x * sx, ev.button.y * sy));
+          engine.input.TouchDown(0, mouse(ev.button.x, ev.button.y));
           m->mouseDown = true;
         }
         break;
       case SDL_MOUSEMOTION:
-        if (m->mouseDown && ev.motion.which != SDL_TOUCH_MOUSEID) {
-          int ww, wh;
-          SDL_GetWindowSize(m->window, &ww, &wh);
-          float sx = ww ? static_cast<float>(m->w) / ww : 1, sy = wh ? static_cast<float>(m->h) / wh : 1;
-          engine.input.TouchMove(0, toScreen(ev.motion.x * sx, ev.motion.y * sy));
-        }
+        if (m->mouseDown && ev.motion.which != SDL_TOUCH_MOUSEID) engine.input.TouchMove(0, mouse(ev.motion.x, ev.motion.y));
         break;
       case SDL_MOUSEBUTTONUP:
         if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
-          int ww, wh;
-          SDL_GetWindowSize(m->window, &ww, &wh);
-          float sx = ww ? static_cast<float>(m->w) / ww : 1, sy = wh ? static_cast<float>(m->h) / wh : 1;
-          engine.input.TouchUp(0, toScreen(ev.button.x * sx, ev.button.y * sy));
+          engine.input.TouchUp(0, mouse(ev.button.x, ev.button.y));
           m->mouseDown = false;
         }
         break;
