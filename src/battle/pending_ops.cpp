@@ -65,8 +65,6 @@ void Com::ShowResumeBonuse(Action callBack) {
 void Com::showNameSettingWebView(Action onClose) { SetTimeout(std::move(onClose), 0); }
 void Com::ShowFirstHelp(Action onClose) { SetTimeout(std::move(onClose), 0); }
 
-// The battle: stage label, skills, coins, team, enemy, touches, background, treasure button.
-void Com::SetContinueRenderModeInBattle() {}
 
 // Avatar composition: the look is chosen and the figure's template placed; weapons, head and
 // body items, colours and satellites come with the avatar builder.
@@ -92,7 +90,8 @@ void Com::ChangeEnemyAvatar() {
     SetLayer3D(&model->transform());
 }
 
-// Character motion: the state name is recorded; clips and the figure's motion come later.
+// Character motion: the figure is put back in place and plays its attack clips; the motion
+// catalogue of the figures (faces, spins, ragdolls) comes with the motion subsystem.
 void Com::CharaReset(Chara* c) {
   if (!c) return;
   if (auto* rb = c->gameObject()->GetComponent<Rigidbody>()) c->gameObject()->DestroyComponent(rb);
@@ -126,8 +125,8 @@ void Com::StopBGM() { _nowBGM.clear(); }
 void Com::SendRanking(bool /*isForce*/) {}
 void Com::SaveLocalRanking(std::string_view, std::string_view) {}
 
-// Rating request, dungeon notice, team, tutorial cursor, idle-earnings and ranking notices,
-// interstitials and the decay effect: their subsystems are not built yet; nothing is shown.
+// Rating request, tutorial cursors, the idle-earnings and ranking notices and interstitials:
+// their subsystems are not built yet; nothing is shown.
 void Com::CheckAndroidRateDialog(bool, int64_t) {}
 void Com::showDialog_Notice_Houchi() {}
 void Com::showDialog_Notice_Ranking() {}

@@ -201,6 +201,11 @@ void Com::ShowIfGame() {
   if (_state == "game") ShowGame();
 }
 
+// In battle the continue screen is a screen overlay; other screens draw it through the camera.
+void Com::SetContinueRenderModeInBattle() {
+  if (GameObject* c = _CanvasContinue.get()) SetRenderMode(c, false);
+}
+
 void Com::UpdateGameUILang() {
   Update_BtnRetireBoss();
   SetActive(_BtnMugen_jp, !_isE);
