@@ -175,6 +175,9 @@ GameObject* BuildFigure(Scene& s, std::string_view path) {
 void RegisterFigureTemplates(Resources& r) {
   r.RegisterFolder("Avatar/", BuildFigure);
   r.RegisterFolder("Gem/", BuildFigure);
+  // Mounts and costumes (the team's bear and car too) stand in as figures of their own colours
+  // until the avatar builder gives them their shapes.
+  r.RegisterFolder("Body/", BuildFigure);
 }
 
 }  // namespace qv
