@@ -25,7 +25,8 @@ constexpr Color kTabColor{0.2f, 0.25f, 0.38f, 1};
 
 // A full-screen panel between the header and the tab bar, hidden until opened.
 GameObject* Panel(Scene& s, Transform* canvas, const char* name, const char* title) {
-  GameObject* p = Box(s, canvas, name, {0.5f, 0.5f}, {0, -30}, {750, 1034});
+  // From the tab bar (130 units) up to the header (110 units from the top).
+  GameObject* p = Box(s, canvas, name, {0.5f, 0.5f}, {0, 10}, {750, 1094});
   AddImage(p, kPanelColor);
   MakeLabel(s, &p->transform(), "Title", {0.5f, 1}, {0, -40}, {700, 70}, title, 40);
   return p;

@@ -64,7 +64,9 @@ void BuildShopPanel(Scene& s) {
     if (i >= 2) {
       GameObject* lock = Fill(s, &item->transform(), "ShopLock");
       AddImage(lock, kLockColor, "ui/rounded")->raycastTarget = false;
-      AddText(Fill(s, &lock->transform(), "LockTxt", 10), "", 24);
+      Text* lockTxt = AddText(Fill(s, &lock->transform(), "LockTxt", 10), "", 24);
+      lockTxt->wrap = false;  // one line, shrunk to the tile
+      lockTxt->bestFit = true;
       lock->SetActive(false);
     }
     if (i == 12 || i == 13) {

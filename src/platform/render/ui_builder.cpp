@@ -212,15 +212,26 @@ void UiBuilder::EmitText(const Text& txt, const Element& e, const Painter& p, fl
   if (!m_fonts || txt.text.empty()) return;
   const Transform& t = txt.transform();
   Vec2 size = t.RectSize(), min = size * t.Rect().pivot * -1.0f;
-  text::Layout layout = m_fonts->LayoutText(txt.text, StyleOf(txt, false), size, QuantisedScale(ppu));
+  text::Style style = StyleOf(txt, false);
+  text::Layout layout = m_fonts->LayoutText(txt.text, style, size, QuantisedScale(ppu));
+  // Best fit: lay the text out in a box enlarged by 1/k and draw it scaled by k, so that it wraps
+  // and aligns as in a bigger box and fills the real one.
+  float k = 1;
+  for (int i = 0; txt.bestFit && i < 4 && size.x > 0 && size.y > 0; ++i) {
+    float over = std::max(layout.size.x * k / size.x, layout.size.y * k / size.y);
+    if (over <= 1.001f) break;
+    k /= over;
+    layout = m_fonts->LayoutText(txt.text, style, size * (1 / k), QuantisedScale(ppu * k));
+  }
   float alpha = std::clamp(txt.color.a, 0.0f, 1.0f) * e.alpha;
   for (const text::GlyphQuad& g : layout.glyphs) {
     Color gc = g.isColorGlyph ? Color{1, 1, 1, g.color.a} : g.color;
     gc.a *= alpha;
-    p.Quad({min.x + g.dest.x, min.y + g.dest.y, g.dest.w, g.dest.h}, g.uv, gc, {TexRef::Source::Glyph, g.page});
+    p.Quad({min.x + g.dest.x * k, min.y + g.dest.y * k, g.dest.w * k, g.dest.h * k}, g.uv, gc,
+           {TexRef::Source::Glyph, g.page});
   }
   for (const text::SpriteQuad& icon : layout.sprites) {
-    Rect d{min.x + icon.dest.x, min.y + icon.dest.y, icon.dest.w, icon.dest.h};
+    Rect d{min.x + icon.dest.x * k, min.y + icon.dest.y * k, icon.dest.w * k, icon.dest.h * k};
     Color ic = icon.color;
     ic.a *= alpha;
     SpriteSource::Resolved r = m_sprites.Resolve(SpriteRegistry::RichTextSpriteName(icon.sprite));

@@ -38,6 +38,7 @@ class Text final : public ComponentOf<Text, Graphic> {
   enum class Align { Left, Center, Right } align = Align::Center;
   enum class VAlign { Top, Middle, Bottom } valign = VAlign::Middle;
   bool wrap = true;
+  bool bestFit = false;  // shrink the whole text when it would overflow its rect
 };
 
 // A mask clips the drawing (and hit testing) of its descendants to its own rect.
