@@ -315,5 +315,25 @@ TEST(UiBuilder, LogoWordsFitTheirRect) {
   }
 }
 
+TEST(UiBuilder, BestFitShrinksAnOverflowingLabelIntoItsRect) {
+  Ui ui(true);
+  if (!ui.fonts) GTEST_SKIP() << "no fonts installed";
+  auto* t = ui.Box(ui.canvas, "Label", {100, 100}, {200, 50})->AddComponent<Text>();
+  t->text = "<size=40>Unlock Play 8 Days or <sprite=0>1</size>";
+  t->wrap = false;
+  auto overflow = [&] {
+    float x0 = 1e9f, x1 = -1e9f;
+    for (const QuadInfo& q : Quads(ui.Draw())) x0 = std::min(x0, q.bounds.x), x1 = std::max(x1, q.bounds.x + q.bounds.w);
+    return std::pair{x0, x1};
+  };
+  auto [a0, a1] = overflow();
+  EXPECT_TRUE(a0 < 99 || a1 > 301);  // too wide as it stands
+  t->bestFit = true;
+  auto [b0, b1] = overflow();
+  EXPECT_GE(b0, 99);
+  EXPECT_LE(b1, 301);
+  EXPECT_GT(b1 - b0, 150);  // shrunk to the rect, not to nothing
+}
+
 }  // namespace
 }  // namespace qv
