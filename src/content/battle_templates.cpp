@@ -16,6 +16,8 @@ GameObject* FloatingText(Scene& holder, std::string_view path) {
   GameObject* o = ui::Box(holder, nullptr, std::string(path), {0.5f, 0.5f}, {0, 0}, {180, 60});
   auto* t = ui::AddText(o, "", 9);
   t->wrap = false;
+  t->shadowColor = {0.1f, 0.05f, 0.15f, 0.85f};  // white damage numbers stay legible on light rooms
+  t->shadowOffset = {0.6f, -0.6f};
   return o;
 }
 

@@ -224,6 +224,17 @@ void UiBuilder::EmitText(const Text& txt, const Element& e, const Painter& p, fl
     layout = m_fonts->LayoutText(txt.text, style, size * (1 / k), QuantisedScale(ppu * k));
   }
   float alpha = std::clamp(txt.color.a, 0.0f, 1.0f) * e.alpha;
+  if (txt.shadowColor.a > 0) {
+    // A drop shadow of the text glyphs (colour emoji keep none), under the glyphs themselves.
+    Vec2 o = txt.shadowOffset;
+    for (const text::GlyphQuad& g : layout.glyphs) {
+      if (g.isColorGlyph) continue;
+      Color sc = txt.shadowColor;
+      sc.a *= alpha * g.color.a;
+      p.Quad({min.x + o.x + g.dest.x * k, min.y + o.y + g.dest.y * k, g.dest.w * k, g.dest.h * k}, g.uv, sc,
+             {TexRef::Source::Glyph, g.page});
+    }
+  }
   for (const text::GlyphQuad& g : layout.glyphs) {
     Color gc = g.isColorGlyph ? Color{1, 1, 1, g.color.a} : g.color;
     gc.a *= alpha;

@@ -39,6 +39,8 @@ class Text final : public ComponentOf<Text, Graphic> {
   enum class VAlign { Top, Middle, Bottom } valign = VAlign::Middle;
   bool wrap = true;
   bool bestFit = false;  // shrink the whole text when it would overflow its rect
+  Color shadowColor{0, 0, 0, 0};  // drawn under the glyphs when not transparent (legibility)
+  Vec2 shadowOffset{2, -2};       // in the text's units
 };
 
 // A mask clips the drawing (and hit testing) of its descendants to its own rect.
