@@ -19,6 +19,9 @@ class Backend {
   // PNG of the last frame; false with a reason when this backend has no picture.
   virtual bool Screenshot(const std::string& path, std::string* why) = 0;
   virtual bool HasWindow() const = 0;
+  // A left click at screen pixel (x, y), y down from the top: real window events through the
+  // window system's queue (seen at the next BeginFrame); false without a window.
+  virtual bool PushMouseClick(float x, float y) = 0;
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend();

@@ -23,6 +23,7 @@ class HeadlessBackend final : public Backend {
     return false;
   }
   bool HasWindow() const override { return false; }
+  bool PushMouseClick(float, float) override { return false; }
 };
 
 class WindowBackend final : public Backend {
@@ -60,6 +61,7 @@ class WindowBackend final : public Backend {
     return true;
   }
   bool HasWindow() const override { return true; }
+  bool PushMouseClick(float x, float y) override { return m_window->PushMouseClick(x, y); }
 
  private:
   std::unique_ptr<SdlWindow> m_window;

@@ -204,6 +204,20 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     Step();
     return true;
   }
+  if (cmd == "mouse") {
+    // A real mouse click through the window system's event queue, at X Y of the reference
+    // canvas (top-left origin); it reaches the game as a player's click would.
+    double x, y;
+    if (!need(2) || !ParseDouble(w[1], &x) || !ParseDouble(w[2], &y)) return *why = "mouse X Y", false;
+    Vec2 screen = Camera::ScreenSize();
+    float scale = std::min(screen.x / kRefW, screen.y / kRefH);
+    Vec2 offset{(screen.x - kRefW * scale) * 0.5f, (screen.y - kRefH * scale) * 0.5f};
+    float px = offset.x + static_cast<float>(x) * scale;
+    float py = offset.y + static_cast<float>(y) * scale;  // y down from the top
+    if (!m_backend.PushMouseClick(px, py)) return *why = "mouse needs a window backend", false;
+    Step();
+    return true;
+  }
   if (cmd == "click") {
     if (!need(1)) return false;
     GameObject* o = Resolve(w[1]);

@@ -71,5 +71,31 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
   EXPECT_GT(pic.DistinctColours(0, 0, 1, 1), 40);
 }
 
+// Played with the mouse through the window system's events: hits on the figure, the team tab
+// opening its panel, the close button (now where the tab was) going home.
+TEST(GameWindow, PlayedWithTheMouse) {
+  TempDir dir;
+  std::string script = (dir.Path() / "mouse.qvs").string();
+  std::ofstream(script) << "wait 3\n"
+                           "repeat 40 mouse 375 620\n"
+                           "wait 0.6\n"
+                           "expect field _nowTapCount = 40\n"
+                           "expect key stageNo = 2\n"
+                           "mouse 225 1269\n"
+                           "expect active _TeamPanel = 1\n"
+                           "expect field _state2 = team\n"
+                           "mouse 225 1269\n"
+                           "expect active _TeamPanel = 0\n"
+                           "expect field _state2 = game\n";
+  std::string cmd = "SDL_VIDEODRIVER=offscreen DISPLAY= " + std::string(QV_GAME_BIN) + " --data-dir " +
+                    (dir.Path() / "data").string() + " --lang en --seed 4 --size 540x960 --script " + script +
+                    " > " + (dir.Path() / "log").string() + " 2>&1";
+  int rc = std::system(cmd.c_str());
+  std::ifstream log(dir.Path() / "log");
+  std::string logText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  if (rc != 0 && logText.find("No display available") != std::string::npos) GTEST_SKIP() << "no GL context here";
+  EXPECT_EQ(rc, 0) << logText;
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -168,4 +168,25 @@ bool SdlWindow::ReadPixels(int* w, int* h, std::string* rgba) {
   return glGetError() == GL_NO_ERROR;
 }
 
+bool SdlWindow::PushMouseClick(float x, float y) {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(m->window, &ww, &wh);
+  // Drawable pixels to window points (the inverse of PumpEvents' mapping).
+  float sx = m->w ? static_cast<float>(ww) / static_cast<float>(m->w) : 1;
+  float sy = m->h ? static_cast<float>(wh) / static_cast<float>(m->h) : 1;
+  for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.button.windowID = SDL_GetWindowID(m->window);
+    ev.button.which = 0;
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ev.button.clicks = 1;
+    ev.button.x = static_cast<Sint32>(x * sx);
+    ev.button.y = static_cast<Sint32>(y * sy);
+    if (SDL_PushEvent(&ev) < 0) return false;
+  }
+  return true;
+}
+
 }  // namespace qv

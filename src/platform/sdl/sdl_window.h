@@ -29,6 +29,9 @@ class SdlWindow {
   // Reads the back buffer (what Draw drew) into opaque RGBA rows, top row first.
   bool ReadPixels(int* w, int* h, std::string* rgba);
   Renderer& GetRenderer();
+  // Queues a left press and release at drawable pixel (x, y), y down, as the window system
+  // would deliver them (tests and the driver's `mouse`).
+  bool PushMouseClick(float x, float y);
   int Width() const;
   int Height() const;
 
