@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 #include "battle/chara.h"
 #include "battle/com.h"
@@ -13,6 +12,11 @@
 namespace qv::test {
 namespace {
 
+// True when every character of s is in `allowed` and s has a length in [minLen, maxLen].
+bool Made(const std::string& s, std::string_view allowed, size_t minLen, size_t maxLen) {
+  return s.size() >= minLen && s.size() <= maxLen && s.find_first_not_of(allowed) == std::string::npos;
+}
+
 constexpr double kClock = 1767225600;  // 2026-01-01 00:00:00 UTC
 
 TEST(Startup, FirstBootWritesIdentityAndStartsTheGame) {
@@ -22,7 +26,7 @@ TEST(Startup, FirstBootWritesIdentityAndStartsTheGame) {
   auto k = game.Keys({"bootCount", "uid", "userName", "stageRanking", "firstBootDate", "lang"});
   EXPECT_EQ(k["bootCount"], "1");
   EXPECT_EQ(k["lang"], "jp");
-  EXPECT_TRUE(std::regex_match(k["uid"], std::regex("[0-9a-f]{10}"))) << k["uid"];
+  EXPECT_TRUE(Made(k["uid"], "0123456789abcdef", 10, 10)) << k["uid"];
 
   // One listed emoji, "Student", then 1..9999 without leading zeros.
   const std::string& name = k["userName"];
@@ -30,7 +34,7 @@ TEST(Startup, FirstBootWritesIdentityAndStartsTheGame) {
   ASSERT_NE(at, std::string::npos) << name;
   std::string emoji = name.substr(0, at), number = name.substr(at + 7);
   EXPECT_TRUE(std::find(kNameEmoji.begin(), kNameEmoji.end(), emoji) != kNameEmoji.end()) << emoji;
-  ASSERT_TRUE(std::regex_match(number, std::regex("[1-9][0-9]{0,3}"))) << number;
+  ASSERT_TRUE(Made(number, "0123456789", 1, 4) && number[0] != '0') << number;
 
   EXPECT_EQ(k["stageRanking"], GetYMD(static_cast<int64_t>(kClock), true) + "\t0");
   EXPECT_EQ(k["firstBootDate"], FormatFirstBootDate(static_cast<int64_t>(kClock)));
