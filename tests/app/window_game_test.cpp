@@ -71,8 +71,9 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
   EXPECT_GT(pic.DistinctColours(0, 0, 1, 1), 40);
 }
 
-// Played with the mouse through the window system's events: hits on the figure, the team tab
-// opening its panel, the close button (now where the tab was) going home.
+// Played with the mouse through the window system's events, from a fresh install to the first
+// boss: hits on the figure, every tab opening its panel, the close button (now where the tab
+// was) going home.
 TEST(GameWindow, PlayedWithTheMouse) {
   TempDir dir;
   std::string script = (dir.Path() / "mouse.qvs").string();
@@ -86,7 +87,18 @@ TEST(GameWindow, PlayedWithTheMouse) {
                            "expect field _state2 = team\n"
                            "mouse 225 1269\n"
                            "expect active _TeamPanel = 0\n"
-                           "expect field _state2 = game\n";
+                           "expect field _state2 = game\n"
+                           "mouse 375 1269\n"
+                           "expect active _SkillPanel = 1\n"
+                           "mouse 525 1269\n"
+                           "expect active _ShopPanel = 1\n"
+                           "expect active _SkillPanel = 0\n"
+                           "mouse 75 1269\n"
+                           "expect active _ShopPanel = 0\n"
+                           "repeat 6000 mouse 375 620 until field _isBoss = 1\n"
+                           "wait 2\n"
+                           "expect active _LimitTimeTxt_txt = 1\n"
+                           "expect text _stageName_txt = Stage 10\n";
   std::string cmd = "SDL_VIDEODRIVER=offscreen DISPLAY= " + std::string(QV_GAME_BIN) + " --data-dir " +
                     (dir.Path() / "data").string() + " --lang en --seed 4 --size 540x960 --script " + script +
                     " > " + (dir.Path() / "log").string() + " 2>&1";
