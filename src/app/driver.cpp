@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/camera.h"
+#include "platform/render/canvas_fit.h"
 #include "platform/ui/event_system.h"
 
 namespace qv {
@@ -20,7 +21,10 @@ namespace qv {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kRefW = 750, kRefH = 1334;
+// A point of the reference canvas given from its top-left corner, as scripts write them.
+Vec2 FromTop(double x, double y) {
+  return {static_cast<float>(x), kReferenceCanvas.y - static_cast<float>(y)};
+}
 
 std::vector<std::string> Split(const std::string& s) {
   std::vector<std::string> out;
@@ -182,24 +186,23 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     return true;
   }
   if (cmd == "tap") {
-    Vec2 screen = Camera::ScreenSize();
-    float scale = std::min(screen.x / kRefW, screen.y / kRefH);
-    Vec2 offset{(screen.x - kRefW * scale) * 0.5f, (screen.y - kRefH * scale) * 0.5f};
+    CanvasFit fit = CanvasFit::OfScreen();
+    Vec2 at;
     if (w.size() >= 3) {
       double x, y;
       if (!ParseDouble(w[1], &x) || !ParseDouble(w[2], &y)) return *why = "bad tap position", false;
-      m_tapX = offset.x + static_cast<float>(x) * scale;
-      m_tapY = offset.y + (kRefH - static_cast<float>(y)) * scale;
+      at = fit.ToScreen(FromTop(x, y));
     } else {
       // The enemy's screen position, or the middle of the battle view without one.
-      m_tapX = screen.x * 0.5f;
-      m_tapY = offset.y + (kRefH - 560) * scale;
+      at = fit.ToScreen(FromTop(kReferenceCanvas.x * 0.5, 560));
       Com* c = m_app->Controller();
       if (c && c->_nowEnemy && c->_camera3D) {
         Vec3 p = c->_camera3D->WorldToScreenPoint(c->_nowEnemy->transform().Position() + Vec3{0, 0.9f, 0});
-        if (p.z > 0) m_tapX = p.x, m_tapY = p.y;
+        if (p.z > 0) at = {p.x, p.y};
       }
     }
+    m_tapX = at.x;
+    m_tapY = at.y;
     m_tapPending = true;
     Step();
     return true;
@@ -209,12 +212,9 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     // canvas (top-left origin); it reaches the game as a player's click would.
     double x, y;
     if (!need(2) || !ParseDouble(w[1], &x) || !ParseDouble(w[2], &y)) return *why = "mouse X Y", false;
-    Vec2 screen = Camera::ScreenSize();
-    float scale = std::min(screen.x / kRefW, screen.y / kRefH);
-    Vec2 offset{(screen.x - kRefW * scale) * 0.5f, (screen.y - kRefH * scale) * 0.5f};
-    float px = offset.x + static_cast<float>(x) * scale;
-    float py = offset.y + static_cast<float>(y) * scale;  // y down from the top
-    if (!m_backend.PushMouseClick(px, py)) return *why = "mouse needs a window backend", false;
+    Vec2 p = CanvasFit::OfScreen().ToScreen(FromTop(x, y));
+    // Window events count y down from the top.
+    if (!m_backend.PushMouseClick(p.x, Camera::ScreenSize().y - p.y)) return *why = "mouse needs a window backend", false;
     Step();
     return true;
   }

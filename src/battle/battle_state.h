@@ -113,28 +113,24 @@ struct BattleState {
   Ref<Camera> _camera3D;              // the battle camera, draws layer 10
   Ref<GameObject> _Canvas;            // the screen-overlay UI root
   Ref<GameObject> _Header;            // coins, gems, settings gear, share
-  Ref<GameObject> _GameUI;            // the battle interface
+  Ref<GameObject> _UI;            // the battle interface
   Ref<GameObject> _GamePanel;         // the battle view's frame under the header
-  Ref<GameObject> _TabBar;
-  Ref<GameObject> _SkillPanel;
-  Ref<GameObject> _TeamPanel;
+  Ref<GameObject> _skillPanel;
+  Ref<GameObject> _teamPanel;
   Ref<GameObject> _ShopPanel;
-  Ref<GameObject> _MugenPanel;
-  Ref<GameObject> _SettingPanel;
-  Ref<GameObject> _RankingPanel;
-  Ref<GameObject> _NameSettingPanel;
-  Ref<GameObject> _DefeatLogo;
+  Ref<GameObject> _Setting;
+  Ref<GameObject> _Ranking;
+  Ref<GameObject> _NameSetting;
   Ref<GameObject> _DebugConsole;
   Ref<GameObject> _CanvasContinue;
   Ref<GameObject> _CanvasCancel;
   Ref<GameObject> _Celebration;
   Ref<GameObject> _Loading;
-  Ref<Text> _LoadingTxt;
+  Ref<Text> _loading_txt;
   Ref<GameObject> _BossWarning;
   Ref<GameObject> _BtnBoss;
   Ref<GameObject> _BtnRetireBoss;
   Ref<Text> _LimitTimeTxt_txt;
-  Ref<GameObject> _BtnMugen;
   Ref<GameObject> _BtnMugen_jp;       // caption of the dungeon button in each language
   Ref<GameObject> _BtnMugen_en;
   Ref<GameObject> _DrinkAnimeImg;

@@ -192,11 +192,11 @@ void Com::OnBtnOKContinue() {
     if (_state != "game") return;
     SetActive(_CanvasContinue, false);
     SetActive(_GamePanel, false);
-    SetActive(_GameUI, false);
+    SetActive(_UI, false);
   };
   ShowDialogGemNotEnough(_callBack_rewardGet_start, [this] {
     SetActive(_GamePanel, true);
-    SetActive(_GameUI, true);
+    SetActive(_UI, true);
     ConsumeBoostItem();
     DoContinue();
   });

@@ -15,8 +15,6 @@ std::string BossesToGoText(bool en, int64_t n, const std::string& num) {
   return "<size=13><color=#FFF>　あと<color=#FF0>" + num + "</color>体でボス！</color></size>";
 }
 
-constexpr const char* kThrownWhole[] = {"HeriAoi", "girlHeadBear", "RoadRoller", "PanzyanTamanori", "AoiRideChicken",
-                                        "BearGirl"};
 }  // namespace
 
 void Com::EnemyDead(bool isRemoveOnly) {
@@ -81,12 +79,9 @@ void Com::EnemyDead(bool isRemoveOnly) {
   if (_stageData) _stageData->_isDmgYureOff = false;
   // 11.
   if (LoadLocalInt(_maxClearStage_str, 0) < s) SaveLocalInt(_maxClearStage_str, s);
-  // 12. Thrown up and away; vehicle-like avatars as a whole.
+  // 12. Thrown up and away. Figures have no ragdoll bodies yet, so every avatar is thrown as a
+  // whole, as the vehicle-like ones ("HeriAoi", "RoadRoller", ...) are meant to be.
   DOKill(et);
-  bool whole = false;
-  if (_stageData)
-    for (const char* n : kThrownWhole) whole = whole || _stageData->_path.find(n) != std::string::npos;
-  (void)whole;  // every figure is thrown as a whole until figures have ragdoll bodies
   auto* rb = enemy->gameObject()->GetComponent<Rigidbody>();
   if (!rb) rb = enemy->gameObject()->AddComponent<Rigidbody>();
   rb->isKinematic = false;

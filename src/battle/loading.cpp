@@ -63,7 +63,7 @@ void Com::SetLoadingTxt() {
     else
       choice = rng.Range(0, 16) == 1 ? eggHint : hint;
   }
-  if (Text* t = _LoadingTxt.get())
+  if (Text* t = _loading_txt.get())
     t->text = "\n<size=32>Loading..</size>\n\n<size=16>" + choice + "</size>\n\n";
 }
 

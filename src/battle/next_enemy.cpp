@@ -22,7 +22,7 @@ void Com::NextEnemy(Action callBack0, int64_t stageNo0, bool isMugen) {
   int64_t base = _mugenStageNo > 0 ? _mugenStageNo : LoadLocalInt(_stageNo_str, 0);
   bool wasBoss = _isBoss;
   _isBoss = base % 10 == 0;
-  if (GameObject* b = _BtnMugen.get()) b->SetActive(!_isBoss);
+  if (GameObject* b = _BtnMugenDungeon.get()) b->SetActive(!_isBoss);
   // 4.
   if (wasBoss || _isBoss) SetGameBg();
   // 5.
@@ -51,7 +51,7 @@ void Com::NextEnemy(Action callBack0, int64_t stageNo0, bool isMugen) {
       if (p > 0) _gensuiHp = GetGensuiHp(p, e->_hp_max);
     }
     if (_gensuiHp > 0) {
-      if (_state == "game" && _GameUI && _GameUI->ActiveInHierarchy()) {
+      if (_state == "game" && _UI && _UI->ActiveInHierarchy()) {
         int64_t p = std::min<int64_t>(LoadLocalInt(_bossGensui_str, 0), 50);
         std::string ps = std::to_string(p);
         AddAnimeMoveTxt(_isE ? "<color=#F80>HP decay damage " + ps + "%!</color>"

@@ -1,7 +1,7 @@
 #include "battle/splash.h"
 
 #include "battle/com.h"
-#include "data/goal_stages.h"
+#include "battle/battle_math.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs_store.h"
@@ -31,14 +31,10 @@ void Splash::Start() {
   float delay = e.facts.isEditor ? 1.0f : 0.017f;
   e.tweens.DelayedCall(delay, [&e] { e.scenes.LoadAsync("Game"); });
   // 5. Advertising set-up: no ad layer yet.
-  // 6. The stage and the next goal: the smallest goal above the stage (the last goal once
-  // every other one is behind).
+  // 6. The stage and the next goal (a search without saving, from the first goal).
   int64_t stageNo = store.GetInt("stageNo", 1);
-  int64_t next = _clearRewardStageArray[0];
-  for (size_t i = 0; i + 1 < _clearRewardStageArray.size(); ++i) {
-    if (stageNo < _clearRewardStageArray[i]) break;
-    next = _clearRewardStageArray[i + 1];
-  }
+  int32_t searchStart = 0;
+  int64_t next = checkClearRewardStage(stageNo, false, searchStart, nullptr, nullptr)[1];
   bool en = Com::_isE;
   std::string msg;
   msg += en ? "Now" : "現在";

@@ -50,12 +50,12 @@ void Com::Start() {
   // 11.
   InitAds(!IsExistSave(_volSE_str));
   // 12. Initial visibility.
-  for (auto* o : {&_SkillPanel, &_DefeatLogo, &_DebugConsole, &_CanvasContinue, &_CanvasCancel,
-                  &_Celebration, &_ShopPanel, &_Loading, &_SettingPanel, &_RankingPanel,
-                  &_NameSettingPanel, &_MugenPanel, &_TeamPanel, &_BossWarning})
+  for (auto* o : {&_skillPanel, &_logoDefeat, &_DebugConsole, &_CanvasContinue, &_CanvasCancel,
+                  &_Celebration, &_ShopPanel, &_Loading, &_Setting, &_Ranking,
+                  &_NameSetting, &_Mugen, &_teamPanel, &_BossWarning})
     SetActive(*o, false);
-  SetActive(_TabBar, true);
-  SetActive(_GameUI, true);
+  SetActive(_CanvasTab, true);
+  SetActive(_UI, true);
   SetActive(_BtnBoss, LoadLocalInt(_waitBossStage_str, 0) > 0);
   // 13. - 17.
   InitFirstBoot();
@@ -126,14 +126,14 @@ void Com::InitInterval60() {
 void Com::showFirstGame() {
   ResetLastInterstitialTime();
   SE_firstBoot();
-  SetActive(_TabBar, false);
+  SetActive(_CanvasTab, false);
   showNameSettingWebView([this] {
     StopSE();
     SE_oo_girl();
     SetBGM_shop();
     ShowFirstHelp([this] {
       ShowInterstitialNoInterval();
-      SetActive(_TabBar, true);
+      SetActive(_CanvasTab, true);
       StopSE();
       InitGame();
     });
@@ -145,8 +145,7 @@ void Com::InitGame() {
   _isInitGame = true;
   // The tap sound's band, in screen units: from just above the BOSS button down to just below
   // the first skill button.
-  if (Camera* cam = _camera3D.get(); cam && _BtnBoss && _BtnSkill0) {
-    (void)cam;
+  if (_BtnBoss && _BtnSkill0) {
     _tapBandTop = _BtnBoss->transform().Position().y - 50;
     _tapBandBottom = _BtnSkill0->transform().Position().y + 60;
   }
@@ -171,29 +170,29 @@ void Com::InitGame() {
 
 void Com::ShowGame() {
   _state = _state2 = "game";
-  SetActive(_GameUI, true);
-  SetActive(_TabBar, true);
+  SetActive(_UI, true);
+  SetActive(_CanvasTab, true);
   SetActive(_GamePanel, true);
   Set3DCamera(true);
   SetActive(_Celebration, false);
   SetActive(_CanvasCancel, false);
   ResetTab();
-  SetActive(_RankingPanel, false);
+  SetActive(_Ranking, false);
   SetContinueRenderModeInBattle();
   BGM_game(false);
   UpdateCoinTxt();
 }
 
 void Com::HideGame() {
-  SetActive(_GameUI, false);
-  SetActive(_TabBar, false);
+  SetActive(_UI, false);
+  SetActive(_CanvasTab, false);
   Set3DCamera(false);
 }
 
 void Com::Set3DCamera(bool isOn) {
   if (Camera* cam = _camera3D.get()) cam->SetEnabled(isOn);
   SetActive(_Header, isOn);
-  SetActive(_GameUI, isOn);
+  SetActive(_UI, isOn);
   if (isOn) SetContinueRenderModeInBattle();
 }
 

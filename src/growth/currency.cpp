@@ -38,19 +38,19 @@ std::string Com::LoadCoinStr(bool isPref, int64_t coin0) {
 
 void Com::UpdateCoinTxt(int64_t coin) {
   const std::string s = LoadCoinStr(true, coin);
-  if (IsOpen(_GameUI)) {
+  if (IsOpen(_UI)) {
     SetText(_headerCoinTxt, s);
     SetText(_headerGemTxt, LoadGemStr(true));
   }
-  if (IsOpen(_TeamPanel)) {
+  if (IsOpen(_teamPanel)) {
     SetText(_teamTxtCoin, s);
     UpdateLvBtnAllSkill(true);
   }
-  if (IsOpen(_SkillPanel)) {
+  if (IsOpen(_skillPanel)) {
     SetText(_skillTxtCoin, s);
     UpdateLvBtnAllSkill(false);
   }
-  const bool shop = IsOpen(_ShopPanel), mugen = IsOpen(_MugenPanel);
+  const bool shop = IsOpen(_ShopPanel), mugen = IsOpen(_Mugen);
   if (shop || mugen) {
     const std::string gems = LoadGemStr(true);
     if (shop) {

@@ -65,7 +65,7 @@ GameObject* Com::ShowDialogGemAdd(Action callBack) {
         SE_btn();
         _isPauseGame = false;
         if (_state == "game" && !_dialogLoginBonuse && !_dialogLoginBonuseComp) {
-          SetActive(_GameUI, true);
+          SetActive(_UI, true);
           SetActive(_GamePanel, true);
           Set3DCamera(true);
         }
@@ -121,7 +121,7 @@ void Com::OnBtnTakara() {
   // 3. The reward of the video.
   ShowDialog2(text, nullptr, nullptr, true, "ImgTakara", [this] {
     _isPauseGame = true;
-    SetActive(_GameUI, false);
+    SetActive(_UI, false);
     Set3DCamera(false);
     ShowDialogGemAdd();
   });

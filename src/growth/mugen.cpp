@@ -65,7 +65,7 @@ void Com::OnBtnMugenDungeon() {
           }
           ShowDialogGemNotEnough(nullptr, [this] {
             _isPauseGame = true;
-            if (GameObject* ui = _GameUI.get()) ui->SetActive(false);
+            if (GameObject* ui = _UI.get()) ui->SetActive(false);
             Set3DCamera(false);
             ShowDialogGemAdd([this] { UnlockMugen(); });
           });

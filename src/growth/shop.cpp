@@ -24,11 +24,11 @@ void Com::ShowShop() {
   Set3DCamera(false);
   SetActive(_Header, true);
   // 2. The shop tab makes way for the close button (a tab hidden for another panel comes back).
-  if (_hidedTab && _hidedTab != _BtnShop) SetActive(_hidedTab, true);
-  _hidedTab = _BtnShop;
-  SetActive(_BtnShop, false);
+  if (_hidedTab && _hidedTab != _tab_shop_btn) SetActive(_hidedTab, true);
+  _hidedTab = _tab_shop_btn;
+  SetActive(_tab_shop_btn, false);
   if (GameObject* close = _closeBtn.get()) {
-    if (GameObject* tab = _BtnShop.get()) close->transform().SetPosition(tab->transform().Position());
+    if (GameObject* tab = _tab_shop_btn.get()) close->transform().SetPosition(tab->transform().Position());
     close->SetActive(true);
   }
   // 3.

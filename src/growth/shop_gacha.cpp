@@ -28,7 +28,7 @@ void Com::showGachaStart(int i) {
   const bool e = _isE;
   // 1.
   _retireCount = 0;
-  SetActive(_TabBar, false);
+  SetActive(_CanvasTab, false);
   StopBGM();
   SE_gacha_pre();
   // 2.
@@ -103,12 +103,12 @@ void Com::showGachaResult(int i, const std::string& msg, int64_t goalCoin) {
   SetTimeout([this] { BGM_gacha(false); }, 1);
   if (!isCoin) SetTimeout([this] { SE_gacha_syarara(); }, 0.3f);
   ShowEffectGokou();
-  SetActive(_TabBar, false);
+  SetActive(_CanvasTab, false);
   GameObject* dialog = ShowDialog(
       msg,
       [this, i] {
         BGM_shop();
-        SetActive(_TabBar, true);
+        SetActive(_CanvasTab, true);
         EndEffectGokou();
         SetTimeout(
             [this, i] {

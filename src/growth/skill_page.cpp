@@ -29,7 +29,7 @@ void Com::ShowSkill() {
   _skillPanelTapPow = GetTapPow(true, -1, false);
   UpdateSkillPageHeader();
   Set3DCamera(false);
-  SetActive(_SkillPanel, true);
+  SetActive(_skillPanel, true);
   if (!_isInitSkillPanel) {
     _isInitSkillPanel = true;
     for (int i = 0; i < kSkillLen; ++i) {

@@ -14,7 +14,7 @@ void Com::ShowTeam() {
   SetActive(_teamPanel_Title_jp, !_isE);
   SetActive(_teamPanel_Title_en, _isE);
   Set3DCamera(false);
-  SetActive(_TeamPanel, true);
+  SetActive(_teamPanel, true);
   // 2.
   if (!_isInitTeamPanel) {
     _isInitTeamPanel = true;

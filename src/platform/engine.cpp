@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/camera.h"
+#include "platform/render/canvas_fit.h"
 
 namespace qv {
 
@@ -34,12 +34,10 @@ void Engine::RoutePointer() {
   if (!s) return;
   // Screen pixels to canvas units: the reference canvas is fitted into the screen
   // (letterboxed), the same mapping the renderer uses.
-  Vec2 screen = Camera::ScreenSize();
-  float scale = std::min(screen.x / 750.0f, screen.y / 1334.0f);
-  Vec2 offset{(screen.x - 750.0f * scale) * 0.5f, (screen.y - 1334.0f * scale) * 0.5f};
+  CanvasFit fit = CanvasFit::OfScreen();
   for (const Touch& t : input.Touches()) {
     if (t.fingerId != 0) continue;  // the first finger drives the UI
-    Vec2 p = (t.position - offset) * (1.0f / scale);
+    Vec2 p = fit.ToCanvas(t.position);
     if (t.phase == TouchPhase::Began) {
       events.PointerDown(*s, p);
       if (t.released) events.PointerUp(*s, p);

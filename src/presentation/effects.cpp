@@ -2,6 +2,7 @@
 // money and paper, hearts; shot paths, a looping bob, the white fade, UI placement over 3D.
 #include "battle/com.h"
 #include "platform/render/camera.h"
+#include "platform/render/canvas_fit.h"
 #include "platform/render/particle_system.h"
 #include "platform/tween/shortcuts.h"
 
@@ -129,14 +130,6 @@ void Com::Txt(Transform* t0, std::string_view s, std::string_view path) {
   if (Text* t = c->gameObject()->GetComponent<Text>()) t->text = std::string(s);
 }
 
-// Screen pixels (y up) of the battle camera to canvas units of the 750 x 1334 reference.
-static Vec3 ScreenToCanvas(Vec3 screen) {
-  Vec2 s = Camera::ScreenSize();
-  float scale = std::min(s.x / 750.0f, s.y / 1334.0f);
-  Vec2 offset{(s.x - 750.0f * scale) * 0.5f, (s.y - 1334.0f * scale) * 0.5f};
-  return {(screen.x - offset.x) / scale, (screen.y - offset.y) / scale, 0};
-}
-
 GameObject* Com::AddUI(std::string_view path, Vec3 pos3D) {
   Transform* parent = _CanvasUIAnimeTxt_t.get();
   GameObject* o = AddChild(path, parent);
@@ -153,7 +146,9 @@ void Com::MoveUI(GameObject* m, int tx, int ty) {
 void Com::Change3DTo2DPos(GameObject* target2D, Vec3 pos3D) {
   Camera* cam = _camera3D.get();
   if (!target2D || !cam) return;
-  target2D->transform().SetPosition(ScreenToCanvas(cam->WorldToScreenPoint(pos3D)));
+  Vec3 screen = cam->WorldToScreenPoint(pos3D);
+  Vec2 canvas = CanvasFit::OfScreen().ToCanvas({screen.x, screen.y});
+  target2D->transform().SetPosition({canvas.x, canvas.y, 0});
 }
 
 Vec2 Com::UiToWorld(Transform* rectTransform) {
@@ -161,11 +156,9 @@ Vec2 Com::UiToWorld(Transform* rectTransform) {
   if (!rectTransform || !cam) return {};
   // The rect's canvas point back to screen pixels, then onto the rect's own plane (its z in
   // front of the camera).
-  Vec2 s = Camera::ScreenSize();
-  float scale = std::min(s.x / 750.0f, s.y / 1334.0f);
-  Vec2 offset{(s.x - 750.0f * scale) * 0.5f, (s.y - 1334.0f * scale) * 0.5f};
   Vec3 p = rectTransform->Position();
-  Vec3 screen{offset.x + p.x * scale, offset.y + p.y * scale, std::max(0.5f, -cam->transform().Position().z)};
+  Vec2 s = CanvasFit::OfScreen().ToScreen({p.x, p.y});
+  Vec3 screen{s.x, s.y, std::max(0.5f, -cam->transform().Position().z)};
   Vec3 w = cam->ScreenToWorldPoint(screen);
   return {w.x, w.y};
 }

@@ -13,7 +13,6 @@ struct TabState {
   Ref<GameObject> _hidedTab;         // the tab hidden behind the close button, or none
   Ref<GameObject> _BtnHome_btn;      // home
   Ref<GameObject> _tab_team_btn, _tab_skill_btn, _tab_shop_btn, _tab_ranking_btn;
-  Ref<GameObject> _BtnTeam, _BtnSkill, _BtnShop, _BtnRanking;  // the same tabs by their object names
   Ref<GameObject> _BtnTeam_Txt_jp, _BtnTeam_Txt_en, _BtnSkill_Txt_jp, _BtnSkill_Txt_en;
   Ref<GameObject> _BtnShop_Txt_jp, _BtnShop_Txt_en, _BtnRank_Txt_jp, _BtnRank_Txt_en;
   Ref<GameObject> _BtnSetting, _BtnShare_btn;

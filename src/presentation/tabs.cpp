@@ -10,17 +10,17 @@ void Com::InitTab() {
   Btn(_closeBtn.get(), [this] { OnTabClose(true); });
   Btn(_BtnHome_btn.get(), [this] { OnTabClose(false); });
   // 3.
-  BindTab("BtnTeam", _TeamPanel, [this] {
+  BindTab("BtnTeam", _teamPanel, [this] {
     BGM_game(true);
     ShowTeam();
   });
-  BindTab("BtnSkill", _SkillPanel, [this] {
+  BindTab("BtnSkill", _skillPanel, [this] {
     if (_callBack_CursorTabSkill) _callBack_CursorTabSkill();
     BGM_game(true);
     ShowSkill();
   });
   BindTab("BtnShop", _ShopPanel, [this] { ShowShop(); });
-  BindTab("BtnRanking", _RankingPanel, [this] {
+  BindTab("BtnRanking", _Ranking, [this] {
     BGM_ranking(false);
     ShowRanking("Event");
   });
@@ -77,14 +77,14 @@ void Com::OnTabClose(bool isClose) {
 
 void Com::ResetTab(std::string_view name) {
   SetActive(_Header, true);
-  for (auto* p : {&_SkillPanel, &_TeamPanel, &_MugenPanel, &_SettingPanel, &_ShopPanel, &_NameSettingPanel})
+  for (auto* p : {&_skillPanel, &_teamPanel, &_Mugen, &_Setting, &_ShopPanel, &_NameSetting})
     SetActive(*p, false);
   SetActive(_closeBtn, false);
   SetActive(_hidedTab, true);
   _hidedTab.reset();
   if (name != "BtnRanking") {
     EndWebView();
-    SetActive(_RankingPanel, false);
+    SetActive(_Ranking, false);
   }
 }
 
@@ -99,7 +99,7 @@ void Com::UpdateTabBtn() {
 void Com::ShowStatus() { ShowWebView("Status"); }
 
 void Com::UpdateBtnNotice() {
-  GameObject* setting = _SettingPanel.get();
+  GameObject* setting = _Setting.get();
   Transform* t = setting ? setting->transform().Find("BtnNotice/Txt") : nullptr;
   Text* txt = t ? t->gameObject()->GetComponent<Text>() : nullptr;
   if (!txt) return;

@@ -10,7 +10,7 @@ class Shop : public InGame {
  protected:
   // Opens the shop through its tab, as the player does.
   void Open() {
-    Click("_BtnShop");
+    Click("_tab_shop_btn");
     ASSERT_EQ(com->_state, "shop");
   }
   std::string Item(int i) const { return "Canvas/ShopPanel/Scroll/Content/" + std::string(kShopRows[i].btnName); }

@@ -63,8 +63,8 @@ TEST(TeamPanel, RowsAndHeaderInBothLanguages) {
     com->ShowTeam();
     EXPECT_EQ(com->_state, "game");
     EXPECT_EQ(com->_state2, "team");
-    EXPECT_TRUE(com->_TeamPanel->ActiveSelf());
-    EXPECT_FALSE(com->_GameUI->ActiveSelf());  // the battle view is hidden behind the panel
+    EXPECT_TRUE(com->_teamPanel->ActiveSelf());
+    EXPECT_FALSE(com->_UI->ActiveSelf());  // the battle view is hidden behind the panel
     EXPECT_EQ(com->_teamPanelNameTxts[0]->text, c.row0);
     EXPECT_EQ(com->_teamPanelNameTxts[5]->text, c.row5);
     EXPECT_FALSE(com->_teamPanelTs[0]->Find("Hatena")->gameObject()->ActiveSelf());

@@ -7,8 +7,12 @@
 #include <algorithm>
 
 #include "platform/math.h"
+#include "platform/render/camera.h"
 
 namespace qv {
+
+// The reference canvas every screen-overlay UI of the game is laid out on (portrait).
+inline constexpr Vec2 kReferenceCanvas{750, 1334};
 
 struct CanvasFit {
   float scale = 1;  // screen pixels per canvas unit
@@ -19,6 +23,8 @@ struct CanvasFit {
     float s = std::min(screen.x / reference.x, screen.y / reference.y);
     return {s, {(screen.x - reference.x * s) * 0.5f, (screen.y - reference.y * s) * 0.5f}};
   }
+  // The reference canvas on the current output (Camera::ScreenSize).
+  static CanvasFit OfScreen() { return Of(Camera::ScreenSize(), kReferenceCanvas); }
   Vec2 ToScreen(Vec2 canvas) const { return offset + canvas * scale; }
   Vec2 ToCanvas(Vec2 screen) const { return scale > 0 ? (screen - offset) * (1 / scale) : Vec2{}; }
   Rect RectToScreen(const Rect& r) const { return {offset.x + r.x * scale, offset.y + r.y * scale, r.w * scale, r.h * scale}; }
