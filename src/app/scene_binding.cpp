@@ -25,7 +25,6 @@ void BindGameScene(Com& c, Scene& scene) {
   c._BtnMugen_jp = b.Obj("Canvas/GameUI/BtnMugen/Jp");
   c._BtnMugen_en = b.Obj("Canvas/GameUI/BtnMugen/En");
   c._DrinkAnimeImg = b.Obj("Canvas/GameUI/DrinkAnimeImg");
-  c._BtnSkill0 = b.Obj("Canvas/GameUI/Skills/BtnSkill0");
   c._CanvasTab = b.Obj("Canvas/TabBar");
   c._skillPanel = b.Obj("Canvas/SkillPanel");
   c._teamPanel = b.Obj("Canvas/TeamPanel");
@@ -49,7 +48,6 @@ void BindGameScene(Com& c, Scene& scene) {
   c._TxtHpHosei = b.Get<Text>("Canvas/GameUI/TxtHpHosei");
   c._BtnTakara = b.Obj("Canvas/GameUI/BtnTakara");
   c._TakaraMarker = b.Obj("Canvas/GameUI/BtnTakara/Marker");
-  c._BtnDrink = b.Obj("Canvas/GameUI/BtnDrink");
   c._BtnRetireBossTxt = b.Get<Text>("Canvas/GameUI/BtnRetireBoss/Text");
   for (int i = 0; i < 6; ++i)
     c._BtnSkills[static_cast<size_t>(i)] = b.Obj(("Canvas/GameUI/Skills/BtnSkill" + std::to_string(i)).c_str());

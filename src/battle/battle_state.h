@@ -137,8 +137,7 @@ struct BattleState {
   Ref<Text> _stageName_txt;
   Ref<Text> _headerCoinTxt;
   Ref<Text> _headerGemTxt;
-  Ref<GameObject> _BtnSkill0;         // first skill button (tap band of the tap sound)
-  Ref<GameObject> _BtnTakara, _BtnDrink;  // treasure chest and drink buttons
+  Ref<GameObject> _BtnTakara;         // treasure chest button
   Ref<GameObject> _TakaraMarker;      // the treasure button's "new" marker
   float _tapBandTop = 0, _tapBandBottom = 0;  // screen y band of the tap sound
 };

@@ -73,9 +73,8 @@ const std::map<std::string, Com::FieldRef, std::less<>>& Com::Fields() {
   QV_F(TextRef, _stageName_txt);
   QV_F(TextRef, _headerCoinTxt);
   QV_F(TextRef, _headerGemTxt);
-  QV_F(Object, _BtnSkill0);
   QV_F(Object, _BtnTakara);
-  QV_F(Object, _BtnDrink);
+  QV_F(TransformRef, _BtnDrink_t);
   QV_F(Object, _TakaraMarker);
   QV_F(TextRef, _EnemyHpTxt);
   QV_F(TextRef, _TxtHpHosei);

@@ -66,7 +66,7 @@ void Com::EnemyDead(bool isRemoveOnly) {
     if (LoadLocalInt(_totalTakaraCount_str, 0) < 1) showDialog_Notice_Takarabako();
     AddLocal(_totalTakaraCount_str, 1);
     int x = 0;
-    if (GameObject* drink = _BtnDrink.get()) x = static_cast<int>(drink->transform().LocalPosition().x);
+    if (Transform* drink = _BtnDrink_t.get()) x = static_cast<int>(drink->LocalPosition().x);
     AddAnimeMoveTxt("<size=14><color=#FF0><sprite=3>+" + std::to_string(k) + "</color></size>", x, 0, 50, 3);
     SE_itemGet();
     SE_hiyoko();

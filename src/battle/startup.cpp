@@ -145,9 +145,9 @@ void Com::InitGame() {
   _isInitGame = true;
   // The tap sound's band, in screen units: from just above the BOSS button down to just below
   // the first skill button.
-  if (_BtnBoss && _BtnSkill0) {
+  if (_BtnBoss && _BtnSkills[0]) {
     _tapBandTop = _BtnBoss->transform().Position().y - 50;
-    _tapBandBottom = _BtnSkill0->transform().Position().y + 60;
+    _tapBandBottom = _BtnSkills[0]->transform().Position().y + 60;
   }
   _nowBootEnemyCount = 0;
   UpdateStageNo(0, -1, false);

@@ -34,7 +34,7 @@ TEST_F(Drink, UsedOnlyWhileASkillCoolsDown) {
     com->UpdateDrinkBtn();  // as the shop does after a purchase
     const std::string lastBefore = Stored("skillLastTime1");
     const int drinkSe = Se("SE_drink"), cancel = Se("SE_btn_cancel");
-    Click("_BtnDrink");
+    Click("_BtnDrink_t");
     EXPECT_TRUE(OnScreen(c.message));
     EXPECT_EQ(Stored("drink"), std::to_string(c.used ? c.drinks - 1 : c.drinks));
     EXPECT_EQ(TextOf("Canvas/GameUI/BtnDrink/TxtCount"), "x" + Stored("drink"));
@@ -86,7 +86,7 @@ TEST_F(Drink, UsingOnePopsThePictureAndPlaysTheOverlay) {
   Transform* pic = T("Canvas/GameUI/BtnDrink/Text");
   GameObject* overlay = Find("Canvas/GameUI/DrinkAnimeImg");
   EXPECT_FALSE(overlay->ActiveSelf());
-  Click("_BtnDrink");
+  Click("_BtnDrink_t");
   EXPECT_TRUE(overlay->ActiveSelf());
   EXPECT_EQ(overlay->transform().LocalScale().x, 0);
   Wait(0.2);
@@ -104,7 +104,7 @@ TEST_F(Drink, ANoUsePressGreysThePictureAndComesBack) {
   game->Run("set drink int 0");
   Graphic* img = Find("Canvas/GameUI/BtnDrink/Text")->GetComponent<Text>();
   Transform* pic = &img->transform();
-  Click("_BtnDrink");
+  Click("_BtnDrink_t");
   Wait(0.1);
   EXPECT_NEAR(img->color.r, 0.7f, 0.03f);
   EXPECT_NEAR(pic->LocalScale().x, 0.7f, 0.03f);
