@@ -89,32 +89,14 @@ void Com::UpdateSkillRow(int i) {
 void Com::BuySkillLv(int i, bool isAll) {
   if (i < 0 || i >= kSkillLen) return;
   const auto k = static_cast<size_t>(i);
-  const int64_t price = GetSkillPrice(i);
-  const int64_t coins = LoadCoin();
-  if (coins < price) {
-    showNotEnoughCoin(price, coins, _skillPageCovers[k].get());
-    return;
-  }
-  const int64_t f = LoadLocalInt(Key(_skillLv_str, i), 0);
-  if (isAll) SE_btnAll();
-  else SE_lvUP(false);
-  if (f == 0) SE_firstGet_girl_oh();
   Transform* icon = _skillPanelIcons[k].get();
-  if (icon) DOKill(icon);
-  const LevelPurchase buy = GetSkillPurchase(i, f, coins, isAll);
-  AddCoin(-buy.cost, true);
-  UpdateCoinTxt(-1);
-  const int64_t lv = AddLocal(Key(_skillLv_str, i), buy.levels);
-  AddAnimeMoveTxt(lv == 1 ? std::string("<color=#FF0>GET!</color>\n<color=#FFF>Lv1</color>")
-                          : "<size=20>LvUP!</size>\n<color=#FFF>" + std::to_string(f) + "→</color>" +
-                                std::to_string(lv),
-                  0, 0, 100, 3, 0);
+  LevelBuy buy = PayForLevels(Key(_skillLv_str, i), GetSkillPrice(i), _skillPageCovers[k].get(), icon, isAll,
+                              [i, isAll](int64_t level, int64_t coins) { return GetSkillPurchase(i, level, coins, isAll); });
+  if (!buy.paid) return;
+  const int64_t f = buy.before;
   UpdateSkillRow(i);
   UpdateLvBtnAllSkill(false);
-  if (icon) {
-    icon->SetLocalScale(Vec3::One() * 2);
-    DOScale(icon, 1, 0.4f);
-  }
+  PopLevelIcon(icon);
   if (i == 0) {
     // The bomb's damage follows the tap power.
     _skillPanelTapPow = GetTapPow(true, -1, false);

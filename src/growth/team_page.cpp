@@ -61,38 +61,17 @@ void Com::UpdateTeamHeader() {
 void Com::BuyTeamLv(int i, bool isAll) {
   if (i < 0 || i >= _teamLen) return;
   const auto k = static_cast<size_t>(i);
-  // 1.
-  const int64_t price = GetTeamPrice(i);
-  const int64_t coins = LoadCoin();
-  if (coins < price) {
-    showNotEnoughCoin(price, coins, _teamPageCovers[k].get());
-    return;
-  }
-  // 2.
-  const int64_t f = LoadLocalInt(Key(_charaLv_str, i), 0);
-  if (isAll) SE_btnAll();
-  else SE_lvUP(false);
-  if (f == 0) SE_firstGet_girl_oh();
+  // 1. - 5.
   Transform* icon = _teamPanelIcons[k].get();
-  if (icon) DOKill(icon);
-  // 3. - 4.
-  const LevelPurchase buy = GetTeamPurchase(i, f, coins, isAll);
-  AddCoin(-buy.cost, true);
-  UpdateCoinTxt(-1);
-  const int64_t lv = AddLocal(Key(_charaLv_str, i), buy.levels);
-  // 5.
-  AddAnimeMoveTxt(lv == 1 ? std::string("<color=#FF0>GET!</color>\n<color=#FFF>Lv1</color>")
-                          : "<size=20>LvUP!</size>\n<color=#FFF>" + std::to_string(f) + "→</color>" +
-                                std::to_string(lv),
-                  0, 0, 100, 3, 0);
+  LevelBuy buy = PayForLevels(Key(_charaLv_str, i), GetTeamPrice(i), _teamPageCovers[k].get(), icon, isAll,
+                              [i, isAll](int64_t level, int64_t coins) { return GetTeamPurchase(i, level, coins, isAll); });
+  if (!buy.paid) return;
+  const int64_t f = buy.before;
   // 6.
   UpdateTeamRow(i);
   UpdateLvBtnAllSkill(true);
   UpdateTeamHeader();
-  if (icon) {
-    icon->SetLocalScale(Vec3::One() * 2);
-    DOScale(icon, 1, 0.4f);
-  }
+  PopLevelIcon(icon);
   // 7.
   if (f <= 1) InitAutoChara(i, 0.1f * static_cast<float>(i), _teamIntervalArray[k]);
 }

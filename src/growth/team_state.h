@@ -8,6 +8,7 @@
 #include "data/team_table.h"
 #include "growth/chara_data.h"
 #include "growth/team_clips.h"
+#include "growth/team_math.h"
 #include "platform/math.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
