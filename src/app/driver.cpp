@@ -1,5 +1,7 @@
 #include "app/driver.h"
 
+#include "app/driver_commands.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -68,7 +70,16 @@ std::string StoredValue(const PrefsStore& p, const std::string& key) {
   return p.GetBool(key, false) ? "true" : "false";
 }
 
+// The command sets of the subsystems, each in its own driver_<subsystem>.cpp.
+const std::vector<DriverCommands> kDriverCommandSets = {
+};
+
 }  // namespace
+
+void DriverPrint(DriverLine& l, const std::string& v) {
+  *l.value = v;
+  l.out << v << "\n";
+}
 
 Driver::Driver(const AppOptions& options, const Settings& settings, Backend& backend)
     : m_options(options),
@@ -376,6 +387,11 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
   if (cmd == "quit") {
     e.quitRequested = true;
     return true;
+  }
+  DriverLine l{*this, *m_app, e, line, w, out, value, why};
+  for (DriverCommands set : kDriverCommandSets) {
+    DriverResult r = set(l);
+    if (r != DriverResult::NotMine) return r == DriverResult::Ok;
   }
   *why = "unknown command " + cmd;
   return false;

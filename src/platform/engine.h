@@ -23,6 +23,12 @@
 namespace qv {
 
 class PrefsStore;
+class AdsProvider;
+class Notifier;
+class HttpClient;
+class WebViewHost;
+class ShareService;
+class AudioDevice;
 
 // Facts about the device and build that the game asks for.
 struct AppFacts {
@@ -56,6 +62,15 @@ class Engine {
   EventSystem events;
   AppFacts facts;
   PrefsStore* prefs = nullptr;
+  // Platform services a phone has and a desktop imitates, each an interface in its own folder
+  // (platform/ads, notify, net, web, share, audio). Owned by the app and handed in like the
+  // store; null means the service is missing and the game takes its documented fallback.
+  AdsProvider* ads = nullptr;
+  Notifier* notify = nullptr;
+  HttpClient* http = nullptr;
+  WebViewHost* web = nullptr;
+  ShareService* share = nullptr;
+  AudioDevice* audio = nullptr;
 
   // Pause notifications (true = going to the background). A listener lives as long as its
   // owner object; it is dropped once the owner is gone.
