@@ -67,7 +67,7 @@ GameObject* DialogRoot(Scene& h, std::string_view path, int sortingOrder, Vec2 w
   t.MakeRect();
   t.Rect().sizeDelta = {750, 1334};
   AddImage(Fill(h, &t, "Bg"), kDim);
-  AddImage(Box(h, &t, "Window", {0.5f, 0.5f}, {0, 0}, windowSize), kWindow, "ui/rounded");
+  AddImage(Box(h, &t, "Window", {0.5f, 0.5f}, {0, 0}, windowSize), kWindow, kRoundedSprite);
   return root;
 }
 
@@ -119,7 +119,7 @@ GameObject* MessageDialog(Scene& h, std::string_view path, int sortingOrder) {
   ok->AddComponent<Button>();
   for (auto [face, color, label] : {std::tuple{"BtnImg_OK", kOk, "OK"}, std::tuple{"BtnImg_GET", kGet, "GET!"}}) {
     GameObject* f = Fill(h, &ok->transform(), face);
-    AddImage(f, color, "ui/rounded");
+    AddImage(f, color, kRoundedSprite);
     AddText(Fill(h, &f->transform(), "Text", 6), label, 44);
   }
 
@@ -140,7 +140,7 @@ GameObject* ConfirmDialog(Scene& h, std::string_view path) {
   AddText(Box(h, t, "Txt2", {0.5f, 0.5f}, {0, -215}, {600, 70}), "", 26);
   LabelButton(h, t, "BtnOK", {0, -320}, {300, 100}, kOk, "OK", 44);
   GameObject* movie = Box(h, t, "BtnMovie", {0.5f, 0.5f}, {0, -320}, {360, 110});
-  AddImage(movie, kMovie, "ui/rounded");
+  AddImage(movie, kMovie, kRoundedSprite);
   movie->AddComponent<Button>();
   AddText(Box(h, &movie->transform(), "Icon", {0, 0.5f}, {50, 0}, {80, 80}), "▶", 48);
   for (auto [name, label] : {std::pair{"Txt_jp", "無料動画を見る"}, std::pair{"Txt_en", "Watch free movie"}}) {
@@ -158,7 +158,7 @@ GameObject* InputDialog(Scene& h, std::string_view path) {
   Transform* t = &root->transform();
   AddText(Box(h, t, "Txt", {0.5f, 0.5f}, {0, 160}, {600, 520}), "", 32);
   GameObject* field = Box(h, t, "inputField", {0.5f, 0.5f}, {0, -150}, {440, 90});
-  AddImage(field, Color::White(), "ui/rounded");
+  AddImage(field, Color::White(), kRoundedSprite);
   field->AddComponent<InputField>();
   AddText(Fill(h, &field->transform(), "Text", 8), "", 40, {0.15f, 0.15f, 0.2f, 1});
   LabelButton(h, t, "BtnOK", {-130, -330}, {220, 100}, kOk, "OK", 44);

@@ -28,12 +28,12 @@ GameObject* ItemRow(Scene& h, std::string_view path) {
   Transform& t = row->transform();
   t.MakeRect();
   t.Rect().sizeDelta = {690, 120};
-  AddImage(row, kRowColor, "ui/rounded");
+  AddImage(row, kRowColor, kRoundedSprite);
   AddImage(Box(h, &t, "Icon", {0, 0.5f}, {70, 0}, {90, 90}), Color::White());
   Text* label = MakeLabel(h, &t, "Txt1", {0.5f, 0.5f}, {-40, 0}, {360, 110}, "", 30);
   label->align = Text::Align::Left;
   GameObject* btn = Box(h, &t, "BtnGet", {1, 0.5f}, {-105, 0}, {150, 64});
-  AddImage(btn, kTryColor, "ui/rounded");
+  AddImage(btn, kTryColor, kRoundedSprite);
   btn->AddComponent<Button>();
   AddText(Fill(h, &btn->transform(), "Txt", 4), "", 30);
   return row;
@@ -50,7 +50,7 @@ void BuildMugenPanel(Scene& s) {
   // The dungeon button's lock: a grey veil and a padlock, shown while the dungeon is closed.
   if (GameObject* btn = s.Find("Canvas/GameUI/BtnMugen")) {
     Transform* b = &btn->transform();
-    AddImage(Fill(s, b, "MugenLockGray"), kLockGray, "ui/rounded")->raycastTarget = false;
+    AddImage(Fill(s, b, "MugenLockGray"), kLockGray, kRoundedSprite)->raycastTarget = false;
     AddText(Box(s, b, "MugenLock", {1, 1}, {-12, -12}, {44, 44}), "🔒", 32);
   }
 
@@ -64,7 +64,7 @@ void BuildMugenPanel(Scene& s) {
   MakeLabel(s, p, "TxtGem", {1, 1}, {-140, -105}, {240, 50}, "", 30);
   MakeLabel(s, p, "TxtMugenInfo", {0.5f, 0}, {0, 50}, {700, 60}, "", 22);
   GameObject* dialog = Box(s, p, "DialogMugen", {0.5f, 0.5f}, {0, 0}, {600, 400});
-  AddImage(dialog, kRowColor, "ui/rounded");
+  AddImage(dialog, kRowColor, kRoundedSprite);
   dialog->SetActive(false);
 
   GameObject* view = Box(s, p, "Scroll", {0.5f, 0.5f}, {0, -40}, {720, 800});

@@ -45,7 +45,7 @@ void BuildShopPanel(Scene& s) {
 
   // The free-video button; the game writes its caption "Txt".
   GameObject* movie = Box(s, p, "BtnMovie", {0.5f, 1}, {0, -180}, {440, 84});
-  AddImage(movie, kMovieColor, "ui/rounded");
+  AddImage(movie, kMovieColor, kRoundedSprite);
   movie->AddComponent<Button>();
   AddText(Box(s, &movie->transform(), "Icon", {0, 0.5f}, {44, 0}, {70, 70}), "▶", 40);
   AddText(Box(s, &movie->transform(), "Txt", {0.5f, 0.5f}, {41, -13.3f}, {340, 80}), "", 24);
@@ -56,14 +56,14 @@ void BuildShopPanel(Scene& s) {
     const float x = (i % kColumns == 0 ? -1 : 1) * (kItemSize.x / 2 + 5);
     const float y = -kItemStep / 2 - 5 - kItemStep * static_cast<float>(i / kColumns);
     GameObject* item = Box(s, list, kShopRows[i].btnName, {0.5f, 1}, {x, y}, kItemSize);
-    AddImage(item, kItemColor, "ui/rounded");
+    AddImage(item, kItemColor, kRoundedSprite);
     item->AddComponent<Button>();
     AddText(Fill(s, &item->transform(), "Txt", 10), "", 24);
     // Items from the third on open with play days; buying a locked item unlocks it, so the
     // lock lets presses through.
     if (i >= 2) {
       GameObject* lock = Fill(s, &item->transform(), "ShopLock");
-      AddImage(lock, kLockColor, "ui/rounded")->raycastTarget = false;
+      AddImage(lock, kLockColor, kRoundedSprite)->raycastTarget = false;
       Text* lockTxt = AddText(Fill(s, &lock->transform(), "LockTxt", 10), "", 24);
       lockTxt->wrap = false;  // one line, shrunk to the tile
       lockTxt->bestFit = true;

@@ -44,7 +44,7 @@ void BuildSkillButtonParts(Scene& s, int b) {
     caption->SetAsLastSibling();
   }
   GameObject* cover = Fill(s, t, "CoverGray");
-  AddImage(cover, Color::Clear(), "ui/rounded")->raycastTarget = false;
+  AddImage(cover, Color::Clear(), kRoundedSprite)->raycastTarget = false;
   cover->SetActive(false);
 }
 

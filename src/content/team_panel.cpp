@@ -20,7 +20,7 @@ constexpr float kBtnX = 255;  // x of the two buttons
 const std::array<const char*, _teamLen> kTeamIcons = {"emoji/👧", "emoji/👩", "emoji/👱‍♀️",
                                                       "emoji/👦", "emoji/🐻", "emoji/🚗"};
 
-GameObject* Picture(Scene& s, Transform* p, const char* name, Vec2 pos, Vec2 size, Color c, const std::string& sprite) {
+GameObject* Picture(Scene& s, Transform* p, const char* name, Vec2 pos, Vec2 size, Color c, std::string_view sprite) {
   GameObject* o = Box(s, p, name, {0.5f, 0.5f}, pos, size);
   AddImage(o, c, sprite)->raycastTarget = false;
   return o;
@@ -34,7 +34,7 @@ GameObject* BuildLevelRow(Scene& s, Transform* parent, const std::string& name, 
   // centred on the row.
   GameObject* row = Box(s, parent, name, {0.5f, 1}, {0, y - pairY}, {720, height});
   Transform* r = &row->transform();
-  Picture(s, r, "Bg", {0, pairY}, {720, height - 4}, kRowBg, "ui/rounded");
+  Picture(s, r, "Bg", {0, pairY}, {720, height - 4}, kRowBg, kRoundedSprite);
   Picture(s, r, "Icon", {-300, pairY}, {96, 96}, Color::White(), iconSprite);
   Picture(s, r, "Hatena", {-300, pairY}, {96, 96}, Color::White(), "icon/question");
   Text* label = MakeLabel(s, r, "NameTxt", {0.5f, 0.5f}, {-20, pairY}, {440, height - 8}, "", 24);
@@ -42,7 +42,7 @@ GameObject* BuildLevelRow(Scene& s, Transform* parent, const std::string& name, 
   const float gap = (height + 4) / 2;  // between the two buttons' centres
   MakeButton(s, r, "BtnLv", {0.5f, 0.5f}, {kBtnX, pairY + gap / 2}, {170, gap - 8}, kLvBtn, "", 26);
   MakeButton(s, r, "BtnAll", {0.5f, 0.5f}, {kBtnX, pairY - gap / 2}, {170, gap - 8}, kAllBtn, "MAX", 26);
-  GameObject* cover = Picture(s, r, "Cover", {0, pairY}, {720, height - 4}, {0.5f, 0.5f, 0.5f, 0}, "ui/rounded");
+  GameObject* cover = Picture(s, r, "Cover", {0, pairY}, {720, height - 4}, {0.5f, 0.5f, 0.5f, 0}, kRoundedSprite);
   cover->GetComponent<Image>()->SetEnabled(false);
   return row;
 }

@@ -19,10 +19,12 @@ GameObject* Fill(Scene& scene, Transform* parent, std::string name, float inset)
   return o;
 }
 
-Image* AddImage(GameObject* o, Color color, std::string sprite) {
+Image* AddImage(GameObject* o, Color color, std::string_view sprite) {
   auto* img = o->AddComponent<Image>();
   img->color = color;
-  img->sprite = std::move(sprite);
+  img->sprite = std::string(sprite);
+  // Rounded panels keep fixed corners at any size; stretched whole they turn into ovals.
+  if (img->sprite == kRoundedSprite) img->type = Image::Type::Sliced;
   return img;
 }
 
@@ -37,7 +39,7 @@ Text* AddText(GameObject* o, std::string text, float fontSize, Color color) {
 Button* MakeButton(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
                    Color color, std::string label, float fontSize) {
   GameObject* o = Box(scene, parent, std::move(name), anchor, pos, size);
-  AddImage(o, color, "ui/rounded");
+  AddImage(o, color, kRoundedSprite);
   auto* b = o->AddComponent<Button>();
   GameObject* l = Fill(scene, &o->transform(), "Text", 6);
   AddText(l, std::move(label), fontSize);

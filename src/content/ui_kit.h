@@ -17,7 +17,9 @@ namespace qv::ui {
 GameObject* Box(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size);
 // A rect stretched over its parent, inset by `inset` canvas units on every side.
 GameObject* Fill(Scene& scene, Transform* parent, std::string name, float inset = 0);
-Image* AddImage(GameObject* o, Color color, std::string sprite = {});
+// The rounded panel sprite; images of it are nine-sliced.
+inline constexpr std::string_view kRoundedSprite = "ui/rounded";
+Image* AddImage(GameObject* o, Color color, std::string_view sprite = {});
 Text* AddText(GameObject* o, std::string text, float fontSize, Color color = Color::White());
 // An image with a Button and a child label "Text".
 Button* MakeButton(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,

@@ -83,14 +83,18 @@ void Com::AddGem(int64_t addGem1, int64_t addGem2) {
 
 namespace {
 // One gem counter += amount, saturating; with isSave the write is followed by the store's flush.
+// Every view of the balance follows at once, also those out of sight (the header while a panel
+// is open), so no screen shows a balance the store no longer holds.
 void AddGemCounter(Com& c, std::string_view key, int64_t amount, bool isSave) {
   const int64_t n = SaturatingAdd(c.LoadLocalInt(key, 0), amount);
   if (isSave) {
     c.SaveLocalInt(key, n);
-    return;
+  } else {
+    c.Store().SetInt(key, n);
+    c._LoadLocalLongMap.insert_or_assign(std::string(key), n);
   }
-  c.Store().SetInt(key, n);
-  c._LoadLocalLongMap.insert_or_assign(std::string(key), n);
+  const std::string gems = c.LoadGemStr(true);
+  for (const Ref<Text>* view : {&c._headerGemTxt, &c._shopGemTxt, &c._mugenGemTxt}) SetText(*view, gems);
 }
 }  // namespace
 

@@ -43,6 +43,10 @@ Sdf Union(Sdf a, Sdf b) {
   return [=](Vec2 p) { return std::min(a(p), b(p)); };
 }
 
+Sdf Shift(Sdf a, Vec2 by) {
+  return [=](Vec2 p) { return a(p - by); };
+}
+
 Sdf Outline(Sdf a, float halfWidth) {
   return [=](Vec2 p) { return std::fabs(a(p)) - halfWidth; };
 }
@@ -77,7 +81,15 @@ std::vector<Layer> Layers(const SpriteDef& d) {
   using S = SpriteDef::Shape;
   const Color f = d.fill, a = d.accent, white{1, 1, 1, 1};
   switch (d.shape) {
-    case S::RoundedRect: return {{RoundBox({1, 1}, 0.75f), f}};
+    case S::RoundedRect: {
+      // A panel: a soft drop shadow below, the body, and a faint darker rim, so that panels and
+      // buttons stand off the background at any tint. Drawn for nine-slicing: the straight runs
+      // are uniform, the corners live inside the slice border.
+      Sdf body = Shift(RoundBox({0.88f, 0.86f}, 0.64f), {0, 0.05f});
+      return {{Shift(RoundBox({0.96f, 0.94f}, 0.72f), {0, -0.05f}), {0, 0, 0, 0.3f * f.a}, 0.12f},
+              {body, f},
+              {Outline(body, 0.014f), {f.r * 0.55f, f.g * 0.55f, f.b * 0.55f, 0.35f * f.a}}};
+    }
     case S::Square: return {{RoundBox({0.9f, 0.9f}, 0.08f), f}};
     case S::Circle: return {{Circle({0, 0}, 0.96f), f}};
     case S::Ring: return {{Outline(Circle({0, 0}, 0.8f), 0.14f), f}};

@@ -76,13 +76,25 @@ TEST(SpriteRaster, ShapesCoverTheirMiddleNotTheirCornersAndArePremultiplied) {
     for (size_t i = 0; i < px.size(); i += 4)
       for (int c = 0; c < 3; ++c) ASSERT_LE(px[i + c], px[i + 3]) << "not premultiplied at " << i / 4;
   }
-  // A rounded panel reaches its straight edges (nine-slice sides stretch without a seam).
+  // A rounded panel nine-slices without seams: inside the slice border (0.42 of the sprite)
+  // every row of the middle band is the same, and so is every column. It has an opaque body, a
+  // shadow below it that is softer than the body, and clear corners.
   SpriteDef panel;
   std::vector<uint8_t> px;
   RasterizeShape(panel, 96, &px);
-  EXPECT_EQ(px[(48 * 96 + 0) * 4 + 3], 255);
-  EXPECT_EQ(px[(0 * 96 + 48) * 4 + 3], 255);
+  auto pa = [&](int x, int y) { return px.data() + (y * 96 + x) * 4; };
+  for (int y = 42; y < 54; ++y)
+    for (int x = 0; x < 96; ++x)
+      for (int c = 0; c < 4; ++c) ASSERT_EQ(pa(x, y)[c], pa(x, 48)[c]) << x << "," << y;
+  for (int x = 42; x < 54; ++x)
+    for (int y = 0; y < 96; ++y)
+      for (int c = 0; c < 4; ++c) ASSERT_EQ(pa(x, y)[c], pa(48, y)[c]) << x << "," << y;
+  EXPECT_EQ(pa(48, 48)[3], 255);
   EXPECT_LT(px[3], 50);
+  // Rows are stored bottom first (as GL textures are): the first rows hold the shadow.
+  EXPECT_GT(pa(48, 5)[3], 0);
+  EXPECT_LT(pa(48, 5)[3], 128);
+  EXPECT_LT(pa(48, 92)[3], pa(48, 5)[3]);
 }
 
 TEST(SpriteAtlas, RegionsNeverOverlapAndFullPagesOpenNewOnes) {
