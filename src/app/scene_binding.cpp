@@ -34,7 +34,7 @@ void BindGameScene(Com& c, Scene& scene) {
   c._NameSetting = b.Obj("Canvas/NameSettingPanel");
   c._logoDefeat = b.Obj("Canvas/DefeatLogo");
   c._DebugConsole = b.Obj("Canvas/DebugConsole");
-  c._CanvasContinue = b.Obj("Canvas/CanvasContinue");
+  c._CanvasContinue = b.Obj("CanvasContinue");
   c._CanvasCancel = b.Obj("Canvas/CanvasCancel");
   c._Celebration = b.Obj("Canvas/Celebration");
   c._Loading = b.Obj("Canvas/Loading");
@@ -51,11 +51,11 @@ void BindGameScene(Com& c, Scene& scene) {
   c._BtnRetireBossTxt = b.Get<Text>("Canvas/GameUI/BtnRetireBoss/Text");
   for (int i = 0; i < 6; ++i)
     c._BtnSkills[static_cast<size_t>(i)] = b.Obj(("Canvas/GameUI/Skills/BtnSkill" + std::to_string(i)).c_str());
-  c._BtnOKContinue = b.Obj("Canvas/CanvasContinue/BtnOKContinue");
-  c._BtnCancelContinue = b.Obj("Canvas/CanvasContinue/BtnCancelContinue");
-  c._ContinueLimitTxt = b.Get<Text>("Canvas/CanvasContinue/ContinueLimitTxt");
-  c._ContinueInfo_jp = b.Obj("Canvas/CanvasContinue/ContinueInfo_jp");
-  c._ContinueInfo_en = b.Obj("Canvas/CanvasContinue/ContinueInfo_en");
+  c._BtnOKContinue = b.Obj("CanvasContinue/BtnOKContinue");
+  c._BtnCancelContinue = b.Obj("CanvasContinue/BtnCancelContinue");
+  c._ContinueLimitTxt = b.Get<Text>("CanvasContinue/ContinueLimitTxt");
+  c._ContinueInfo_jp = b.Obj("CanvasContinue/ContinueInfo_jp");
+  c._ContinueInfo_en = b.Obj("CanvasContinue/ContinueInfo_en");
   c._logoDefeat_jp = b.Obj("Canvas/DefeatLogo/Jp");
   c._logoDefeat_en = b.Obj("Canvas/DefeatLogo/En");
   if (GameObject* o = b.Obj("Canvas/GameAnimeTxt")) c._CanvasGameAnimeTxt_t = &o->transform();

@@ -9,6 +9,7 @@
 #include "content/team_panel.h"
 #include "content/ui_kit.h"
 #include "platform/render/camera.h"
+#include "platform/render/canvas_fit.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/widgets.h"
 
@@ -157,8 +158,15 @@ void BuildGameScene(Scene& s) {
   AddImage(Box(s, &logo->transform(), "Jp", {0.5f, 0.5f}, {0, 0}, {600, 200}), Color::White(), "logo/defeat_jp");
   AddImage(Box(s, &logo->transform(), "En", {0.5f, 0.5f}, {0, 0}, {600, 200}), Color::White(), "logo/defeat_en");
   Panel(s, canvas, "DebugConsole", "Debug");
-  GameObject* cont = Overlay(s, canvas, "CanvasContinue");
-  cont->AddComponent<Canvas>()->overrideSorting = true;
+  // The continue offer is a canvas of its own: in battle it overlays the screen; on another
+  // screen the battle camera draws it, behind the panels (a nested canvas could not change how
+  // it is drawn).
+  GameObject* cont = GameObject::Create(s, "CanvasContinue");
+  cont->AddComponent<Canvas>();
+  cont->transform().MakeRect();
+  cont->transform().Rect().sizeDelta = kReferenceCanvas;
+  cont->transform().SetLocalPosition({kReferenceCanvas.x / 2, kReferenceCanvas.y / 2, 0});
+  AddImage(cont, kOverlayColor);
   Transform* ct = &cont->transform();
   MakeLabel(s, ct, "ContinueLimitTxt", {0.5f, 0.5f}, {0, 330}, {500, 120}, "", 40);
   MakeLabel(s, ct, "ContinueInfo_jp", {0.5f, 0.5f}, {0, 130}, {680, 200},

@@ -176,7 +176,7 @@ TEST_F(Notices, CloseButtonHidesItsPanelAndRestoresTheGameView) {
 }
 
 TEST_F(Notices, RenderModeSwitchesBetweenOverlayAndTheMainCamera) {
-  GameObject* c = Find("Canvas/CanvasContinue");
+  GameObject* c = Find("CanvasContinue");
   com->SetRenderMode(c, true);
   EXPECT_EQ(c->GetComponent<Canvas>()->renderMode, Canvas::RenderMode::ScreenSpaceCamera);
   EXPECT_EQ(c->GetComponent<Canvas>()->worldCamera.get(), com->_camera3D.get());

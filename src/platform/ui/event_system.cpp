@@ -4,12 +4,16 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 
 namespace qv {
 namespace {
+
+// Camera-drawn canvases rank below every overlay canvas, whatever their sorting orders.
+constexpr int kCameraCanvasRank = 1 << 20;
 
 struct Candidate {
   int sortingOrder;
@@ -24,6 +28,14 @@ void Walk(const GameObject& o, int sortingOrder, bool clipped, qv::Rect clip, Ve
   if (auto* c = o.GetComponent<Canvas>()) {
     if (!c->Enabled()) return;  // a disabled canvas draws nothing and catches nothing
     if (c->overrideSorting || !o.ParentObject()) sortingOrder = c->sortingOrder;
+    if (!o.ParentObject() && c->renderMode == Canvas::RenderMode::ScreenSpaceCamera) {
+      // Drawn by its camera before every overlay canvas: it ranks below them all, and with the
+      // camera off it is not on screen at all. Without a camera it overlays like the others.
+      if (const Camera* cam = c->worldCamera.get()) {
+        if (!cam->Enabled() || !cam->gameObject()->ActiveInHierarchy()) return;
+        sortingOrder -= kCameraCanvasRank;
+      }
+    }
   }
   if (o.GetComponent<RectMask>() && o.transform().IsRect()) {
     qv::Rect r = o.transform().WorldRect();
