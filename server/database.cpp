@@ -1,0 +1,148 @@
+#include "server/database.h"
+
+#include <ctime>
+
+#include "server/rank_levels.h"
+
+namespace qv::server {
+
+namespace {
+
+int64_t B(Board b) { return static_cast<int64_t>(b); }
+
+// Moves one public score into (+1) or out of (−1) the rank counts, level by level. `skipSame`
+// is the other score of a change: levels where both share the prefix are left alone.
+void CountScore(Store& store, Board board, int64_t day, int64_t score, int64_t delta,
+                std::optional<int64_t> other = std::nullopt) {
+  for (int level = 0; level < kRankLevels; ++level) {
+    int64_t p = RankPrefix(score, level);
+    if (other && RankPrefix(*other, level) == p) continue;
+    store.Run(Stmt::kAddRankCount, {B(board), day, int64_t{level}, p, delta});
+  }
+}
+
+struct OldScore {
+  int64_t score;
+  bool flagged;
+};
+
+std::optional<OldScore> GetScore(Store& store, Board board, int64_t day, const std::string& uid) {
+  auto rows = store.Run(Stmt::kGetScore, {B(board), day, uid});
+  if (rows.empty()) return std::nullopt;
+  return OldScore{rows[0].Int(0), rows[0].Int(1) != 0};
+}
+
+// One board row of an upload. The game sends its maxima, so an accepted score never lowers a
+// public row; a flagged one replaces the row, which is then hidden.
+void PutScore(Store& store, Board board, int64_t day, const std::string& uid, int64_t score, bool flagged,
+              int64_t now) {
+  auto old = GetScore(store, board, day, uid);
+  bool oldPublic = old && !old->flagged;
+  if (!flagged && oldPublic && old->score >= score) return;  // nothing new
+  store.Run(Stmt::kUpsertScore, {B(board), day, uid, score, int64_t{flagged}, now});
+  if (oldPublic && !flagged) {
+    CountScore(store, board, day, old->score, -1, score);
+    CountScore(store, board, day, score, +1, old->score);
+  } else {
+    if (oldPublic) CountScore(store, board, day, old->score, -1);
+    if (!flagged) CountScore(store, board, day, score, +1);
+  }
+}
+
+int64_t RankOf(Store& store, Board board, int64_t day, int64_t score) {
+  Params p{B(board), day};
+  for (int level = 0; level < kRankLevels; ++level) {
+    PrefixRange r = RankAboveRange(score, level);
+    p.emplace_back(r.low);
+    p.emplace_back(r.high);
+  }
+  auto rows = store.Run(Stmt::kRankAbove, p);
+  return 1 + (rows.empty() ? 0 : rows[0].Int(0));
+}
+
+}  // namespace
+
+int64_t DayOf(int64_t unixSeconds) {
+  std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return (tm.tm_year + 1900) * 10000LL + (tm.tm_mon + 1) * 100LL + tm.tm_mday;
+}
+
+void SaveSnapshot(Store& store, const SnapshotUpload& up, int64_t now) {
+  store.Run(Stmt::kUpsertPlayerFromSnapshot, {up.uid, up.userName, up.dev, up.ver, now, up.totalPlayTime});
+  store.Run(Stmt::kInsertSnapshot,
+            {up.uid, now, up.userName, up.startDate, up.totalPlayTime, up.tapLv, up.coin, up.gem, up.lang, up.ver,
+             up.dev, up.rewardRequest, up.rewardGet, up.isIOS, up.nowPlayTime, up.stageNo, up.otherData});
+  store.Run(Stmt::kTrimSnapshots, {up.uid, kSnapshotsKept});
+}
+
+void SaveLog(Store& store, const std::string& uid, const std::string& type, int64_t now) {
+  store.Run(Stmt::kInsertLog, {uid, type, now});
+}
+
+Verdict SaveRanking(Store& store, const RankingUpload& up, int64_t now) {
+  ScoreBaseline base;
+  auto player = store.Run(Stmt::kGetPlayer, {up.uid});
+  if (!player.empty()) {
+    base.stage = player[0].Int(0);
+    base.at = player[0].Int(1);
+    base.playTime = player[0].Int(2);
+  }
+  Verdict v = JudgeRankingUpload(base, up.maxClearStage, up.dayProgress, now);
+  int64_t acceptedStage = v.flagged ? base.stage : up.maxClearStage;
+  int64_t acceptedAt = v.flagged ? base.at : now;
+  store.Run(Stmt::kUpsertPlayerFromUpload, {up.uid, up.userName, int64_t{up.isEnglish}, up.dev, up.ver, now,
+                                            acceptedStage, acceptedAt});
+  PutScore(store, Board::kStage, 0, up.uid, up.maxClearStage, v.flagged, now);
+  PutScore(store, Board::kCoin, 0, up.uid, up.maxCoin, v.flagged, now);
+  PutScore(store, Board::kToday, DayOf(now), up.uid, up.dayProgress, v.flagged, now);
+  if (v.flagged)
+    store.Run(Stmt::kInsertFlagged, {up.uid, now, up.maxClearStage, up.maxCoin, up.dayProgress, v.reason});
+  return v;
+}
+
+BoardView ReadBoard(Store& store, Board board, int64_t day, const std::string& uid, int64_t limit) {
+  BoardView view;
+  store.Begin();
+  try {
+    auto top = store.Run(Stmt::kTopScores, {B(board), day, limit});
+    int64_t rank = 0, prevScore = 0;
+    for (size_t i = 0; i < top.size(); ++i) {
+      BoardRow r{top[i].Text(0), top[i].Text(1), top[i].Int(2), 0};
+      rank = (i == 0 || r.score != prevScore) ? static_cast<int64_t>(i) + 1 : rank;
+      prevScore = r.score;
+      r.rank = rank;
+      view.top.push_back(std::move(r));
+    }
+    if (!uid.empty()) {
+      auto own = store.Run(Stmt::kOwnScore, {B(board), day, uid});
+      if (!own.empty()) {
+        BoardRow r{uid, own[0].Text(2), own[0].Int(0), 0};
+        view.ownFlagged = own[0].Int(1) != 0;
+        if (!view.ownFlagged) r.rank = RankOf(store, board, day, r.score);
+        view.own = std::move(r);
+      }
+    }
+    store.Commit();
+  } catch (...) {
+    store.Rollback();
+    throw;
+  }
+  return view;
+}
+
+void SeedBoard(Store& store, Board board, int64_t day, std::span<const SeedRow> rows, int64_t now) {
+  for (const SeedRow& r : rows) {
+    store.Run(Stmt::kSeedPlayer, {r.uid, r.name, now});
+    store.Run(Stmt::kUpsertScore, {B(board), day, r.uid, r.score, int64_t{0}, now});
+  }
+}
+
+void RebuildRankCounts(Store& store, Board board, int64_t day) {
+  store.Run(Stmt::kClearRankCounts, {B(board), day});
+  for (int level = 0; level < kRankLevels; ++level)
+    store.Run(Stmt::kRebuildRankCounts, {B(board), day, int64_t{level}, int64_t{RankShift(level)}});
+}
+
+}  // namespace qv::server

@@ -1,0 +1,54 @@
+// The game's HTTP server: every path under "/quorvane/" the game asks for, on cpp-httplib with
+// a thread pool and TCP_NODELAY. Requests are checked (tokens, sizes, field lengths, scores)
+// before anything is stored; writes go through the write queue, pages read from a pool of
+// connections. One log line per request: client, method, path (never the query: it carries the
+// tokens), status and, for store failures, the reason.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qv::server {
+
+struct ServerConfig {
+  std::string host = "127.0.0.1";
+  int port = 8086;  // 0: any free port
+  std::string db;   // see ParseStoreAddress
+  std::string dataDir = "quorvane-server-data";
+  std::string settingsFile;
+  int threads = 32;
+  double ratePerSecond = 10;  // per client address; 0 turns the limit off
+  double rateBurst = 40;
+  bool quiet = false;  // no request log lines
+};
+
+// The shared tokens and keys, from the game's settings file.
+struct SharedSecrets {
+  std::string timeToken, userQueryToken, userFormToken, timeKey, scoreSuffix;
+};
+// Reads and checks them (each must have its fixed length); throws std::runtime_error naming the
+// setting that is missing or of the wrong length.
+SharedSecrets LoadSharedSecrets(const std::string& settingsFile);
+
+class GameServer {
+ public:
+  GameServer(ServerConfig config, SharedSecrets secrets);
+  ~GameServer();
+  // Opens the store (migrating it) and binds the port; returns the bound port. Throws on failure.
+  int Start();
+  // Serves until Stop(); returns false when serving failed.
+  bool Run();
+  // From any thread (the signal thread): stops accepting, lets running requests finish.
+  void Stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m;
+};
+
+// Unix seconds of the server clock.
+int64_t NowSeconds();
+
+}  // namespace qv::server

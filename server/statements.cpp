@@ -1,0 +1,166 @@
+#include "server/statements.h"
+
+#include <array>
+
+#include "server/rank_levels.h"
+
+namespace qv::server {
+
+namespace {
+
+// Tables shared by both backends. Integers are BIGINT everywhere (SQLite stores them as its
+// 64-bit integers); only the generated row ids are spelled differently.
+std::string SchemaV1(std::string_view idColumn) {
+  std::string id(idColumn);
+  return
+      // One row per player: the latest name and device, and the baseline the score check
+      // measures the next ranking upload against (-1: no accepted upload yet).
+      "CREATE TABLE players ("
+      " uid TEXT PRIMARY KEY,"
+      " name TEXT NOT NULL DEFAULT '',"
+      " is_english BIGINT NOT NULL DEFAULT 0,"
+      " dev TEXT NOT NULL DEFAULT '',"
+      " ver TEXT NOT NULL DEFAULT '',"
+      " first_seen BIGINT NOT NULL,"
+      " last_seen BIGINT NOT NULL,"
+      " accepted_stage BIGINT NOT NULL DEFAULT -1,"
+      " accepted_at BIGINT NOT NULL DEFAULT 0,"
+      " total_play_time BIGINT NOT NULL DEFAULT 0);"
+      // The game's user-data snapshots, the latest few per player (see kSnapshotsKept).
+      "CREATE TABLE snapshots (" +
+      id +
+      ","
+      " uid TEXT NOT NULL,"
+      " received_at BIGINT NOT NULL,"
+      " user_name TEXT NOT NULL,"
+      " start_date TEXT NOT NULL,"
+      " total_play_time BIGINT NOT NULL,"
+      " tap_lv BIGINT NOT NULL,"
+      " coin BIGINT NOT NULL,"
+      " gem BIGINT NOT NULL,"
+      " lang TEXT NOT NULL,"
+      " ver TEXT NOT NULL,"
+      " dev TEXT NOT NULL,"
+      " reward_request BIGINT NOT NULL,"
+      " reward_get BIGINT NOT NULL,"
+      " is_ios BIGINT NOT NULL,"
+      " now_play_time BIGINT NOT NULL,"
+      " stage_no BIGINT NOT NULL,"
+      " other_data TEXT NOT NULL);"
+      "CREATE INDEX snapshots_by_player ON snapshots (uid, id);"
+      "CREATE TABLE logs (" +
+      id +
+      ", uid TEXT NOT NULL, type TEXT NOT NULL, received_at BIGINT NOT NULL);"
+      // Board rows: board 1 highest stage cleared, 2 most coins (day 0: all time), 3 today's
+      // progress (day YYYYMMDD). Flagged rows are kept and never shown.
+      "CREATE TABLE scores ("
+      " board BIGINT NOT NULL,"
+      " day BIGINT NOT NULL,"
+      " uid TEXT NOT NULL,"
+      " score BIGINT NOT NULL,"
+      " flagged BIGINT NOT NULL,"
+      " updated_at BIGINT NOT NULL,"
+      " PRIMARY KEY (board, day, uid));"
+      "CREATE INDEX scores_by_rank ON scores (board, day, flagged, score DESC, updated_at, uid);"
+      // Public scores per prefix of their bits, for exact ranks (rank_levels.h).
+      "CREATE TABLE rank_counts ("
+      " board BIGINT NOT NULL,"
+      " day BIGINT NOT NULL,"
+      " lvl BIGINT NOT NULL,"
+      " prefix BIGINT NOT NULL,"
+      " n BIGINT NOT NULL,"
+      " PRIMARY KEY (board, day, lvl, prefix));"
+      // Ranking uploads the score check refused to show, with the reason.
+      "CREATE TABLE flagged_uploads (" +
+      id +
+      ","
+      " uid TEXT NOT NULL,"
+      " received_at BIGINT NOT NULL,"
+      " max_clear_stage BIGINT NOT NULL,"
+      " max_coin BIGINT NOT NULL,"
+      " day_progress BIGINT NOT NULL,"
+      " reason TEXT NOT NULL);";
+}
+
+std::string RankAboveSql() {
+  std::string sql = "SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE board = $1 AND day = $2 AND (";
+  for (int level = 0; level < kRankLevels; ++level) {
+    int low = 3 + 2 * level, high = low + 1;
+    if (level) sql += " OR ";
+    sql += "(lvl = " + std::to_string(level) + " AND prefix > $" + std::to_string(low) + " AND prefix <= $" +
+           std::to_string(high) + ")";
+  }
+  sql += ")";
+  return sql;
+}
+
+const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
+  static const std::array<std::string, static_cast<size_t>(Stmt::kCount)> table = [] {
+    std::array<std::string, static_cast<size_t>(Stmt::kCount)> t;
+    auto set = [&t](Stmt s, std::string sql) { t[static_cast<size_t>(s)] = std::move(sql); };
+    set(Stmt::kGetPlayer, "SELECT accepted_stage, accepted_at, total_play_time FROM players WHERE uid = $1");
+    set(Stmt::kUpsertPlayerFromUpload,
+        "INSERT INTO players (uid, name, is_english, dev, ver, first_seen, last_seen, accepted_stage, accepted_at)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $6, $7, $8) ON CONFLICT (uid) DO UPDATE SET"
+        " name = excluded.name, is_english = excluded.is_english, dev = excluded.dev, ver = excluded.ver,"
+        " last_seen = excluded.last_seen, accepted_stage = excluded.accepted_stage,"
+        " accepted_at = excluded.accepted_at");
+    set(Stmt::kUpsertPlayerFromSnapshot,
+        "INSERT INTO players (uid, name, dev, ver, first_seen, last_seen, total_play_time)"
+        " VALUES ($1, $2, $3, $4, $5, $5, $6) ON CONFLICT (uid) DO UPDATE SET"
+        " name = excluded.name, dev = excluded.dev, ver = excluded.ver, last_seen = excluded.last_seen,"
+        " total_play_time = excluded.total_play_time");
+    set(Stmt::kInsertSnapshot,
+        "INSERT INTO snapshots (uid, received_at, user_name, start_date, total_play_time, tap_lv, coin, gem,"
+        " lang, ver, dev, reward_request, reward_get, is_ios, now_play_time, stage_no, other_data)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17)");
+    set(Stmt::kTrimSnapshots,
+        "DELETE FROM snapshots WHERE uid = $1 AND id <= "
+        "(SELECT id FROM snapshots WHERE uid = $1 ORDER BY id DESC LIMIT 1 OFFSET $2)");
+    set(Stmt::kCountSnapshots, "SELECT COUNT(*) FROM snapshots WHERE uid = $1");
+    set(Stmt::kInsertLog, "INSERT INTO logs (uid, type, received_at) VALUES ($1, $2, $3)");
+    set(Stmt::kGetScore, "SELECT score, flagged FROM scores WHERE board = $1 AND day = $2 AND uid = $3");
+    set(Stmt::kUpsertScore,
+        "INSERT INTO scores (board, day, uid, score, flagged, updated_at) VALUES ($1, $2, $3, $4, $5, $6)"
+        " ON CONFLICT (board, day, uid) DO UPDATE SET score = excluded.score, flagged = excluded.flagged,"
+        " updated_at = excluded.updated_at");
+    set(Stmt::kAddRankCount,
+        "INSERT INTO rank_counts (board, day, lvl, prefix, n) VALUES ($1, $2, $3, $4, $5)"
+        " ON CONFLICT (board, day, lvl, prefix) DO UPDATE SET n = rank_counts.n + excluded.n");
+    set(Stmt::kRankAbove, RankAboveSql());
+    set(Stmt::kTopScores,
+        "SELECT s.uid, p.name, s.score FROM scores s JOIN players p ON p.uid = s.uid"
+        " WHERE s.board = $1 AND s.day = $2 AND s.flagged = 0"
+        " ORDER BY s.score DESC, s.updated_at, s.uid LIMIT $3");
+    set(Stmt::kOwnScore,
+        "SELECT s.score, s.flagged, p.name FROM scores s JOIN players p ON p.uid = s.uid"
+        " WHERE s.board = $1 AND s.day = $2 AND s.uid = $3");
+    set(Stmt::kInsertFlagged,
+        "INSERT INTO flagged_uploads (uid, received_at, max_clear_stage, max_coin, day_progress, reason)"
+        " VALUES ($1, $2, $3, $4, $5, $6)");
+    set(Stmt::kCountFlagged, "SELECT COUNT(*) FROM flagged_uploads WHERE uid = $1");
+    set(Stmt::kSeedPlayer,
+        "INSERT INTO players (uid, name, first_seen, last_seen) VALUES ($1, $2, $3, $3)"
+        " ON CONFLICT (uid) DO NOTHING");
+    set(Stmt::kClearRankCounts, "DELETE FROM rank_counts WHERE board = $1 AND day = $2");
+    set(Stmt::kRebuildRankCounts,
+        "INSERT INTO rank_counts (board, day, lvl, prefix, n)"
+        " SELECT board, day, CAST($3 AS BIGINT), score >> CAST($4 AS INTEGER), COUNT(*) FROM scores"
+        " WHERE board = $1 AND day = $2 AND flagged = 0 GROUP BY board, day, score >> CAST($4 AS INTEGER)");
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+const std::vector<Migration>& Migrations() {
+  static const std::vector<Migration> migrations = {
+      {1, SchemaV1("id INTEGER PRIMARY KEY"), SchemaV1("id BIGSERIAL PRIMARY KEY")},
+  };
+  return migrations;
+}
+
+std::string_view StatementSql(Stmt stmt) { return Table().at(static_cast<size_t>(stmt)); }
+
+}  // namespace qv::server

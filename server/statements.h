@@ -1,0 +1,24 @@
+// The fixed SQL of the server: the migrations and the text of every prepared statement, shared
+// by both backends. Placeholders are written $1, $2, ...; the SQLite backend reads them as ?1, ?2.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/store.h"
+
+namespace qv::server {
+
+struct Migration {
+  int version;
+  std::string sqlite;    // statements separated by ';'
+  std::string postgres;  // the same tables in PostgreSQL's words
+};
+
+// In order of version; a store at version v runs every migration above v in one transaction.
+const std::vector<Migration>& Migrations();
+
+std::string_view StatementSql(Stmt stmt);
+
+}  // namespace qv::server

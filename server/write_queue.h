@@ -1,0 +1,45 @@
+// All writes of the server go through one connection on one thread, many requests per
+// transaction: a request hands its write in and waits until the transaction holding it has
+// committed (or failed), so an answered upload is stored. Under load one commit (and one fsync)
+// serves every write that arrived meanwhile.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "server/store.h"
+
+namespace qv::server {
+
+class WriteQueue {
+ public:
+  using Job = std::function<void(Store&)>;
+
+  explicit WriteQueue(std::unique_ptr<Store> store);
+  ~WriteQueue();  // finishes every queued write, then closes the connection
+
+  // The future holds the job's exception if its transaction failed.
+  std::future<void> Submit(Job job);
+
+ private:
+  struct Item {
+    Job job;
+    std::promise<void> done;
+  };
+  void Loop();
+  void RunBatch(std::deque<Item>& batch);
+
+  std::unique_ptr<Store> m_store;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::deque<Item> m_items;
+  bool m_stopping = false;
+  std::thread m_thread;
+};
+
+}  // namespace qv::server

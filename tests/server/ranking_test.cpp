@@ -1,0 +1,159 @@
+// The ranking boards end to end: uploads through saveRanking, pages from showRanking.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+
+#include "server/database.h"
+#include "server_fixture.h"
+
+namespace qv::server::test {
+namespace {
+
+// The rows of a ranking page's table as "rank|name|score" (own row marked with a leading '*').
+std::vector<std::string> TableRows(const std::string& page) {
+  std::vector<std::string> rows;
+  const std::string open = "<tr style='font-weight:bold;";
+  for (size_t at = page.find(open); at != std::string::npos; at = page.find(open, at + 1)) {
+    size_t end = page.find("</tr>", at);
+    std::string tr = page.substr(at, end - at);
+    bool own = tr.find("id='me'") != std::string::npos;
+    std::vector<std::string> cells;
+    for (size_t td = tr.find("<td"); td != std::string::npos; td = tr.find("<td", td + 1)) {
+      size_t from = tr.find('>', td) + 1;
+      cells.push_back(tr.substr(from, tr.find("</td>", from) - from));
+    }
+    std::string name = cells.size() > 1 ? cells[1].substr(0, cells[1].find("<br>")) : "";
+    rows.push_back(std::string(own ? "*" : "") + cells.at(0) + "|" + name + "|" + cells.at(2));
+  }
+  return rows;
+}
+
+TEST_P(ServerTest, BoardOrderTiesOwnRankAndEscaping) {
+  UploadRanking("a000000001", "Aoi", 500, 10, 5);
+  UploadRanking("a000000002", "Ben", 300, 40, 5);
+  UploadRanking("a000000003", "Chika", 300, 30, 5);  // same stage as Ben, later: after him
+  UploadRanking("a000000004", "<script>alert(1)</script>", 100, 20, 5);
+  UploadRanking("a000000005", "Eri", 50, 50, 5);
+
+  std::string page = RankingPage("event", "a000000004");
+  EXPECT_EQ(TableRows(page), (std::vector<std::string>{"1|Aoi|500 stages", "2|Ben|300 stages",
+                                                       "2|Chika|300 stages",
+                                                       "*4|&lt;script&gt;alert(1)&lt;/script&gt;|100 stages",
+                                                       "5|Eri|50 stages"}));
+  EXPECT_EQ(page.find("<script>"), std::string::npos);
+  EXPECT_NE(page.find("Your rank: <b style='color:#FFFF00'>4th</b>"), std::string::npos);
+  // The page talks back to the game only through its messages.
+  for (const char* link : {"zamvi:close_ranking", "zamvi:link_coin", "zamvi:link_today", "zamvi:nameSetting"})
+    EXPECT_NE(page.find(link), std::string::npos) << link;
+
+  // The coin board orders by coins; a player's rising upload moves the row.
+  UploadRanking("a000000001", "Aoi", 500, 60, 5);
+  EXPECT_EQ(TableRows(RankingPage("coin", "a000000003")),
+            (std::vector<std::string>{"1|Aoi|60 coins", "2|Eri|50 coins", "3|Ben|40 coins", "*4|Chika|30 coins",
+                                      "5|&lt;script&gt;alert(1)&lt;/script&gt;|20 coins"}));
+  // A lower upload does not lower the board's row: the game sends its maxima.
+  UploadRanking("a000000005", "Eri", 50, 1, 5);
+  EXPECT_EQ(TableRows(RankingPage("coin", "")).at(1), "2|Eri|50 coins");
+}
+
+TEST_P(ServerTest, BoardInJapaneseAndForAFreshPlayer) {
+  UploadRanking("b000000001", "たろう", 12, 100, 11);
+  std::string page = RankingPage("today", "b000000001", false);
+  EXPECT_NE(page.find("ランキング"), std::string::npos);
+  EXPECT_NE(page.find("今日の進行"), std::string::npos);
+  EXPECT_NE(page.find("あなたの順位: <b style='color:#FFFF00'>1位</b>"), std::string::npos);
+  EXPECT_EQ(TableRows(page), (std::vector<std::string>{"*1|たろう|11ステージ"}));
+  EXPECT_EQ(page.find("Ranking"), std::string::npos);
+  // A player with a stage-0 first upload still sees the own row.
+  UploadRanking("b000000002", "new", 0, 0, 0);
+  EXPECT_EQ(TableRows(RankingPage("event", "b000000002")).back(), "*2|new|0 stages");
+  // A player the server has not heard of sees the board and a note.
+  std::string unknown = RankingPage("event", "b00000000f");
+  EXPECT_NE(unknown.find("no record on this board yet"), std::string::npos);
+  auto bad = Client().Get((std::string(protocol::kShowRankingPath) + "?type=event&myID=%3Cb%3E").c_str());
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->status, 400);
+}
+
+TEST_P(ServerTest, TopHundredAndTheOwnRowBelowIt) {
+  for (int i = 1; i <= 104; ++i) {
+    char uid[16];
+    std::snprintf(uid, sizeof uid, "c%09d", i);
+    UploadRanking(uid, "p" + std::to_string(i), i * 10, i, 1);
+  }
+  auto rows = TableRows(RankingPage("event", "c000000001"));
+  ASSERT_EQ(rows.size(), 101u);
+  EXPECT_EQ(rows.front(), "1|p104|1,040 stages");
+  EXPECT_EQ(rows[99], "100|p5|50 stages");
+  EXPECT_EQ(rows.back(), "*104|p1|10 stages");
+  // Inside the top 100 the own row is highlighted in place, not repeated.
+  rows = TableRows(RankingPage("event", "c000000050"));
+  ASSERT_EQ(rows.size(), 100u);
+  EXPECT_EQ(rows[54], "*55|p50|500 stages");
+}
+
+TEST_P(ServerTest, ImplausibleScoresAreStoredFlaggedAndHidden) {
+  UploadRanking("d000000001", "honest", 100, 1000, 20);
+  // Far beyond what one stage jump can bring in the same second.
+  UploadRanking("d000000002", "cheat", 9'000'000'000'000, 10, 5);
+  // Today's progress above the highest stage cleared cannot happen in the game.
+  UploadRanking("d000000003", "odd", 10, 10, 500);
+
+  auto rows = TableRows(RankingPage("event", "d000000001"));
+  EXPECT_EQ(rows, (std::vector<std::string>{"*1|honest|100 stages"}));
+  EXPECT_EQ(TableRows(RankingPage("coin", "")).size(), 1u);
+  std::string own = RankingPage("event", "d000000002");
+  EXPECT_NE(own.find("not shown on the public board"), std::string::npos);
+  // The player still sees the own row, unranked; nobody else does.
+  EXPECT_EQ(TableRows(own), (std::vector<std::string>{"1|honest|100 stages", "*-|cheat|9,000,000,000,000 stages"}));
+  EXPECT_EQ(CountRows("flagged_uploads", "d000000002"), 1);
+  EXPECT_EQ(CountRows("flagged_uploads", "d000000003"), 1);
+  EXPECT_EQ(CountRows("scores", "d000000002"), 3);  // stored, only hidden
+
+  // The score check measures from the last accepted upload, not from a flagged one: a jump
+  // within one gem jump of 100 is accepted at once and takes the place of the flagged row.
+  UploadRanking("d000000002", "cheat", 100 + 2'000'000'000, 10, 5);
+  rows = TableRows(RankingPage("event", "d000000002"));
+  EXPECT_EQ(rows.front(), "*1|cheat|2,000,000,100 stages");
+  EXPECT_EQ(CountRows("flagged_uploads", "d000000002"), 1);
+}
+
+// Exact ranks from the rank counts, against counting by hand, over scores that share and
+// differ in every byte of their bits, with rises, repeats and flagged rows mixed in.
+TEST_P(ServerTest, RanksMatchCountingOnTheStore) {
+  auto db = OpenDb();
+  std::mt19937_64 rng(7);
+  std::map<std::string, int64_t> best;
+  std::set<std::string> hidden;
+  int64_t now = 1'766'500'000;
+  const int64_t bases[] = {0, 255, 256, 65'535, 1LL << 40, (1LL << 56) - 1, 1LL << 56, INT64_MAX / 2};
+  db->Begin();
+  for (int i = 0; i < 600; ++i) {
+    std::string uid = "r" + std::to_string(rng() % 150);
+    int64_t score = bases[rng() % 8] + static_cast<int64_t>(rng() % 300);
+    RankingUpload up{uid, uid, "", "", false, 0, 0, score};
+    Verdict v = SaveRanking(*db, up, now);
+    if (v.flagged) {
+      hidden.insert(uid);
+      best[uid] = score;
+    } else {
+      if (hidden.erase(uid) || !best.count(uid)) best[uid] = score;
+      else best[uid] = std::max(best[uid], score);
+    }
+    now += 1'000'000;  // time enough for any rise
+  }
+  db->Commit();
+  for (const auto& [uid, score] : best) {
+    if (hidden.count(uid)) continue;
+    int64_t above = 0;
+    for (const auto& [u2, s2] : best) above += !hidden.count(u2) && s2 > score;
+    auto view = ReadBoard(*db, Board::kStage, 0, uid, 3);
+    ASSERT_TRUE(view.own) << uid;
+    EXPECT_EQ(view.own->score, score) << uid;
+    EXPECT_EQ(view.own->rank, above + 1) << uid << " " << score;
+  }
+}
+
+}  // namespace
+}  // namespace qv::server::test
