@@ -10,14 +10,14 @@ namespace {
 
 int64_t B(Board b) { return static_cast<int64_t>(b); }
 
-// Moves one public score into (+1) or out of (−1) the rank counts, level by level. `skipSame`
-// is the other score of a change: levels where both share the prefix are left alone.
-void CountScore(Store& store, Board board, int64_t day, int64_t score, int64_t delta,
+// Moves one public score into (+1) or out of (−1) the rank counts, level by level. `other` is
+// the other score of a change: levels where both share the prefix are left alone.
+void CountScore(RankDeltas& deltas, Board board, int64_t day, int64_t score, int64_t delta,
                 std::optional<int64_t> other = std::nullopt) {
   for (int level = 0; level < kRankLevels; ++level) {
     int64_t p = RankPrefix(score, level);
     if (other && RankPrefix(*other, level) == p) continue;
-    store.Run(Stmt::kAddRankCount, {B(board), day, int64_t{level}, p, delta});
+    deltas.byKey[{B(board), day, int64_t{level}, p}] += delta;
   }
 }
 
@@ -26,27 +26,38 @@ struct OldScore {
   bool flagged;
 };
 
-std::optional<OldScore> GetScore(Store& store, Board board, int64_t day, const std::string& uid) {
-  auto rows = store.Run(Stmt::kGetScore, {B(board), day, uid});
-  if (rows.empty()) return std::nullopt;
-  return OldScore{rows[0].Int(0), rows[0].Int(1) != 0};
-}
+struct BoardScore {
+  Board board;
+  int64_t day;
+  int64_t score;
+  std::optional<OldScore> old;
+};
 
-// One board row of an upload. The game sends its maxima, so an accepted score never lowers a
-// public row; a flagged one replaces the row, which is then hidden.
-void PutScore(Store& store, Board board, int64_t day, const std::string& uid, int64_t score, bool flagged,
-              int64_t now) {
-  auto old = GetScore(store, board, day, uid);
-  bool oldPublic = old && !old->flagged;
-  if (!flagged && oldPublic && old->score >= score) return;  // nothing new
-  store.Run(Stmt::kUpsertScore, {B(board), day, uid, score, int64_t{flagged}, now});
-  if (oldPublic && !flagged) {
-    CountScore(store, board, day, old->score, -1, score);
-    CountScore(store, board, day, score, +1, old->score);
-  } else {
-    if (oldPublic) CountScore(store, board, day, old->score, -1);
-    if (!flagged) CountScore(store, board, day, score, +1);
+// The rows of an upload that change, with their rank counts. The game sends its maxima, so an
+// accepted score never lowers a public row; a flagged one replaces the row, which is then hidden.
+void PutScores(Store& store, std::array<BoardScore, 3>& rows, const std::string& uid, bool flagged, int64_t now,
+               RankDeltas& deltas) {
+  Params changed;
+  size_t n = 0;
+  for (BoardScore& r : rows) {
+    bool oldPublic = r.old && !r.old->flagged;
+    if (!flagged && oldPublic && r.old->score >= r.score) continue;  // nothing new
+    changed.insert(changed.end(), {B(r.board), r.day, uid, r.score, int64_t{flagged}, now});
+    ++n;
+    if (oldPublic && !flagged) {
+      CountScore(deltas, r.board, r.day, r.old->score, -1, r.score);
+      CountScore(deltas, r.board, r.day, r.score, +1, r.old->score);
+    } else {
+      if (oldPublic) CountScore(deltas, r.board, r.day, r.old->score, -1);
+      if (!flagged) CountScore(deltas, r.board, r.day, r.score, +1);
+    }
   }
+  if (n == rows.size()) {
+    store.Run(Stmt::kUpsertScores, changed);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i)
+    store.Run(Stmt::kUpsertScore, Params(changed.begin() + 6 * i, changed.begin() + 6 * (i + 1)));
 }
 
 int64_t RankOf(Store& store, Board board, int64_t day, int64_t score) {
@@ -81,7 +92,24 @@ void SaveLog(Store& store, const std::string& uid, const std::string& type, int6
   store.Run(Stmt::kInsertLog, {uid, type, now});
 }
 
-Verdict SaveRanking(Store& store, const RankingUpload& up, int64_t now) {
+void FlushRankDeltas(Store& store, RankDeltas& deltas) {
+  Params batch;
+  int rows = 0;
+  for (const auto& [key, delta] : deltas.byKey) {
+    if (delta == 0) continue;  // a score that left and came back within the batch
+    batch.insert(batch.end(), {key[0], key[1], key[2], key[3], delta});
+    if (++rows == kCountBatch) {
+      store.Run(Stmt::kAddRankCounts, batch);
+      batch.clear();
+      rows = 0;
+    }
+  }
+  for (int i = 0; i < rows; ++i)
+    store.Run(Stmt::kAddRankCount, Params(batch.begin() + 5 * i, batch.begin() + 5 * (i + 1)));
+  deltas.byKey.clear();
+}
+
+Verdict SaveRanking(Store& store, const RankingUpload& up, int64_t now, RankDeltas& deltas) {
   ScoreBaseline base;
   auto player = store.Run(Stmt::kGetPlayer, {up.uid});
   if (!player.empty()) {
@@ -94,9 +122,13 @@ Verdict SaveRanking(Store& store, const RankingUpload& up, int64_t now) {
   int64_t acceptedAt = v.flagged ? base.at : now;
   store.Run(Stmt::kUpsertPlayerFromUpload, {up.uid, up.userName, int64_t{up.isEnglish}, up.dev, up.ver, now,
                                             acceptedStage, acceptedAt});
-  PutScore(store, Board::kStage, 0, up.uid, up.maxClearStage, v.flagged, now);
-  PutScore(store, Board::kCoin, 0, up.uid, up.maxCoin, v.flagged, now);
-  PutScore(store, Board::kToday, DayOf(now), up.uid, up.dayProgress, v.flagged, now);
+  int64_t today = DayOf(now);
+  std::array<BoardScore, 3> rows{{{Board::kStage, 0, up.maxClearStage, {}},
+                                  {Board::kCoin, 0, up.maxCoin, {}},
+                                  {Board::kToday, today, up.dayProgress, {}}}};
+  for (const Row& r : store.Run(Stmt::kGetScores, {up.uid, today}))
+    rows.at(static_cast<size_t>(r.Int(0) - 1)).old = OldScore{r.Int(1), r.Int(2) != 0};
+  PutScores(store, rows, up.uid, v.flagged, now, deltas);
   if (v.flagged)
     store.Run(Stmt::kInsertFlagged, {up.uid, now, up.maxClearStage, up.maxCoin, up.dayProgress, v.reason});
   return v;
@@ -133,7 +165,19 @@ BoardView ReadBoard(Store& store, Board board, int64_t day, const std::string& u
 }
 
 void SeedBoard(Store& store, Board board, int64_t day, std::span<const SeedRow> rows, int64_t now) {
-  for (const SeedRow& r : rows) {
+  size_t full = rows.size() / kSeedBatch * kSeedBatch;
+  Params players, scores;
+  for (size_t at = 0; at < full; at += kSeedBatch) {
+    players.assign({now});
+    scores.assign({B(board), day, now});
+    for (size_t i = at; i < at + kSeedBatch; ++i) {
+      players.insert(players.end(), {rows[i].uid, rows[i].name});
+      scores.insert(scores.end(), {rows[i].uid, rows[i].score});
+    }
+    store.Run(Stmt::kSeedPlayers, players);
+    store.Run(Stmt::kSeedScores, scores);
+  }
+  for (const SeedRow& r : rows.subspan(full)) {
     store.Run(Stmt::kSeedPlayer, {r.uid, r.name, now});
     store.Run(Stmt::kUpsertScore, {B(board), day, r.uid, r.score, int64_t{0}, now});
   }

@@ -3,7 +3,9 @@
 // Writers run inside the caller's transaction (the write queue's); readers open their own.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,9 +50,17 @@ struct BoardView {
 // Server calendar day of a Unix time, as YYYYMMDD.
 int64_t DayOf(int64_t unixSeconds);
 
+// Changes to the rank counts of one write transaction, merged per count row: the write queue
+// applies them once, with many rows per statement, right before its commit.
+struct RankDeltas {
+  std::map<std::array<int64_t, 4>, int64_t> byKey;  // (board, day, level, prefix) → change
+};
+void FlushRankDeltas(Store& store, RankDeltas& deltas);
+
 void SaveSnapshot(Store& store, const SnapshotUpload& up, int64_t now);
 void SaveLog(Store& store, const std::string& uid, const std::string& type, int64_t now);
-Verdict SaveRanking(Store& store, const RankingUpload& up, int64_t now);
+// The rank counts change in `deltas`; they are right once FlushRankDeltas has run.
+Verdict SaveRanking(Store& store, const RankingUpload& up, int64_t now, RankDeltas& deltas);
 
 // Opens its own read transaction.
 BoardView ReadBoard(Store& store, Board board, int64_t day, const std::string& uid, int64_t limit = kBoardTop);

@@ -155,7 +155,7 @@ struct GameServer::Impl {
     up.otherData = f.Text("otherData", kMaxOtherData);
     if (f.Error()) return Refuse(res, *f.Error());
     int64_t now = NowSeconds();
-    if (Write(res, [up, now](Store& s) { qv::server::SaveSnapshot(s, up, now); })) Answer(res, 200, "ok");
+    if (Write(res, [up, now](Store& s, RankDeltas&) { qv::server::SaveSnapshot(s, up, now); })) Answer(res, 200, "ok");
   }
 
   void SaveLog(const httplib::Request& req, httplib::Response& res) {
@@ -166,7 +166,7 @@ struct GameServer::Impl {
     std::string type = f.Text("type", kMaxType, true);
     if (f.Error()) return Refuse(res, *f.Error());
     int64_t now = NowSeconds();
-    if (Write(res, [uid, type, now](Store& s) { qv::server::SaveLog(s, uid, type, now); })) Answer(res, 200, "ok");
+    if (Write(res, [uid, type, now](Store& s, RankDeltas&) { qv::server::SaveLog(s, uid, type, now); })) Answer(res, 200, "ok");
   }
 
   void SaveRanking(const httplib::Request& req, httplib::Response& res) {
@@ -188,7 +188,7 @@ struct GameServer::Impl {
     if (f.Error()) return Refuse(res, *f.Error());
     int64_t now = NowSeconds();
     auto verdict = std::make_shared<Verdict>();
-    if (!Write(res, [up, now, verdict](Store& s) { *verdict = qv::server::SaveRanking(s, up, now); })) return;
+    if (!Write(res, [up, now, verdict](Store& s, RankDeltas& d) { *verdict = qv::server::SaveRanking(s, up, now, d); })) return;
     if (verdict->flagged) t_note = "flagged: " + verdict->reason;
     // The game only logs the answer; a flagged upload is not announced to its sender.
     Answer(res, 200, "ok");

@@ -22,9 +22,11 @@ class SqliteStore final : public Store {
     }
     sqlite3_busy_timeout(m_db, 10000);
     Exec("PRAGMA journal_mode=WAL");
-    // Every answered upload is on disk: one fsync per commit, and the write queue commits many
-    // uploads at once.
-    Exec("PRAGMA synchronous=FULL");
+    // WAL with NORMAL: a commit survives the server being killed at any moment; only a power cut
+    // can lose the last commits (never the file's consistency). Every upload of the game carries
+    // its whole state again (scores are maxima, snapshots complete), so the next upload heals
+    // such a loss; an fsync per commit would cost more than the uploads themselves.
+    Exec("PRAGMA synchronous=NORMAL");
     Migrate();
     for (size_t i = 0; i < m_stmts.size(); ++i) {
       std::string sql(StatementSql(static_cast<Stmt>(i)));

@@ -10,8 +10,8 @@ namespace {
 
 // Tables shared by both backends. Integers are BIGINT everywhere (SQLite stores them as its
 // 64-bit integers); only the generated row ids are spelled differently.
-std::string SchemaV1(std::string_view idColumn) {
-  std::string id(idColumn);
+std::string SchemaV1(std::string_view idColumn, std::string_view clustered) {
+  std::string id(idColumn), keyed(clustered);
   return
       // One row per player: the latest name and device, and the baseline the score check
       // measures the next ranking upload against (-1: no accepted upload yet).
@@ -60,7 +60,9 @@ std::string SchemaV1(std::string_view idColumn) {
       " score BIGINT NOT NULL,"
       " flagged BIGINT NOT NULL,"
       " updated_at BIGINT NOT NULL,"
-      " PRIMARY KEY (board, day, uid));"
+      " PRIMARY KEY (board, day, uid))" +
+      keyed +
+      ";"
       "CREATE INDEX scores_by_rank ON scores (board, day, flagged, score DESC, updated_at, uid);"
       // Public scores per prefix of their bits, for exact ranks (rank_levels.h).
       "CREATE TABLE rank_counts ("
@@ -69,7 +71,9 @@ std::string SchemaV1(std::string_view idColumn) {
       " lvl BIGINT NOT NULL,"
       " prefix BIGINT NOT NULL,"
       " n BIGINT NOT NULL,"
-      " PRIMARY KEY (board, day, lvl, prefix));"
+      " PRIMARY KEY (board, day, lvl, prefix))" +
+      keyed +
+      ";"
       // Ranking uploads the score check refused to show, with the reason.
       "CREATE TABLE flagged_uploads (" +
       id +
@@ -82,16 +86,49 @@ std::string SchemaV1(std::string_view idColumn) {
       " reason TEXT NOT NULL);";
 }
 
+// One key range per level (a single OR over the levels would scan the whole board).
 std::string RankAboveSql() {
-  std::string sql = "SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE board = $1 AND day = $2 AND (";
+  std::string sql = "SELECT COALESCE(SUM(n), 0) FROM (";
   for (int level = 0; level < kRankLevels; ++level) {
     int low = 3 + 2 * level, high = low + 1;
-    if (level) sql += " OR ";
-    sql += "(lvl = " + std::to_string(level) + " AND prefix > $" + std::to_string(low) + " AND prefix <= $" +
-           std::to_string(high) + ")";
+    if (level) sql += " UNION ALL ";
+    sql += "SELECT n FROM rank_counts WHERE board = $1 AND day = $2 AND lvl = " + std::to_string(level) +
+           " AND prefix > $" + std::to_string(low) + " AND prefix <= $" + std::to_string(high);
   }
-  sql += ")";
+  sql += ") AS above";
   return sql;
+}
+
+// kCountBatch (board, day, lvl, prefix, delta) rows; every key at most once per statement.
+std::string AddRankCountsSql() {
+  std::string sql = "INSERT INTO rank_counts (board, day, lvl, prefix, n) VALUES ";
+  for (int i = 0; i < kCountBatch; ++i) {
+    int k = 1 + 5 * i;
+    sql += i ? ", (" : "(";
+    for (int c = 0; c < 5; ++c) sql += (c ? ", $" : "$") + std::to_string(k + c);
+    sql += ")";
+  }
+  return sql + " ON CONFLICT (board, day, lvl, prefix) DO UPDATE SET n = rank_counts.n + excluded.n";
+}
+
+// Many rows per statement: $1 is the time, then (uid, name) per row.
+std::string SeedPlayersSql() {
+  std::string sql = "INSERT INTO players (uid, name, first_seen, last_seen) VALUES ";
+  for (int i = 0; i < kSeedBatch; ++i) {
+    int k = 2 + 2 * i;
+    sql += (i ? ", ($" : "($") + std::to_string(k) + ", $" + std::to_string(k + 1) + ", $1, $1)";
+  }
+  return sql + " ON CONFLICT (uid) DO NOTHING";
+}
+
+// $1 board, $2 day, $3 time, then (uid, score) per row.
+std::string SeedScoresSql() {
+  std::string sql = "INSERT INTO scores (board, day, uid, score, flagged, updated_at) VALUES ";
+  for (int i = 0; i < kSeedBatch; ++i) {
+    int k = 4 + 2 * i;
+    sql += (i ? ", ($1, $2, $" : "($1, $2, $") + std::to_string(k) + ", $" + std::to_string(k + 1) + ", 0, $3)";
+  }
+  return sql + " ON CONFLICT (board, day, uid) DO UPDATE SET score = excluded.score, flagged = 0";
 }
 
 const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
@@ -119,11 +156,19 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
         "(SELECT id FROM snapshots WHERE uid = $1 ORDER BY id DESC LIMIT 1 OFFSET $2)");
     set(Stmt::kCountSnapshots, "SELECT COUNT(*) FROM snapshots WHERE uid = $1");
     set(Stmt::kInsertLog, "INSERT INTO logs (uid, type, received_at) VALUES ($1, $2, $3)");
-    set(Stmt::kGetScore, "SELECT score, flagged FROM scores WHERE board = $1 AND day = $2 AND uid = $3");
+    set(Stmt::kGetScores,
+        "SELECT board, score, flagged FROM scores WHERE uid = $1 AND"
+        " ((board = 1 AND day = 0) OR (board = 2 AND day = 0) OR (board = 3 AND day = $2))");
     set(Stmt::kUpsertScore,
         "INSERT INTO scores (board, day, uid, score, flagged, updated_at) VALUES ($1, $2, $3, $4, $5, $6)"
         " ON CONFLICT (board, day, uid) DO UPDATE SET score = excluded.score, flagged = excluded.flagged,"
         " updated_at = excluded.updated_at");
+    set(Stmt::kUpsertScores,
+        "INSERT INTO scores (board, day, uid, score, flagged, updated_at) VALUES"
+        " ($1, $2, $3, $4, $5, $6), ($7, $8, $9, $10, $11, $12), ($13, $14, $15, $16, $17, $18)"
+        " ON CONFLICT (board, day, uid) DO UPDATE SET score = excluded.score, flagged = excluded.flagged,"
+        " updated_at = excluded.updated_at");
+    set(Stmt::kAddRankCounts, AddRankCountsSql());
     set(Stmt::kAddRankCount,
         "INSERT INTO rank_counts (board, day, lvl, prefix, n) VALUES ($1, $2, $3, $4, $5)"
         " ON CONFLICT (board, day, lvl, prefix) DO UPDATE SET n = rank_counts.n + excluded.n");
@@ -142,6 +187,8 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
     set(Stmt::kSeedPlayer,
         "INSERT INTO players (uid, name, first_seen, last_seen) VALUES ($1, $2, $3, $3)"
         " ON CONFLICT (uid) DO NOTHING");
+    set(Stmt::kSeedPlayers, SeedPlayersSql());
+    set(Stmt::kSeedScores, SeedScoresSql());
     set(Stmt::kClearRankCounts, "DELETE FROM rank_counts WHERE board = $1 AND day = $2");
     set(Stmt::kRebuildRankCounts,
         "INSERT INTO rank_counts (board, day, lvl, prefix, n)"
@@ -156,7 +203,8 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
 
 const std::vector<Migration>& Migrations() {
   static const std::vector<Migration> migrations = {
-      {1, SchemaV1("id INTEGER PRIMARY KEY"), SchemaV1("id BIGSERIAL PRIMARY KEY")},
+      // SQLite keeps the two hot tables in their key's order (no separate key index to update).
+      {1, SchemaV1("id INTEGER PRIMARY KEY", " WITHOUT ROWID"), SchemaV1("id BIGSERIAL PRIMARY KEY", "")},
   };
   return migrations;
 }

@@ -24,19 +24,28 @@ enum class Stmt {
   kTrimSnapshots,
   kCountSnapshots,
   kInsertLog,
-  kGetScore,
+  kGetScores,     // the player's three board rows of an upload
   kUpsertScore,
+  kUpsertScores,  // the three board rows at once
   kAddRankCount,
+  kAddRankCounts,  // kCountBatch rows at once
   kRankAbove,
   kTopScores,
   kOwnScore,
   kInsertFlagged,
   kCountFlagged,
   kSeedPlayer,
+  kSeedPlayers,  // kSeedBatch rows at once
+  kSeedScores,   // kSeedBatch rows at once
   kClearRankCounts,
   kRebuildRankCounts,
   kCount
 };
+
+// Rows per statement of the bulk seeding statements.
+inline constexpr int kSeedBatch = 250;
+// Rows per statement of the batched rank-count update.
+inline constexpr int kCountBatch = 32;
 
 using Value = std::variant<int64_t, std::string>;
 using Params = std::vector<Value>;

@@ -47,8 +47,10 @@ void WriteQueue::Loop() {
 
 void WriteQueue::RunBatch(std::deque<Item>& batch) {
   try {
+    RankDeltas deltas;
     m_store->Begin();
-    for (Item& it : batch) it.job(*m_store);
+    for (Item& it : batch) it.job(*m_store, deltas);
+    FlushRankDeltas(*m_store, deltas);
     m_store->Commit();
     for (Item& it : batch) it.done.set_value();
     return;
@@ -59,8 +61,10 @@ void WriteQueue::RunBatch(std::deque<Item>& batch) {
   // failure reaches only its own request.
   for (Item& it : batch) {
     try {
+      RankDeltas deltas;
       m_store->Begin();
-      it.job(*m_store);
+      it.job(*m_store, deltas);
+      FlushRankDeltas(*m_store, deltas);
       m_store->Commit();
       it.done.set_value();
     } catch (...) {

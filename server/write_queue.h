@@ -12,13 +12,14 @@
 #include <mutex>
 #include <thread>
 
+#include "server/database.h"
 #include "server/store.h"
 
 namespace qv::server {
 
 class WriteQueue {
  public:
-  using Job = std::function<void(Store&)>;
+  using Job = std::function<void(Store&, RankDeltas&)>;
 
   explicit WriteQueue(std::unique_ptr<Store> store);
   ~WriteQueue();  // finishes every queued write, then closes the connection

@@ -128,12 +128,14 @@ TEST_P(ServerTest, RanksMatchCountingOnTheStore) {
   std::set<std::string> hidden;
   int64_t now = 1'766'500'000;
   const int64_t bases[] = {0, 255, 256, 65'535, 1LL << 40, (1LL << 56) - 1, 1LL << 56, INT64_MAX / 2};
+  RankDeltas deltas;
   db->Begin();
   for (int i = 0; i < 600; ++i) {
     std::string uid = "r" + std::to_string(rng() % 150);
     int64_t score = bases[rng() % 8] + static_cast<int64_t>(rng() % 300);
     RankingUpload up{uid, uid, "", "", false, 0, 0, score};
-    Verdict v = SaveRanking(*db, up, now);
+    Verdict v = SaveRanking(*db, up, now, deltas);
+    if (i % 7 == 0) FlushRankDeltas(*db, deltas);  // batches of several uploads, as the write queue makes
     if (v.flagged) {
       hidden.insert(uid);
       best[uid] = score;
@@ -143,6 +145,7 @@ TEST_P(ServerTest, RanksMatchCountingOnTheStore) {
     }
     now += 1'000'000;  // time enough for any rise
   }
+  FlushRankDeltas(*db, deltas);
   db->Commit();
   for (const auto& [uid, score] : best) {
     if (hidden.count(uid)) continue;
@@ -152,6 +155,34 @@ TEST_P(ServerTest, RanksMatchCountingOnTheStore) {
     ASSERT_TRUE(view.own) << uid;
     EXPECT_EQ(view.own->score, score) << uid;
     EXPECT_EQ(view.own->rank, above + 1) << uid << " " << score;
+  }
+}
+
+}  // namespace
+}  // namespace qv::server::test
+
+namespace qv::server::test {
+namespace {
+
+// The benchmarks' bulk seeding (many rows per statement, then the counts rebuilt from the rows)
+// gives the same ranks as counting; a partial last batch included.
+TEST_P(ServerTest, SeededBoardRanksMatchCounting) {
+  auto db = OpenDb();
+  std::mt19937_64 rng(3);
+  std::vector<SeedRow> rows;
+  for (int i = 0; i < 2 * kSeedBatch + 17; ++i)
+    rows.push_back({"s" + std::to_string(i), "n" + std::to_string(i), static_cast<int64_t>(rng() % 400) << (rng() % 50)});
+  db->Begin();
+  SeedBoard(*db, Board::kCoin, 0, rows, 1'766'500'000);
+  RebuildRankCounts(*db, Board::kCoin, 0);
+  db->Commit();
+  for (size_t i = 0; i < rows.size(); i += 13) {
+    int64_t above = 0;
+    for (const auto& r : rows) above += r.score > rows[i].score;
+    auto view = ReadBoard(*db, Board::kCoin, 0, rows[i].uid, 100);
+    ASSERT_TRUE(view.own);
+    EXPECT_EQ(view.own->rank, above + 1) << rows[i].score;
+    ASSERT_EQ(view.top.size(), 100u);
   }
 }
 

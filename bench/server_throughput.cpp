@@ -1,0 +1,124 @@
+// saveRanking requests per second with wrk on loopback, on SQLite and on PostgreSQL, against
+// the trivial health handler of the same server in the same run (same connections, same body).
+// Every request raises one of 5,000 players' scores, so every request is a real write.
+// Goal: saveRanking on SQLite at ≥ 50 % of the trivial handler's rate.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/settings.h"
+#include "server/harness/server_process.h"
+#include "server_common.h"
+
+namespace {
+
+// wrk script: each request a saveRanking form with a rising score, scrambled as the game does
+// (Base64 of 7 characters + decimal + the score suffix).
+std::string WrkScript(const std::string& path, const std::string& suffix) {
+  return R"(
+local b64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+local function enc(s)
+  local out, n = {}, #s
+  for i = 1, n, 3 do
+    local a, b, c = s:byte(i, i + 2)
+    local v = a * 65536 + (b or 0) * 256 + (c or 0)
+    local c1 = math.floor(v / 262144) % 64
+    local c2 = math.floor(v / 4096) % 64
+    local c3 = math.floor(v / 64) % 64
+    local c4 = v % 64
+    out[#out + 1] = b64:sub(c1 + 1, c1 + 1) .. b64:sub(c2 + 1, c2 + 1) ..
+      (b and b64:sub(c3 + 1, c3 + 1) or "=") .. (c and b64:sub(c4 + 1, c4 + 1) or "=")
+  end
+  return table.concat(out)
+end
+local function esc(s) return (s:gsub("[^%w%-%._~]", function(ch) return string.format("%%%02X", ch:byte()) end)) end
+local suffix = ")" + suffix + R"("
+local counter = 0
+local salt = math.random(1, 1000000)
+function setup(thread) end
+function init(args) salt = math.random(1, 1000000) + os.time() % 100000 end
+function request()
+  counter = counter + 1
+  local player = string.format("b%04d%05d", counter % 5000, salt % 100000)
+  local stage = 100 + counter
+  local function sc(v) return esc(enc("abc1234" .. tostring(v) .. suffix)) end
+  local body = "isEnglish=true&maxCoin=" .. sc(stage * 37) .. "&dayProgressStage=" .. sc(math.floor(stage / 2)) ..
+    "&maxClearStage=" .. sc(stage) .. "&save=1&userHash=" .. player .. "&userName=bench%20" .. player ..
+    "&dev=Desktop%7Cbench%7Cmodel%7CDebian%2012&playCount=2&localTime=1766500000&ver=0.1.0"
+  return wrk.format("POST", ")" + path + R"(", {["Content-Type"] = "application/x-www-form-urlencoded"}, body)
+end
+)";
+}
+
+struct WrkResult {
+  double rps = 0, p50ms = 0, p99ms = 0;
+  long non2xx = 0;
+};
+
+WrkResult RunWrk(const std::string& url, const std::string& script, int seconds) {
+  std::string cmd = "wrk -t4 -c64 -d" + std::to_string(seconds) + "s --latency -s " + script + " " + url + " 2>&1";
+  WrkResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char line[512];
+  auto ms = [](const char* s) {
+    double v = std::atof(s);
+    if (std::strstr(s, "us")) return v / 1000;
+    if (std::strstr(s, "ms")) return v;
+    return v * 1000;  // "s"
+  };
+  while (std::fgets(line, sizeof line, p)) {
+    if (std::sscanf(line, " Requests/sec: %lf", &r.rps) == 1) continue;
+    char val[64];
+    if (std::sscanf(line, " 50%% %63s", val) == 1) r.p50ms = ms(val);
+    if (std::sscanf(line, " 99%% %63s", val) == 1) r.p99ms = ms(val);
+    std::sscanf(line, " Non-2xx or 3xx responses: %ld", &r.non2xx);
+  }
+  pclose(p);
+  return r;
+}
+
+}  // namespace
+
+int main() {
+  if (std::system("command -v wrk >/dev/null 2>&1") != 0) {
+    std::printf("server_throughput: wrk is not installed (scripts/setup installs it)\n");
+    return 1;
+  }
+  qv::Settings settings = qv::Settings::Load(std::string(QV_SOURCE_DIR) + "/settings/game.conf");
+  qv::bench::BenchStores stores;
+  qv::server::harness::TempDir dir("qv-bench-wrk");
+  std::string trivial = dir.path() + "/trivial.lua", save = dir.path() + "/save.lua";
+  std::ofstream(trivial) << WrkScript("/quorvane/health", settings.Get("score_suffix"));
+  std::ofstream(save) << WrkScript("/quorvane/api/ranking/saveRanking.php", settings.Get("score_suffix"));
+  int failures = 0;
+  for (const auto& store : stores.All("bench_wrk")) {
+    std::vector<std::string> args = store.serverArgs;
+    args.insert(args.end(), {"--data", dir.path(), "--quiet", "--rate-limit", "0", "--threads", "64"});
+    qv::server::harness::ServerProcess server(args);
+    if (!server.Ok()) {
+      std::printf("%s: server did not start: %s\n", store.name.c_str(), server.Error().c_str());
+      ++failures;
+      continue;
+    }
+    RunWrk(server.BaseUrl(), trivial, 1);  // warm-up: connections, pages, prepared statements
+    RunWrk(server.BaseUrl(), save, 1);
+    WrkResult base = RunWrk(server.BaseUrl(), trivial, 5);
+    WrkResult rank = RunWrk(server.BaseUrl(), save, 5);
+    double ratio = base.rps > 0 ? rank.rps / base.rps : 0;
+    std::printf("%-10s trivial handler %9.0f req/s (p50 %.2f ms, p99 %.2f ms)\n", store.name.c_str(), base.rps,
+                base.p50ms, base.p99ms);
+    std::printf("%-10s saveRanking     %9.0f req/s (p50 %.2f ms, p99 %.2f ms)  = %.0f %% of trivial%s\n",
+                store.name.c_str(), rank.rps, rank.p50ms, rank.p99ms, 100 * ratio,
+                store.name == "sqlite" ? (ratio >= 0.5 ? "  [goal >= 50 %: met]" : "  [goal >= 50 %: MISSED]") : "");
+    if (rank.non2xx || base.non2xx) {
+      std::printf("%-10s non-2xx answers: %ld trivial, %ld saveRanking\n", store.name.c_str(), base.non2xx, rank.non2xx);
+      ++failures;
+    }
+    if (server.Stop() != 0) ++failures;
+  }
+  return failures ? 1 : 0;
+}
