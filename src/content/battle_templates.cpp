@@ -13,7 +13,10 @@ namespace qv {
 namespace {
 
 GameObject* FloatingText(Scene& holder, std::string_view path) {
-  GameObject* o = ui::Box(holder, nullptr, std::string(path), {0.5f, 0.5f}, {0, 0}, {180, 60});
+  // Drawn at 4x (the game scales every floating text up): 300 x 240 on screen. Notices placed
+  // beside a button are left-aligned from this box's left edge, which then lies just right of
+  // the button; a wider box would start them off the screen's left edge.
+  GameObject* o = ui::Box(holder, nullptr, std::string(path), {0.5f, 0.5f}, {0, 0}, {75, 60});
   auto* t = ui::AddText(o, "", 9);
   t->wrap = false;
   t->shadowColor = {0.1f, 0.05f, 0.15f, 0.85f};  // white damage numbers stay legible on light rooms

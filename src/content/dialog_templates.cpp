@@ -18,6 +18,10 @@ using namespace ui;
 
 namespace {
 
+// The message dialog's window (660 x 980 around the middle) and the centre of its button.
+constexpr float kMessageWindowTop = 490, kMessageButtonY = -400, kMessageButtonHalf = 50;
+constexpr float kPictureSize = 300 * 0.8f, kStarsHeight = 110 * 0.7f;  // as they pop in
+
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kWindow{0.13f, 0.16f, 0.24f, 0.97f};
 constexpr Color kOk{0.2f, 0.72f, 0.32f, 1};
@@ -113,9 +117,9 @@ GameObject* MessageDialog(Scene& h, std::string_view path, int sortingOrder) {
   }
   stars->SetActive(false);
 
-  AddText(Box(h, t, "Txt", {0.5f, 0.5f}, {0, -110}, {600, 440}), "", 34);
+  AddText(Box(h, t, "Txt", {0.5f, 0.5f}, {0, -110}, {600, 440}), "", 34)->bestFit = true;
 
-  GameObject* ok = Box(h, t, "BtnOK", {0.5f, 0.5f}, {0, -400}, {280, 100});
+  GameObject* ok = Box(h, t, "BtnOK", {0.5f, 0.5f}, {0, kMessageButtonY}, {280, 100});
   ok->AddComponent<Button>();
   for (auto [face, color, label] : {std::tuple{"BtnImg_OK", kOk, "OK"}, std::tuple{"BtnImg_GET", kGet, "GET!"}}) {
     GameObject* f = Fill(h, &ok->transform(), face);
@@ -136,8 +140,8 @@ GameObject* ConfirmDialog(Scene& h, std::string_view path) {
   std::set<std::string> made;
   AddPictures(h, Box(h, t, "Imgs", {0.5f, 0.5f}, {0, 360}, {300, 300}), kDialog2Pictures,
               std::size(kDialog2Pictures), "", made);
-  AddText(Box(h, t, "Txt", {0.5f, 0.5f}, {0, 20}, {600, 400}), "", 34);
-  AddText(Box(h, t, "Txt2", {0.5f, 0.5f}, {0, -215}, {600, 70}), "", 26);
+  AddText(Box(h, t, "Txt", {0.5f, 0.5f}, {0, 20}, {600, 400}), "", 34)->bestFit = true;
+  AddText(Box(h, t, "Txt2", {0.5f, 0.5f}, {0, -215}, {600, 70}), "", 26)->bestFit = true;
   LabelButton(h, t, "BtnOK", {0, -320}, {300, 100}, kOk, "OK", 44);
   GameObject* movie = Box(h, t, "BtnMovie", {0.5f, 0.5f}, {0, -320}, {360, 110});
   AddImage(movie, kMovie, kRoundedSprite);
@@ -156,7 +160,7 @@ GameObject* ConfirmDialog(Scene& h, std::string_view path) {
 GameObject* InputDialog(Scene& h, std::string_view path) {
   GameObject* root = DialogRoot(h, path, kDialogSortingOrder, {660, 900});
   Transform* t = &root->transform();
-  AddText(Box(h, t, "Txt", {0.5f, 0.5f}, {0, 160}, {600, 520}), "", 32);
+  AddText(Box(h, t, "Txt", {0.5f, 0.5f}, {0, 160}, {600, 520}), "", 32)->bestFit = true;
   GameObject* field = Box(h, t, "inputField", {0.5f, 0.5f}, {0, -150}, {440, 90});
   AddImage(field, Color::White(), kRoundedSprite);
   field->AddComponent<InputField>();
@@ -167,6 +171,23 @@ GameObject* InputDialog(Scene& h, std::string_view path) {
 }
 
 }  // namespace
+
+void StackMessageDialog(Transform* root, bool hasPicture, bool hasStars) {
+  if (!root) return;
+  constexpr float kGap = 16;
+  float y = kMessageWindowTop - 36;
+  auto place = [&](const char* name, float height) {
+    if (Transform* t = root->Find(name)) t->Rect().anchoredPosition = {0, y - height / 2};
+    y -= height + kGap;
+  };
+  if (hasPicture) place("Imgs", kPictureSize);
+  if (hasStars) place("Stars", kStarsHeight);
+  if (Transform* txt = root->Find("Txt")) {
+    float bottom = kMessageButtonY + kMessageButtonHalf + 24;
+    txt->Rect().anchoredPosition = {0, (y + bottom) / 2};
+    txt->Rect().sizeDelta = {600, y - bottom};
+  }
+}
 
 void RegisterDialogTemplates(Resources& r) {
   r.Register("Dialog", [](Scene& h, std::string_view p) { return MessageDialog(h, p, kDialogSortingOrder); });

@@ -9,6 +9,7 @@
 namespace qv {
 
 class Resources;
+class Transform;
 
 // Where a dialog canvas root goes when instantiated at the scene root: the middle of the
 // 750 x 1334 reference canvas, so that it covers the screen like every other canvas.
@@ -20,5 +21,10 @@ inline constexpr int kDialogSortingOrder = 100;
 inline constexpr int kDialogForceFrontSortingOrder = 200;
 
 void RegisterDialogTemplates(Resources& resources);
+
+// Stacks a message dialog's parts down its window: the picture when one is shown, the rarity
+// stars when shown, then the text in all the room left above the button (best fit shrinks a
+// long message), so no part is drawn over another whatever the dialog shows.
+void StackMessageDialog(Transform* root, bool hasPicture, bool hasStars);
 
 }  // namespace qv

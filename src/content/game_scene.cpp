@@ -19,16 +19,19 @@ using namespace ui;
 
 namespace {
 
-constexpr Color kPanelColor{0.13f, 0.16f, 0.24f, 0.96f};
+constexpr Color kPanelColor{0.13f, 0.16f, 0.24f, 1};
 constexpr Color kOverlayColor{0, 0, 0, 0.7f};
 constexpr Color kButtonColor{0.95f, 0.55f, 0.2f, 1};
 constexpr Color kTabColor{0.2f, 0.25f, 0.38f, 1};
 
-// A full-screen panel between the header and the tab bar, hidden until opened.
+// A panel between the header and the tab bar, hidden until opened. Its content is laid out in
+// that space, but its backdrop covers the whole screen: the header and the tab bar are drawn
+// after the panels and stand over it, and where a panel or a dialog hides them the backdrop
+// shows instead of the battle behind.
 GameObject* Panel(Scene& s, Transform* canvas, const char* name, const char* title) {
   // From the tab bar (130 units) up to the header (110 units from the top).
   GameObject* p = Box(s, canvas, name, {0.5f, 0.5f}, {0, 10}, {750, 1094});
-  AddImage(p, kPanelColor);
+  AddImage(Box(s, &p->transform(), "Backdrop", {0.5f, 0.5f}, {0, -10}, kReferenceCanvas), kPanelColor);
   MakeLabel(s, &p->transform(), "Title", {0.5f, 1}, {0, -40}, {700, 70}, title, 40);
   return p;
 }
@@ -83,14 +86,6 @@ void BuildGameScene(Scene& s) {
   // Battle view frame: the 3D camera shows through it.
   Box(s, canvas, "GamePanel", {0.5f, 0.5f}, {0, 90}, {750, 760});
 
-  // Header: coins, gems, settings gear, share.
-  GameObject* header = Box(s, canvas, "Header", {0.5f, 1}, {0, -55}, {750, 110});
-  AddImage(header, {0.08f, 0.1f, 0.16f, 0.9f});
-  MakeLabel(s, &header->transform(), "CoinTxt", {0, 0.5f}, {200, 0}, {360, 70}, "<sprite=1>0", 38);
-  MakeLabel(s, &header->transform(), "GemTxt", {0.5f, 0.5f}, {120, 0}, {200, 70}, "<sprite=0>0", 34);
-  MakeButton(s, &header->transform(), "BtnSetting", {1, 0.5f}, {-50, 0}, {80, 80}, kTabColor, "⚙", 40);
-  MakeButton(s, &header->transform(), "BtnShare", {1, 0.5f}, {-140, 0}, {80, 80}, kTabColor, "📤", 36);
-
   // The battle interface.
   GameObject* gameUi = Fill(s, canvas, "GameUI");
   Transform* gu = &gameUi->transform();
@@ -121,6 +116,23 @@ void BuildGameScene(Scene& s) {
     MakeButton(s, &skills->transform(), "BtnSkill" + std::to_string(i), {0.5f, 0.5f},
                {-312.5f + 125 * i, 0}, {110, 110}, kTabColor, "", 22);
 
+  // Panels and overlays (hidden at start-up).
+  Panel(s, canvas, "SkillPanel", "");
+  Panel(s, canvas, "TeamPanel", "");
+  Panel(s, canvas, "ShopPanel", "");
+  Panel(s, canvas, "MugenPanel", "");
+  Panel(s, canvas, "SettingPanel", "");
+  Panel(s, canvas, "RankingPanel", "");
+  Panel(s, canvas, "NameSettingPanel", "");
+  // The header and the tab bar stand over the panels' backdrops.
+  // Header: coins, gems, settings gear, share.
+  GameObject* header = Box(s, canvas, "Header", {0.5f, 1}, {0, -55}, {750, 110});
+  AddImage(header, {0.08f, 0.1f, 0.16f, 0.9f});
+  MakeLabel(s, &header->transform(), "CoinTxt", {0, 0.5f}, {200, 0}, {360, 70}, "<sprite=1>0", 38);
+  MakeLabel(s, &header->transform(), "GemTxt", {0.5f, 0.5f}, {120, 0}, {200, 70}, "<sprite=0>0", 34);
+  MakeButton(s, &header->transform(), "BtnSetting", {1, 0.5f}, {-50, 0}, {80, 80}, kTabColor, "⚙", 40);
+  MakeButton(s, &header->transform(), "BtnShare", {1, 0.5f}, {-140, 0}, {80, 80}, kTabColor, "📤", 36);
+
   // Tab bar.
   GameObject* tab = Box(s, canvas, "TabBar", {0.5f, 0}, {0, 65}, {750, 130});
   AddImage(tab, {0.08f, 0.1f, 0.16f, 0.95f});
@@ -146,14 +158,6 @@ void BuildGameScene(Scene& s) {
       ->gameObject()
       ->SetActive(false);
 
-  // Panels and overlays (hidden at start-up).
-  Panel(s, canvas, "SkillPanel", "");
-  Panel(s, canvas, "TeamPanel", "");
-  Panel(s, canvas, "ShopPanel", "");
-  Panel(s, canvas, "MugenPanel", "");
-  Panel(s, canvas, "SettingPanel", "");
-  Panel(s, canvas, "RankingPanel", "");
-  Panel(s, canvas, "NameSettingPanel", "");
   GameObject* logo = Box(s, canvas, "DefeatLogo", {0.5f, 0.5f}, {0, 200}, {600, 200});
   AddImage(Box(s, &logo->transform(), "Jp", {0.5f, 0.5f}, {0, 0}, {600, 200}), Color::White(), "logo/defeat_jp");
   AddImage(Box(s, &logo->transform(), "En", {0.5f, 0.5f}, {0, 0}, {600, 200}), Color::White(), "logo/defeat_en");

@@ -32,10 +32,11 @@ GameObject* ItemRow(Scene& h, std::string_view path) {
   AddImage(Box(h, &t, "Icon", {0, 0.5f}, {70, 0}, {90, 90}), Color::White());
   Text* label = MakeLabel(h, &t, "Txt1", {0.5f, 0.5f}, {-40, 0}, {360, 110}, "", 30);
   label->align = Text::Align::Left;
+  label->bestFit = true;
   GameObject* btn = Box(h, &t, "BtnGet", {1, 0.5f}, {-105, 0}, {150, 64});
   AddImage(btn, kTryColor, kRoundedSprite);
   btn->AddComponent<Button>();
-  AddText(Fill(h, &btn->transform(), "Txt", 4), "", 30);
+  AddText(Fill(h, &btn->transform(), "Txt", 4), "", 30)->bestFit = true;
   return row;
 }
 
@@ -51,7 +52,8 @@ void BuildMugenPanel(Scene& s) {
   if (GameObject* btn = s.Find("Canvas/GameUI/BtnMugen")) {
     Transform* b = &btn->transform();
     AddImage(Fill(s, b, "MugenLockGray"), kLockGray, kRoundedSprite)->raycastTarget = false;
-    AddText(Box(s, b, "MugenLock", {1, 1}, {-12, -12}, {44, 44}), "🔒", 32);
+    // The padlock stands beside the button, clear of its caption.
+    AddText(Box(s, b, "MugenLock", {1, 0.5f}, {28, 0}, {48, 48}), "🔒", 32);
   }
 
   GameObject* panel = s.Find("Canvas/MugenPanel");

@@ -13,7 +13,7 @@ using namespace ui;
 namespace {
 
 constexpr Color kItemColor{0.22f, 0.27f, 0.4f, 1};
-constexpr Color kLockColor{0, 0, 0, 0.72f};
+constexpr Color kLockColor{0, 0, 0, 0.85f};
 constexpr Color kMovieColor{0.93f, 0.36f, 0.2f, 1};
 constexpr Color kClearColor{1, 0.85f, 0.2f, 1};
 
@@ -64,7 +64,8 @@ void BuildShopPanel(Scene& s) {
     if (i >= 2) {
       GameObject* lock = Fill(s, &item->transform(), "ShopLock");
       AddImage(lock, kLockColor, kRoundedSprite)->raycastTarget = false;
-      Text* lockTxt = AddText(Fill(s, &lock->transform(), "LockTxt", 10), "", 24);
+      // The note sits in the tile's lower part, the item's name shows faintly above it.
+      Text* lockTxt = AddText(Box(s, &lock->transform(), "LockTxt", {0.5f, 0}, {0, 30}, {kItemSize.x - 20, 44}), "", 24);
       lockTxt->wrap = false;  // one line, shrunk to the tile
       lockTxt->bestFit = true;
       lock->SetActive(false);

@@ -42,7 +42,8 @@ Button* MakeButton(Scene& scene, Transform* parent, std::string name, Vec2 ancho
   AddImage(o, color, kRoundedSprite);
   auto* b = o->AddComponent<Button>();
   GameObject* l = Fill(scene, &o->transform(), "Text", 6);
-  AddText(l, std::move(label), fontSize);
+  // A caption never leaves its button: a long one (a price, "Not Enough") shrinks to fit.
+  AddText(l, std::move(label), fontSize)->bestFit = true;
   return b;
 }
 

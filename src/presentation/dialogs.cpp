@@ -45,6 +45,8 @@ GameObject* Com::ShowDialog(std::string_view msg, Action callBack, std::string_v
   if (!dialog) return nullptr;
   Transform* root = &dialog->transform();
   if (auto* canvas = dialog->GetComponent<Canvas>()) canvas->worldCamera = _camera3D;
+  const Transform* imgsT = GetChildTransform(root, "Imgs");
+  StackMessageDialog(root, !imgName.empty() && imgsT && imgsT->Find(std::string(imgName)), rare != -1);
   // 3.
   SetActive(GetChildTransform(root, "ImgTakaraInfo"), false);
   // 4. - 5.

@@ -1,8 +1,11 @@
 // Floating texts, counters and the coin reward of a defeat: texts that rise and vanish, the
 // live-text register and the replace ring, value counters, and coin bursts into the header.
+#include <algorithm>
+
 #include "battle/com.h"
 #include "core/numbers.h"
 #include "platform/render/camera.h"
+#include "platform/render/canvas_fit.h"
 #include "platform/tween/shortcuts.h"
 
 namespace qv {
@@ -35,6 +38,12 @@ GameObject* Com::AddAnimeMoveTxt(std::string_view msg, int x, int y, int ty, flo
   Transform* tt = &o->transform();
   tt->SetLocalPosition({static_cast<float>(x), static_cast<float>(y), 0});
   tt->SetLocalScale(tt->LocalScale() * 4.0f);
+  // A notice placed beside a button at the screen's edge stays on the screen.
+  if (tt->IsRect()) {
+    Rect r = tt->WorldRect();
+    float dx = r.w < kReferenceCanvas.x ? std::max(0.0f, -r.x) - std::max(0.0f, r.x + r.w - kReferenceCanvas.x) : 0;
+    if (dx != 0) tt->SetLocalPosition({static_cast<float>(x) + dx, static_cast<float>(y), 0});
+  }
   // 5.
   if (_txtAnimeArray_i >= _txtAnimeArray_len) _txtAnimeArray_i = 0;
   int slot = _txtAnimeArray_i++;

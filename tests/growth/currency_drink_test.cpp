@@ -1,5 +1,8 @@
 // The drink button: a drink is used only while some skill is cooling down; with no drink or
 // every skill ready nothing is used and a message says why.
+#include <algorithm>
+
+#include "platform/render/canvas_fit.h"
 #include "support/in_game.h"
 
 namespace qv::test {
@@ -60,7 +63,7 @@ TEST_F(Drink, MessagesInEnglishAndTheirPlaces) {
   com->OnBtnDrink();
   EXPECT_TRUE(OnScreen("<align=\"left\"><size=15><color=#FF0>Skill\nrecovered!</color></size></align>"));
 
-  // Each message starts at its offset from the drink picture, in the text layer's coordinates.
+  // Each message starts at its offset from the drink picture, in the text layer's coordinates,
   Transform* layer = T("Canvas/UIAnimeTxt");
   Vec3 pic = layer->InverseTransformPoint(T("Canvas/GameUI/BtnDrink/Text")->Position());
   struct Where {
@@ -74,7 +77,12 @@ TEST_F(Drink, MessagesInEnglishAndTheirPlaces) {
       if (!t || t->text.find(w.needle) == std::string::npos) continue;
       found = true;
       EXPECT_EQ(t->lineSpacing, -10);
-      EXPECT_NEAR(layer->GetChild(i)->LocalPosition().x, static_cast<int>(pic.x) + w.dx, 1) << w.needle;
+      // ... moved right only as far as its box (300 units on screen) must to stay on the screen.
+      Rect box = layer->GetChild(i)->WorldRect();
+      float want = static_cast<float>(static_cast<int>(pic.x) + w.dx);
+      EXPECT_GE(box.x, -0.5f) << w.needle;
+      EXPECT_NEAR(layer->GetChild(i)->LocalPosition().x, std::max(want, -kReferenceCanvas.x / 2 + box.w / 2), 1)
+          << w.needle;
     }
     EXPECT_TRUE(found) << w.needle;
   }

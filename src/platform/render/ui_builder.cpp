@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/camera.h"
+#include "platform/render/text_fit.h"
 #include "platform/scene/scene.h"
 #include "platform/text/font_system.h"
 #include "platform/ui/graphic.h"
@@ -35,29 +36,6 @@ Rect FitAspect(Rect r, float aspect) {
   return {r.x, r.y + (r.h - h) * 0.5f, r.w, h};
 }
 
-// Glyphs are rasterised for a quantised scale (steps of 2^(1/4)), so that a label being scaled
-// by a tween reuses a few rasterisations instead of making new ones every frame.
-float QuantisedScale(float ppu) {
-  if (!(ppu > 0)) return 1;
-  return std::exp2(std::round(std::log2(ppu) * 4) / 4);
-}
-
-text::Style StyleOf(const Text& t, bool bold) {
-  text::Style s;
-  s.fontSize = t.fontSize;
-  // Alpha is applied per quad: fading a label then reuses its cached layout.
-  s.color = {t.color.r, t.color.g, t.color.b, 1};
-  s.align = t.align == Text::Align::Left    ? text::Style::Align::Left
-            : t.align == Text::Align::Right ? text::Style::Align::Right
-                                            : text::Style::Align::Center;
-  s.valign = t.valign == Text::VAlign::Top      ? text::Style::VAlign::Top
-             : t.valign == Text::VAlign::Bottom ? text::Style::VAlign::Bottom
-                                                : text::Style::VAlign::Middle;
-  s.lineSpacing = std::max(0.0f, 1 + t.lineSpacing / 100);
-  s.wrap = t.wrap;
-  s.bold = bold;
-  return s;
-}
 
 }  // namespace
 
@@ -212,17 +190,9 @@ void UiBuilder::EmitText(const Text& txt, const Element& e, const Painter& p, fl
   if (!m_fonts || txt.text.empty()) return;
   const Transform& t = txt.transform();
   Vec2 size = t.RectSize(), min = size * t.Rect().pivot * -1.0f;
-  text::Style style = StyleOf(txt, false);
-  text::Layout layout = m_fonts->LayoutText(txt.text, style, size, QuantisedScale(ppu));
-  // Best fit: lay the text out in a box enlarged by 1/k and draw it scaled by k, so that it wraps
-  // and aligns as in a bigger box and fills the real one.
-  float k = 1;
-  for (int i = 0; txt.bestFit && i < 4 && size.x > 0 && size.y > 0; ++i) {
-    float over = std::max(layout.size.x * k / size.x, layout.size.y * k / size.y);
-    if (over <= 1.001f) break;
-    k /= over;
-    layout = m_fonts->LayoutText(txt.text, style, size * (1 / k), QuantisedScale(ppu * k));
-  }
+  FittedText fit = FitText(*m_fonts, txt, ppu);
+  const text::Layout& layout = fit.layout;
+  const float k = fit.scale;
   float alpha = std::clamp(txt.color.a, 0.0f, 1.0f) * e.alpha;
   if (txt.shadowColor.a > 0) {
     // A drop shadow of the text glyphs (colour emoji keep none), under the glyphs themselves.

@@ -42,9 +42,10 @@ std::vector<Line> BreakLines(const std::vector<LineItem>& items, float maxWidth)
       continue;
     }
     if (i > start && it.breakBefore) lastBreak = i;
-    if (maxWidth > 0 && it.kind == LineItem::Kind::Visible && i > start &&
-        x + it.advance > maxWidth) {
-      int cut = lastBreak > start ? lastBreak : i;
+    // A word is never cut: one longer than the line runs over it (best fit then shrinks the
+    // label) and the line breaks at the next opportunity after it.
+    if (maxWidth > 0 && it.kind == LineItem::Kind::Visible && lastBreak > start && x + it.advance > maxWidth) {
+      int cut = lastBreak;
       finish(cut, items[cut - 1]);
       start = cut;
       lastBreak = -1;  // cut was the last chance before i, so none is left in [cut, i)

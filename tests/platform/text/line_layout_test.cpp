@@ -37,7 +37,7 @@ std::vector<std::u32string> Texts(std::u32string_view text, const std::vector<Li
   return out;
 }
 
-TEST(TextLineBreak, WrapsAtSpacesBetweenCjkAndAnywhereInsideOverlongWords) {
+TEST(TextLineBreak, WrapsAtSpacesAndBetweenCjkButNeverInsideAWord) {
   struct Case {
     std::u32string text;
     float maxWidth;
@@ -47,8 +47,10 @@ TEST(TextLineBreak, WrapsAtSpacesBetweenCjkAndAnywhereInsideOverlongWords) {
       {U"hello world", 60, {U"hello ", U"world"}},
       {U"hello world", 110, {U"hello world"}},
       {U"hello world", 0, {U"hello world"}},  // no width: no wrapping
-      {U"ab cdefghijk", 50, {U"ab ", U"cdefg", U"hijk"}},
-      {U"aaaaaaaaaa", 35, {U"aaa", U"aaa", U"aaa", U"a"}},
+      // A word longer than the line runs over it whole (best fit shrinks such a label).
+      {U"ab cdefghijk", 50, {U"ab ", U"cdefghijk"}},
+      {U"aaaaaaaaaa", 35, {U"aaaaaaaaaa"}},
+      {U"BossSpecialDMG x", 50, {U"BossSpecialDMG ", U"x"}},
       {U"ab      c", 50, {U"ab      ", U"c"}},  // spaces hang past the edge
       {U"あいうえおかき", 30, {U"あいう", U"えおか", U"き"}},
       {U"あいう。", 30, {U"あい", U"う。"}},        // "。" never starts a line
@@ -66,9 +68,11 @@ TEST(TextLineBreak, WrapsAtSpacesBetweenCjkAndAnywhereInsideOverlongWords) {
     auto items = Items(c.text);
     auto lines = BreakLines(items, c.maxWidth);
     EXPECT_EQ(Texts(c.text, lines), c.lines);
-    // Nothing but a single too-wide item may pass the edge; trailing spaces hang outside.
+    // Nothing but a single too-wide word may pass the edge; trailing spaces hang outside.
     for (const Line& l : lines) {
-      if (c.maxWidth > 0 && l.end - l.begin > 1) {
+      bool oneWord = true;
+      for (int k = l.begin + 1; k < l.end; ++k) oneWord = oneWord && !items[k].breakBefore;
+      if (c.maxWidth > 0 && !oneWord) {
         EXPECT_LE(l.width, c.maxWidth);
       }
     }
