@@ -13,7 +13,6 @@ using namespace ui;
 namespace {
 
 constexpr Color kRowColor{0.22f, 0.27f, 0.4f, 1};
-constexpr Color kTryColor{0.2f, 0.72f, 0.32f, 1};
 constexpr Color kLockGray{0.15f, 0.15f, 0.15f, 0.6f};
 constexpr Color kCloseColor{0.7f, 0.2f, 0.2f, 1};
 
@@ -34,7 +33,7 @@ GameObject* ItemRow(Scene& h, std::string_view path) {
   label->align = Text::Align::Left;
   label->bestFit = true;
   GameObject* btn = Box(h, &t, "BtnGet", {1, 0.5f}, {-105, 0}, {150, 64});
-  AddImage(btn, kTryColor, kRoundedSprite);
+  AddImage(btn, Color::White(), "ui/rounded_green")->type = Image::Type::Sliced;  // the game swaps it for grey
   btn->AddComponent<Button>();
   AddText(Fill(h, &btn->transform(), "Txt", 4), "", 30)->bestFit = true;
   return row;

@@ -27,6 +27,23 @@ void RegisterGameSprites(SpriteRegistry& sprites) {
     d.borderUnits = 4;
     sprites.Register(b.name, d);
   }
+  // The dungeon rows' try buttons: ready (green) and out of reach (grey); nine-sliced panels
+  // like "ui/rounded", in their own colours since the game swaps the sprite, not the tint.
+  const SpriteDef* rounded = sprites.Find("ui/rounded");
+  for (auto [name, fill] : {std::pair{"ui/rounded_green", Color{0.22f, 0.72f, 0.35f, 1}},
+                            std::pair{"ui/rounded_gray", Color{0.42f, 0.44f, 0.48f, 1}}}) {
+    SpriteDef d = rounded ? *rounded : SpriteDef{};
+    d.fill = fill;
+    sprites.Register(name, d);
+  }
+  // The dungeon rows' icons (the game tints them per row).
+  for (auto [name, glyph] : {std::pair{"Img/IconRocket", "🚀"}, std::pair{"Img/IconJump", "🦘"}}) {
+    SpriteDef d;
+    d.kind = SpriteDef::Kind::Emoji;
+    d.shape = SpriteDef::Shape::Star;
+    d.text = glyph;
+    sprites.Register(name, d);
+  }
   struct Word {
     const char* name;
     const char* text;

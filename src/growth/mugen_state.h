@@ -28,8 +28,8 @@ struct MugenState {
   std::function<void()> _resetScroll;
 
   // Faces (sprite names) of a row's try button: affordable, and not.
-  std::string _BtnOk_img = "ui/rounded";
-  std::string _BtnOk_gray_img = "ui/ring";
+  std::string _BtnOk_img = "ui/rounded_green";
+  std::string _BtnOk_gray_img = "ui/rounded_gray";
 
   // Scene objects (bound by BindShopMugenScene).
   Ref<GameObject> _BtnMugenDungeon;  // game-screen button, children "MugenLockGray", "MugenLock"
