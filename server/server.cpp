@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <condition_variable>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "core/settings.h"
 #include "online/protocol.h"
@@ -80,6 +83,33 @@ struct GameServer::Impl {
   std::unique_ptr<StorePool> reads;
   RateLimiter limiter;
   httplib::Server http;
+  // SQLite only: checkpoints off the writer's thread, twice a second.
+  std::unique_ptr<Store> checkpointStore;
+  std::thread checkpointer;
+  std::mutex checkpointMutex;
+  std::condition_variable checkpointWake;
+  bool stopping = false;
+
+  ~Impl() {
+    {
+      std::lock_guard lock(checkpointMutex);
+      stopping = true;
+    }
+    checkpointWake.notify_all();
+    if (checkpointer.joinable()) checkpointer.join();
+  }
+
+  void StartCheckpoints() {
+    checkpointStore = OpenStore(address);
+    checkpointer = std::thread([this] {
+      std::unique_lock lock(checkpointMutex);
+      while (!checkpointWake.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping; })) {
+        lock.unlock();
+        checkpointStore->Checkpoint();
+        lock.lock();
+      }
+    });
+  }
 
   Impl(ServerConfig c, SharedSecrets s)
       : config(std::move(c)), secrets(std::move(s)), limiter(config.ratePerSecond, config.rateBurst) {}
@@ -309,7 +339,9 @@ int GameServer::Start() {
       std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
     }
   }
+  m->address.backgroundCheckpoint = !m->address.postgres;
   StoreAddress address = m->address;
+  if (!address.postgres) m->StartCheckpoints();
   m->writes = std::make_unique<WriteQueue>(OpenStore(address));
   m->reads = std::make_unique<StorePool>([address] { return OpenStore(address); });
   m->Routes();

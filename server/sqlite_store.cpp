@@ -12,7 +12,7 @@ namespace {
 
 class SqliteStore final : public Store {
  public:
-  explicit SqliteStore(const std::string& file) {
+  SqliteStore(const std::string& file, bool backgroundCheckpoint) {
     int rc = sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
@@ -27,6 +27,8 @@ class SqliteStore final : public Store {
     // its whole state again (scores are maxima, snapshots complete), so the next upload heals
     // such a loss; an fsync per commit would cost more than the uploads themselves.
     Exec("PRAGMA synchronous=NORMAL");
+    if (backgroundCheckpoint) Exec("PRAGMA wal_autocheckpoint=0");
+    Exec("PRAGMA journal_size_limit=67108864");  // a log grown by a burst shrinks back to 64 MiB
     Migrate();
     for (size_t i = 0; i < m_stmts.size(); ++i) {
       std::string sql(StatementSql(static_cast<Stmt>(i)));
@@ -87,6 +89,11 @@ class SqliteStore final : public Store {
 
   std::string_view Kind() const override { return "sqlite"; }
 
+  void Checkpoint() override {
+    // PASSIVE copies what no reader still needs and never waits; a later call does the rest.
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+
  private:
   void Exec(const char* sql) {
     char* err = nullptr;
@@ -140,6 +147,8 @@ class SqliteStore final : public Store {
 
 }  // namespace
 
-std::unique_ptr<Store> OpenSqliteStore(const std::string& file) { return std::make_unique<SqliteStore>(file); }
+std::unique_ptr<Store> OpenSqliteStore(const std::string& file, bool backgroundCheckpoint) {
+  return std::make_unique<SqliteStore>(file, backgroundCheckpoint);
+}
 
 }  // namespace qv::server

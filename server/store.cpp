@@ -4,7 +4,7 @@
 
 namespace qv::server {
 
-std::unique_ptr<Store> OpenSqliteStore(const std::string& file);
+std::unique_ptr<Store> OpenSqliteStore(const std::string& file, bool backgroundCheckpoint);
 std::unique_ptr<Store> OpenPostgresStore(const std::string& url);
 
 int64_t Row::Int(size_t i) const {
@@ -23,7 +23,7 @@ StoreAddress ParseStoreAddress(std::string_view db, std::string_view dataDir) {
 }
 
 std::unique_ptr<Store> OpenStore(const StoreAddress& address) {
-  return address.postgres ? OpenPostgresStore(address.target) : OpenSqliteStore(address.target);
+  return address.postgres ? OpenPostgresStore(address.target) : OpenSqliteStore(address.target, address.backgroundCheckpoint);
 }
 
 std::string RedactAddress(const StoreAddress& address) {

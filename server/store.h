@@ -72,12 +72,18 @@ class Store {
   // Runs one prepared statement with its parameters in order; returns its rows.
   virtual std::vector<Row> Run(Stmt stmt, const Params& params) = 0;
   virtual std::string_view Kind() const = 0;  // "sqlite" or "postgresql"
+  // Moves committed pages from SQLite's log into the database file without blocking writers or
+  // readers; nothing to do for PostgreSQL.
+  virtual void Checkpoint() {}
 };
 
 // What --db names: a PostgreSQL URL (postgresql://… or postgres://…) or a SQLite file.
 struct StoreAddress {
   bool postgres = false;
   std::string target;  // the connection URL or the SQLite file path
+  // SQLite: connections leave checkpoints to a Checkpoint() caller on another thread, so the
+  // writer never stalls on one (the server runs such a thread).
+  bool backgroundCheckpoint = false;
 };
 // "" or "sqlite" → DATA/quorvane.db; "sqlite:FILE" → FILE; postgres URLs as given.
 StoreAddress ParseStoreAddress(std::string_view db, std::string_view dataDir);
