@@ -6,6 +6,7 @@
 #include "content/sprites.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/canvas_fit.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 class HeadlessBackend final : public Backend {
  public:
-  HeadlessBackend() { Camera::SetScreenSize(750, 1334); }
+  HeadlessBackend() { Camera::SetScreenSize(static_cast<int>(kReferenceCanvas.x), static_cast<int>(kReferenceCanvas.y)); }
   void BeginFrame(Engine&) override {}
   void EndFrame(Engine&) override {}
   bool Screenshot(const std::string&, std::string* why) override {

@@ -2,6 +2,7 @@
 
 #include "content/ui_kit.h"
 #include "platform/render/camera.h"
+#include "platform/render/canvas_fit.h"
 #include "platform/scene/scene.h"
 
 namespace qv {
@@ -16,8 +17,8 @@ void BuildBootScene(Scene& s) {
   canvasObj->AddComponent<Canvas>();
   Transform& cv = canvasObj->transform();
   cv.MakeRect();
-  cv.Rect().sizeDelta = {750, 1334};
-  cv.SetLocalPosition({375, 667, 0});
+  cv.Rect().sizeDelta = kReferenceCanvas;
+  cv.SetLocalPosition({kReferenceCanvas.x / 2, kReferenceCanvas.y / 2, 0});
   ui::AddImage(ui::Fill(s, &cv, "Bg"), {0.98f, 0.86f, 0.55f, 1});
   // The logo: a gold coin in a soft glow, a gem beside it, the title under them.
   ui::AddImage(ui::Box(s, &cv, "LogoGlow", {0.5f, 0.5f}, {0, 470}, {350, 350}), {1, 1, 1, 0.7f}, "particle/soft");

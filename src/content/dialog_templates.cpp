@@ -7,7 +7,9 @@
 #include <utility>
 #include <iterator>
 
+#include "content/palette.h"
 #include "content/ui_kit.h"
+#include "platform/render/canvas_fit.h"
 #include "data/shop_table.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
@@ -16,20 +18,14 @@ namespace qv {
 
 using namespace ui;
 
+using namespace palette;
+
 namespace {
 
 // The message dialog's window (660 x 980 around the middle) and the centre of its button.
 constexpr float kMessageWindowTop = 490, kMessageButtonY = -400, kMessageButtonHalf = 50;
 constexpr float kPictureSize = 300 * 0.8f, kStarsHeight = 110 * 0.7f;  // as they pop in
 
-constexpr Color kDim{0, 0, 0, 0.6f};
-constexpr Color kWindow{0.13f, 0.16f, 0.24f, 0.97f};
-constexpr Color kOk{0.2f, 0.72f, 0.32f, 1};
-constexpr Color kGet{0.95f, 0.55f, 0.15f, 1};
-constexpr Color kMovie{0.93f, 0.36f, 0.2f, 1};
-constexpr Color kCancel{0.45f, 0.47f, 0.52f, 1};
-constexpr Color kStar{1, 0.85f, 0.2f, 1};
-constexpr Color kGold{1, 0.84f, 0.3f, 1};
 
 struct Picture {
   const char* name;
@@ -69,7 +65,7 @@ GameObject* DialogRoot(Scene& h, std::string_view path, int sortingOrder, Vec2 w
   canvas->sortingOrder = sortingOrder;
   Transform& t = root->transform();
   t.MakeRect();
-  t.Rect().sizeDelta = {750, 1334};
+  t.Rect().sizeDelta = kReferenceCanvas;
   AddImage(Fill(h, &t, "Bg"), kDim);
   AddImage(Box(h, &t, "Window", {0.5f, 0.5f}, {0, 0}, windowSize), kWindow, kRoundedSprite);
   return root;
@@ -121,7 +117,7 @@ GameObject* MessageDialog(Scene& h, std::string_view path, int sortingOrder) {
 
   GameObject* ok = Box(h, t, "BtnOK", {0.5f, 0.5f}, {0, kMessageButtonY}, {280, 100});
   ok->AddComponent<Button>();
-  for (auto [face, color, label] : {std::tuple{"BtnImg_OK", kOk, "OK"}, std::tuple{"BtnImg_GET", kGet, "GET!"}}) {
+  for (auto [face, color, label] : {std::tuple{"BtnImg_OK", kOk, "OK"}, std::tuple{"BtnImg_GET", kAction, "GET!"}}) {
     GameObject* f = Fill(h, &ok->transform(), face);
     AddImage(f, color, kRoundedSprite);
     AddText(Fill(h, &f->transform(), "Text", 6), label, 44);

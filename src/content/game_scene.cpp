@@ -7,6 +7,7 @@
 #include "content/shop_panel.h"
 #include "content/skill_panel.h"
 #include "content/team_panel.h"
+#include "content/palette.h"
 #include "content/ui_kit.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_fit.h"
@@ -19,10 +20,6 @@ using namespace ui;
 
 namespace {
 
-constexpr Color kPanelColor{0.13f, 0.16f, 0.24f, 1};
-constexpr Color kOverlayColor{0, 0, 0, 0.7f};
-constexpr Color kButtonColor{0.95f, 0.55f, 0.2f, 1};
-constexpr Color kTabColor{0.2f, 0.25f, 0.38f, 1};
 
 // A panel between the header and the tab bar, hidden until opened. Its content is laid out in
 // that space, but its backdrop covers the whole screen: the header and the tab bar are drawn
@@ -31,14 +28,14 @@ constexpr Color kTabColor{0.2f, 0.25f, 0.38f, 1};
 GameObject* Panel(Scene& s, Transform* canvas, const char* name, const char* title) {
   // From the tab bar (130 units) up to the header (110 units from the top).
   GameObject* p = Box(s, canvas, name, {0.5f, 0.5f}, {0, 10}, {750, 1094});
-  AddImage(Box(s, &p->transform(), "Backdrop", {0.5f, 0.5f}, {0, -10}, kReferenceCanvas), kPanelColor);
+  AddImage(Box(s, &p->transform(), "Backdrop", {0.5f, 0.5f}, {0, -10}, kReferenceCanvas), palette::kPanel);
   MakeLabel(s, &p->transform(), "Title", {0.5f, 1}, {0, -40}, {700, 70}, title, 40);
   return p;
 }
 
 GameObject* Overlay(Scene& s, Transform* canvas, const char* name) {
   GameObject* o = Fill(s, canvas, name);
-  AddImage(o, kOverlayColor);
+  AddImage(o, palette::kOverlay);
   return o;
 }
 
@@ -71,16 +68,16 @@ void BuildGameScene(Scene& s) {
   bgc->planeDistance = 60;
   bgc->sortingOrder = -100;
   bgCanvas->transform().MakeRect();
-  bgCanvas->transform().Rect().sizeDelta = {750, 1334};
-  bgCanvas->transform().SetLocalPosition({375, 667, 0});
+  bgCanvas->transform().Rect().sizeDelta = kReferenceCanvas;
+  bgCanvas->transform().SetLocalPosition({kReferenceCanvas.x / 2, kReferenceCanvas.y / 2, 0});
   ui::AddImage(ui::Fill(s, &bgCanvas->transform(), "BgGame"), Color::White(), "bg/classroom")->type = Image::Type::Sliced;
 
   GameObject* canvasObj = GameObject::Create(s, game_paths::kCanvas);
   canvasObj->AddComponent<Canvas>();
   Transform& cv = canvasObj->transform();
   cv.MakeRect();
-  cv.Rect().sizeDelta = {750, 1334};
-  cv.SetLocalPosition({375, 667, 0});
+  cv.Rect().sizeDelta = kReferenceCanvas;
+  cv.SetLocalPosition({kReferenceCanvas.x / 2, kReferenceCanvas.y / 2, 0});
   Transform* canvas = &cv;
 
   // Battle view frame: the 3D camera shows through it.
@@ -105,16 +102,16 @@ void BuildGameScene(Scene& s) {
   Button* mugen = MakeButton(s, gu, "BtnMugen", {0, 1}, {90, -300}, {150, 80}, {0.45f, 0.3f, 0.8f, 1}, "", 24);
   MakeLabel(s, &mugen->transform(), "Jp", {0.5f, 0.5f}, {0, 0}, {150, 80}, "サボる", 26);
   MakeLabel(s, &mugen->transform(), "En", {0.5f, 0.5f}, {0, 0}, {150, 80}, "Skip class", 22);
-  Button* takara = MakeButton(s, gu, "BtnTakara", {1, 0}, {-80, 480}, {110, 110}, kButtonColor, "🎁", 50);
+  Button* takara = MakeButton(s, gu, "BtnTakara", {1, 0}, {-80, 480}, {110, 110}, palette::kAction, "🎁", 50);
   AddImage(Box(s, &takara->transform(), "Marker", {1, 1}, {-10, -10}, {30, 30}), {1, 0.2f, 0.2f, 1}, "ui/dot")
       ->gameObject()
       ->SetActive(false);
-  MakeButton(s, gu, "BtnDrink", {0, 0}, {80, 480}, {110, 110}, kButtonColor, "🧃", 50);
+  MakeButton(s, gu, "BtnDrink", {0, 0}, {80, 480}, {110, 110}, palette::kAction, "🧃", 50);
   AddImage(Box(s, gu, "DrinkAnimeImg", {0.5f, 0.5f}, {0, 0}, {200, 200}), Color::White(), "icon/drink");
   GameObject* skills = Box(s, gu, "Skills", {0.5f, 0}, {0, 250}, {750, 120});
   for (int i = 0; i < 6; ++i)
     MakeButton(s, &skills->transform(), "BtnSkill" + std::to_string(i), {0.5f, 0.5f},
-               {-312.5f + 125 * i, 0}, {110, 110}, kTabColor, "", 22);
+               {-312.5f + 125 * i, 0}, {110, 110}, palette::kTab, "", 22);
 
   // Panels and overlays (hidden at start-up).
   Panel(s, canvas, "SkillPanel", "");
@@ -127,15 +124,15 @@ void BuildGameScene(Scene& s) {
   // The header and the tab bar stand over the panels' backdrops.
   // Header: coins, gems, settings gear, share.
   GameObject* header = Box(s, canvas, "Header", {0.5f, 1}, {0, -55}, {750, 110});
-  AddImage(header, {0.08f, 0.1f, 0.16f, 0.9f});
+  AddImage(header, palette::kBar);
   MakeLabel(s, &header->transform(), "CoinTxt", {0, 0.5f}, {200, 0}, {360, 70}, "<sprite=1>0", 38);
   MakeLabel(s, &header->transform(), "GemTxt", {0.5f, 0.5f}, {120, 0}, {200, 70}, "<sprite=0>0", 34);
-  MakeButton(s, &header->transform(), "BtnSetting", {1, 0.5f}, {-50, 0}, {80, 80}, kTabColor, "⚙", 40);
-  MakeButton(s, &header->transform(), "BtnShare", {1, 0.5f}, {-140, 0}, {80, 80}, kTabColor, "📤", 36);
+  MakeButton(s, &header->transform(), "BtnSetting", {1, 0.5f}, {-50, 0}, {80, 80}, palette::kTab, "⚙", 40);
+  MakeButton(s, &header->transform(), "BtnShare", {1, 0.5f}, {-140, 0}, {80, 80}, palette::kTab, "📤", 36);
 
   // Tab bar.
   GameObject* tab = Box(s, canvas, "TabBar", {0.5f, 0}, {0, 65}, {750, 130});
-  AddImage(tab, {0.08f, 0.1f, 0.16f, 0.95f});
+  AddImage(tab, palette::kBar);
   struct TabDef {
     const char *name, *jp, *en;
   };
@@ -146,7 +143,7 @@ void BuildGameScene(Scene& s) {
                          {"BtnRanking", "ランキング", "Ranking"}};
   for (int i = 0; i < 5; ++i) {
     Button* b = MakeButton(s, &tab->transform(), tabs[i].name, {0.5f, 0.5f}, {-300.0f + 150 * i, 0}, {140, 110},
-                           kTabColor, "", 24);
+                           palette::kTab, "", 24);
     if (i == 0) {  // home is an icon in both languages
       b->transform().Find("Text")->gameObject()->GetComponent<Text>()->text = "🏠";
       continue;
@@ -154,7 +151,7 @@ void BuildGameScene(Scene& s) {
     MakeLabel(s, &b->transform(), "Txt_jp", {0.5f, 0.5f}, {0, 0}, {140, 110}, tabs[i].jp, 26);
     MakeLabel(s, &b->transform(), "Txt_en", {0.5f, 0.5f}, {0, 0}, {140, 110}, tabs[i].en, 26);
   }
-  MakeButton(s, &tab->transform(), "BtnClose", {1, 1}, {-50, 40}, {80, 80}, {0.7f, 0.2f, 0.2f, 1}, "×", 36)
+  MakeButton(s, &tab->transform(), "BtnClose", {1, 1}, {-50, 40}, {80, 80}, palette::kClose, "×", 36)
       ->gameObject()
       ->SetActive(false);
 
@@ -170,7 +167,7 @@ void BuildGameScene(Scene& s) {
   cont->transform().MakeRect();
   cont->transform().Rect().sizeDelta = kReferenceCanvas;
   cont->transform().SetLocalPosition({kReferenceCanvas.x / 2, kReferenceCanvas.y / 2, 0});
-  AddImage(cont, kOverlayColor);
+  AddImage(cont, palette::kOverlay);
   Transform* ct = &cont->transform();
   MakeLabel(s, ct, "ContinueLimitTxt", {0.5f, 0.5f}, {0, 330}, {500, 120}, "", 40);
   MakeLabel(s, ct, "ContinueInfo_jp", {0.5f, 0.5f}, {0, 130}, {680, 200},

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "content/palette.h"
 #include "content/ui_kit.h"
 #include "platform/engine.h"
 #include "platform/scene/scene.h"
@@ -12,9 +13,6 @@ using namespace ui;
 
 namespace {
 
-constexpr Color kRowColor{0.22f, 0.27f, 0.4f, 1};
-constexpr Color kLockGray{0.15f, 0.15f, 0.15f, 0.6f};
-constexpr Color kCloseColor{0.7f, 0.2f, 0.2f, 1};
 
 // Rows sit at (8.5, 547 − 130 k) from the container's centre: the container is as tall as the
 // six rows need above and below that centre, hung from the top of its scroll view.
@@ -27,7 +25,7 @@ GameObject* ItemRow(Scene& h, std::string_view path) {
   Transform& t = row->transform();
   t.MakeRect();
   t.Rect().sizeDelta = {690, 120};
-  AddImage(row, kRowColor, kRoundedSprite);
+  AddImage(row, palette::kRow, kRoundedSprite);
   AddImage(Box(h, &t, "Icon", {0, 0.5f}, {70, 0}, {90, 90}), Color::White());
   Text* label = MakeLabel(h, &t, "Txt1", {0.5f, 0.5f}, {-40, 0}, {360, 110}, "", 30);
   label->align = Text::Align::Left;
@@ -50,7 +48,7 @@ void BuildMugenPanel(Scene& s) {
   // The dungeon button's lock: a grey veil and a padlock, shown while the dungeon is closed.
   if (GameObject* btn = s.Find("Canvas/GameUI/BtnMugen")) {
     Transform* b = &btn->transform();
-    AddImage(Fill(s, b, "MugenLockGray"), kLockGray, kRoundedSprite)->raycastTarget = false;
+    AddImage(Fill(s, b, "MugenLockGray"), palette::kDisabled, kRoundedSprite)->raycastTarget = false;
     // The padlock stands beside the button, clear of its caption.
     AddText(Box(s, b, "MugenLock", {1, 0.5f}, {28, 0}, {48, 48}), "🔒", 32);
   }
@@ -60,12 +58,12 @@ void BuildMugenPanel(Scene& s) {
   Transform* p = &panel->transform();
   MakeLabel(s, p, "Title_jp", {0.5f, 1}, {0, -40}, {600, 70}, "飛び級", 40);
   MakeLabel(s, p, "Title_en", {0.5f, 1}, {0, -40}, {600, 70}, "Skipping class", 40);
-  MakeButton(s, p, "BtnClose", {1, 1}, {-50, -40}, {80, 80}, kCloseColor, "×", 36);
+  MakeButton(s, p, "BtnClose", {1, 1}, {-50, -40}, {80, 80}, palette::kClose, "×", 36);
   MakeLabel(s, p, "TxtCoin", {0, 1}, {200, -105}, {360, 50}, "", 30);
   MakeLabel(s, p, "TxtGem", {1, 1}, {-140, -105}, {240, 50}, "", 30);
   MakeLabel(s, p, "TxtMugenInfo", {0.5f, 0}, {0, 50}, {700, 60}, "", 22);
   GameObject* dialog = Box(s, p, "DialogMugen", {0.5f, 0.5f}, {0, 0}, {600, 400});
-  AddImage(dialog, kRowColor, kRoundedSprite);
+  AddImage(dialog, palette::kRow, kRoundedSprite);
   dialog->SetActive(false);
 
   GameObject* view = Box(s, p, "Scroll", {0.5f, 0.5f}, {0, -40}, {720, 800});

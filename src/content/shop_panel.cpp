@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/palette.h"
 #include "content/ui_kit.h"
 #include "data/shop_table.h"
 #include "platform/scene/scene.h"
@@ -12,10 +13,6 @@ using namespace ui;
 
 namespace {
 
-constexpr Color kItemColor{0.22f, 0.27f, 0.4f, 1};
-constexpr Color kLockColor{0, 0, 0, 0.85f};
-constexpr Color kMovieColor{0.93f, 0.36f, 0.2f, 1};
-constexpr Color kClearColor{1, 0.85f, 0.2f, 1};
 
 constexpr int kColumns = 2;
 constexpr Vec2 kItemSize{350, 140};
@@ -45,7 +42,7 @@ void BuildShopPanel(Scene& s) {
 
   // The free-video button; the game writes its caption "Txt".
   GameObject* movie = Box(s, p, "BtnMovie", {0.5f, 1}, {0, -180}, {440, 84});
-  AddImage(movie, kMovieColor, kRoundedSprite);
+  AddImage(movie, palette::kMovie, kRoundedSprite);
   movie->AddComponent<Button>();
   AddText(Box(s, &movie->transform(), "Icon", {0, 0.5f}, {44, 0}, {70, 70}), "▶", 40);
   AddText(Box(s, &movie->transform(), "Txt", {0.5f, 0.5f}, {41, -13.3f}, {340, 80}), "", 24);
@@ -56,14 +53,14 @@ void BuildShopPanel(Scene& s) {
     const float x = (i % kColumns == 0 ? -1 : 1) * (kItemSize.x / 2 + 5);
     const float y = -kItemStep / 2 - 5 - kItemStep * static_cast<float>(i / kColumns);
     GameObject* item = Box(s, list, kShopRows[i].btnName, {0.5f, 1}, {x, y}, kItemSize);
-    AddImage(item, kItemColor, kRoundedSprite);
+    AddImage(item, palette::kRow, kRoundedSprite);
     item->AddComponent<Button>();
     AddText(Fill(s, &item->transform(), "Txt", 10), "", 24);
     // Items from the third on open with play days; buying a locked item unlocks it, so the
     // lock lets presses through.
     if (i >= 2) {
       GameObject* lock = Fill(s, &item->transform(), "ShopLock");
-      AddImage(lock, kLockColor, kRoundedSprite)->raycastTarget = false;
+      AddImage(lock, palette::kLockVeil, kRoundedSprite)->raycastTarget = false;
       // The note sits in the tile's lower part, the item's name shows faintly above it.
       Text* lockTxt = AddText(Box(s, &lock->transform(), "LockTxt", {0.5f, 0}, {0, 30}, {kItemSize.x - 20, 44}), "", 24);
       lockTxt->wrap = false;  // one line, shrunk to the tile
@@ -72,7 +69,7 @@ void BuildShopPanel(Scene& s) {
     }
     if (i == 12 || i == 13) {
       GameObject* clear = Box(s, &item->transform(), "Clear", {1, 1}, {-50, -22}, {100, 40});
-      AddText(clear, "CLEAR", 24, kClearColor);
+      AddText(clear, "CLEAR", 24, palette::kStar);
       clear->SetActive(false);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "content/palette.h"
 #include "content/ui_kit.h"
 #include "data/team_table.h"
 #include "platform/scene/scene.h"
@@ -12,9 +13,6 @@ using namespace ui;
 
 namespace {
 
-constexpr Color kRowBg{0.2f, 0.24f, 0.34f, 0.95f};
-constexpr Color kLvBtn{0.96f, 0.56f, 0.16f, 1};
-constexpr Color kAllBtn{0.25f, 0.5f, 0.9f, 1};
 constexpr float kBtnX = 255;  // x of the two buttons
 
 const std::array<const char*, _teamLen> kTeamIcons = {"emoji/👧", "emoji/👩", "emoji/👱‍♀️",
@@ -34,14 +32,14 @@ GameObject* BuildLevelRow(Scene& s, Transform* parent, const std::string& name, 
   // centred on the row.
   GameObject* row = Box(s, parent, name, {0.5f, 1}, {0, y - pairY}, {720, height});
   Transform* r = &row->transform();
-  Picture(s, r, "Bg", {0, pairY}, {720, height - 4}, kRowBg, kRoundedSprite);
+  Picture(s, r, "Bg", {0, pairY}, {720, height - 4}, palette::kRow, kRoundedSprite);
   Picture(s, r, "Icon", {-300, pairY}, {96, 96}, Color::White(), iconSprite);
   Picture(s, r, "Hatena", {-300, pairY}, {96, 96}, Color::White(), "icon/question");
   Text* label = MakeLabel(s, r, "NameTxt", {0.5f, 0.5f}, {-20, pairY}, {440, height - 8}, "", 24);
   label->align = Text::Align::Left;
   const float gap = (height + 4) / 2;  // between the two buttons' centres
-  MakeButton(s, r, "BtnLv", {0.5f, 0.5f}, {kBtnX, pairY + gap / 2}, {170, gap - 8}, kLvBtn, "", 26);
-  MakeButton(s, r, "BtnAll", {0.5f, 0.5f}, {kBtnX, pairY - gap / 2}, {170, gap - 8}, kAllBtn, "MAX", 26);
+  MakeButton(s, r, "BtnLv", {0.5f, 0.5f}, {kBtnX, pairY + gap / 2}, {170, gap - 8}, palette::kAction, "", 26);
+  MakeButton(s, r, "BtnAll", {0.5f, 0.5f}, {kBtnX, pairY - gap / 2}, {170, gap - 8}, palette::kMax, "MAX", 26);
   GameObject* cover = Picture(s, r, "Cover", {0, pairY}, {720, height - 4}, {0.5f, 0.5f, 0.5f, 0}, kRoundedSprite);
   cover->GetComponent<Image>()->SetEnabled(false);
   return row;

@@ -70,7 +70,7 @@ void Com::InitAutoChara(int i0, float delay, float interval) {
   // 3. The buttons' centres, seen by the battle camera on the enemy's plane (z = 0).
   if (!_isInited_InitAutoChara) {
     Camera* cam = _camera3D.get();
-    CanvasFit fit = CanvasFit::Of(Camera::ScreenSize(), {750, 1334});
+    CanvasFit fit = CanvasFit::OfScreen();
     for (size_t b = 0; b < _BtnSkills.size(); ++b) {
       GameObject* btn = _BtnSkills[b].get();
       if (!btn || !cam) continue;
