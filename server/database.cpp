@@ -154,6 +154,10 @@ BoardView ReadBoard(Store& store, Board board, int64_t day, const std::string& u
         view.ownFlagged = own[0].Int(1) != 0;
         if (!view.ownFlagged) r.rank = RankOf(store, board, day, r.score);
         view.own = std::move(r);
+      } else if (auto player = store.Run(Stmt::kPlayerName, {uid}); !player.empty()) {
+        // Known from a snapshot but nothing on this board yet (a fresh player before the first
+        // stage, or a new day): the player stands at 0, behind every positive score.
+        view.own = BoardRow{uid, player[0].Text(0), 0, RankOf(store, board, day, 0)};
       }
     }
     store.Commit();

@@ -43,7 +43,7 @@ struct BoardRow {
 
 struct BoardView {
   std::vector<BoardRow> top;     // best first; equal scores keep who reached them first
-  std::optional<BoardRow> own;   // the asking player's row, if the player has one
+  std::optional<BoardRow> own;   // the asking player's row: its score, or 0 for a known player without one
   bool ownFlagged = false;       // the own row is hidden from everyone else
 };
 

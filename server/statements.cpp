@@ -180,6 +180,7 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
     set(Stmt::kOwnScore,
         "SELECT s.score, s.flagged, p.name FROM scores s JOIN players p ON p.uid = s.uid"
         " WHERE s.board = $1 AND s.day = $2 AND s.uid = $3");
+    set(Stmt::kPlayerName, "SELECT name FROM players WHERE uid = $1");
     set(Stmt::kInsertFlagged,
         "INSERT INTO flagged_uploads (uid, received_at, max_clear_stage, max_coin, day_progress, reason)"
         " VALUES ($1, $2, $3, $4, $5, $6)");

@@ -32,6 +32,7 @@ enum class Stmt {
   kRankAbove,
   kTopScores,
   kOwnScore,
+  kPlayerName,
   kInsertFlagged,
   kCountFlagged,
   kSeedPlayer,

@@ -68,6 +68,13 @@ TEST_P(ServerTest, BoardInJapaneseAndForAFreshPlayer) {
   // A player with a stage-0 first upload still sees the own row.
   UploadRanking("b000000002", "new", 0, 0, 0);
   EXPECT_EQ(TableRows(RankingPage("event", "b000000002")).back(), "*2|new|0 stages");
+  // A fresh player known only from the snapshot at the game's start stands at 0.
+  protocol::Form snap{{"p", m_settings.Get("user_form_token")}, {"uid", "b000000003"}, {"userName", "fresh"}};
+  auto r = PostForm(std::string(protocol::kSaveUserDataPath) + "?p=" + m_settings.Get("user_query_token"), snap);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 200) << r->body;
+  EXPECT_EQ(TableRows(RankingPage("event", "b000000003")),
+            (std::vector<std::string>{"1|たろう|12 stages", "2|new|0 stages", "*2|fresh|0 stages"}));
   // A player the server has not heard of sees the board and a note.
   std::string unknown = RankingPage("event", "b00000000f");
   EXPECT_NE(unknown.find("no record on this board yet"), std::string::npos);
