@@ -1,9 +1,13 @@
 #include "app/app.h"
 
+#include <SDL.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include "battle/com.h"
 #include "battle/splash.h"
+#include "core/save_notices.h"
 #include "content/boot_scene.h"
 #include "content/game_scene.h"
 #include "content/registry.h"
@@ -23,9 +27,18 @@ App::~App() {
 }
 
 bool App::Boot() {
-  m_prefs = PrefsStore::Open(m_options.dataDir);
+  PrefsOpenFailure failure;
+  m_prefs = PrefsStore::Open(m_options.dataDir, &failure);
   if (!m_prefs) {
-    LogLine("cannot use the save folder " + m_options.dataDir);
+    // Nothing was changed on disk; the player is told why in both languages and the game does
+    // not start, rather than play a session that could not be saved.
+    const Bilingual text = SaveOpenFailureNotice(failure);
+    std::fprintf(stderr, "%s\n%s\n", text.en.c_str(), text.jp.c_str());
+    std::fflush(stderr);
+    if (!m_options.headless && m_options.script.empty())
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, m_settings.Get("title_en", "Quorvane").c_str(),
+                               (text.en + "\n\n" + text.jp).c_str(), nullptr);
+    m_startFailure = text;
     return false;
   }
   for (auto& d : m_prefs->Damage()) m_notices.push_back(d);
@@ -70,7 +83,7 @@ bool App::Boot() {
     BindGameScene(*com, s);
   });
   for (auto& n : m_notices) LogLine(n);
-  for (auto& d : m_prefs->Damage()) e.facts.startNotices.push_back(d);
+  for (const PrefsDamage& d : m_prefs->Findings()) e.facts.startNotices.push_back(SaveDamageNotice(d));
   return e.scenes.Load("Boot");
 }
 

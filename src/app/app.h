@@ -33,8 +33,11 @@ class App {
   App(const AppOptions& options, const Settings& settings, DeviceClock& clock);
   ~App();
 
-  // False when the save folder cannot be used at all (the reason is logged).
+  // False when the save store cannot be used as it is (full disk, read-only, permission): the
+  // reason goes to stderr in both languages (and a message box in an interactive window) and
+  // stays in StartFailure(). Nothing on disk is changed then.
   bool Boot();
+  const Bilingual& StartFailure() const { return m_startFailure; }
   Engine& GetEngine() { return *m_engine; }
   PrefsStore* Prefs() { return m_prefs.get(); }
   Com* Controller() const;  // the main scene's controller once it exists
@@ -48,6 +51,7 @@ class App {
   std::unique_ptr<PrefsStore> m_prefs;
   std::unique_ptr<Engine> m_engine;
   std::vector<std::string> m_notices;
+  Bilingual m_startFailure;
 };
 
 // Where saves live when no --data-dir is given: $XDG_DATA_HOME/quorvane, else

@@ -13,6 +13,7 @@
 
 #include "battle/battle_state.h"
 #include "core/core_state.h"
+#include "core/save_state.h"
 #include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/timers.h"
@@ -39,6 +40,7 @@ using Action = std::function<void()>;
 class Com final : public Component,
                   public SaveKeys,
                   public CoreState,
+                  public SaveState,
                   public BattleState,
                   public DialogState,
                   public CurrencyState,
@@ -75,6 +77,7 @@ class Com final : public Component,
   void SaveLocalBool(std::string_view key, bool v);
   void FlushSave();
   PrefsStore& Store() const;
+#include "core/save_store_ops.inc"
 
   // --- Formatting, clocks, random picks, flags (core/com_format.cpp) -------------------
   static std::string AddComma(int64_t num, bool isCoin = false, bool isGem = false, bool isRemZero = false);
@@ -114,6 +117,8 @@ class Com final : public Component,
 
   // --- Start-up and screens (battle/startup.cpp) ------------------------------------------
   void InitFirstBoot();
+  bool HasFirstBootKeys();
+  void WriteFirstBootKeys(bool onlyMissing);
   void InitApp();
   void InitInterval60();
   void InitGame();

@@ -3,6 +3,7 @@
 #include "battle/battle_math.h"
 #include "battle/chara.h"
 #include "battle/com.h"
+#include "core/numbers.h"
 #include "platform/render/camera.h"
 #include "platform/tween/shortcuts.h"
 
@@ -187,7 +188,7 @@ void Com::OpAnime(Action callBack) {
 void Com::UpdateStageNo(int64_t addProgress, int64_t forceSaveStage, bool isDead) {
   // 1.
   if (forceSaveStage <= 0)
-    SaveLocalInt(_stageNo_str, LoadLocalInt(_stageNo_str, 0) + addProgress);
+    SaveLocalInt(_stageNo_str, SaturatingAdd(LoadLocalInt(_stageNo_str, 0), addProgress));
   else
     SaveLocalInt(_stageNo_str, forceSaveStage);
   // 2.
@@ -220,7 +221,7 @@ void Com::AddedTodayProgress() {
     SaveLocal(_todaysProgressDate_str, today);
     SaveLocalInt(_todayStart_str, LoadLocalInt(_stageNo_str, 0));
   } else {
-    progress = LoadLocalInt(_stageNo_str, 0) - LoadLocalInt(_todayStart_str, 0);
+    progress = SaturatingSub(LoadLocalInt(_stageNo_str, 0), LoadLocalInt(_todayStart_str, 0));
   }
   SaveLocalInt(_todaysProgress_str, progress);
   SaveLocalRanking(today, _todaysProgress_str);

@@ -2,6 +2,7 @@
 
 #include "battle/com.h"
 #include "battle/battle_math.h"
+#include "core/save_ranges.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs_store.h"
@@ -32,7 +33,7 @@ void Splash::Start() {
   e.tweens.DelayedCall(delay, [&e] { e.scenes.LoadAsync("Game"); });
   // 5. Advertising set-up: no ad layer yet.
   // 6. The stage and the next goal (a search without saving, from the first goal).
-  int64_t stageNo = store.GetInt("stageNo", 1);
+  int64_t stageNo = StoredIntInRange("stageNo", store.GetInt("stageNo", 1));
   int32_t searchStart = 0;
   int64_t next = checkClearRewardStage(stageNo, false, searchStart, nullptr, nullptr)[1];
   bool en = Com::_isE;

@@ -2,6 +2,7 @@
 // the main game screen.
 #include "battle/chara.h"
 #include "battle/com.h"
+#include "core/numbers.h"
 #include "data/name_emoji.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/camera.h"
@@ -28,6 +29,7 @@ void Com::Start() {
   // 3. A new scene sees the store fresh.
   _clearRewardStageArray_i = 0;
   _LoadLocalLongMap = {};
+  WatchSaveStore();
   // 4.
   SetActive(_DrinkAnimeImg, false);
   ClearTutorialCallbacks();
@@ -69,20 +71,22 @@ void Com::Start() {
 // A damaged save that was set aside is told to the player once, in front of everything.
 void Com::ShowStartNotices() {
   auto& notices = engine().facts.startNotices;
-  for (const std::string& n : notices)
-    ShowDialog(std::string(_isE ? "<size=40>The saved data could not be read.\nThe game starts fresh; the old file "
-                                  "was kept.</size>\n\n<size=26>"
-                                : "<size=40>セーブデータを読み込めませんでした。\n元のファイルは残して、新しく始めます。</"
-                                  "size>\n\n<size=26>") +
-                   n + "</size>",
-               nullptr, "", 0.4f, -1, true);
+  for (const Bilingual& n : notices)
+    ShowDialog("<size=30>" + n.In(_isE) + "</size>", nullptr, "", 0.4f, -1, true);
   notices.clear();
 }
 
 void Com::InitFirstBoot() {
-  int64_t n = LoadLocalInt(_bootCount_str, 0);
-  SaveLocalInt(_bootCount_str, n + 1);
-  if (n != 0) {
+  const int64_t n = LoadLocalInt(_bootCount_str, 0);
+  // A later boot is recognised from the first-boot keys too: a lost or damaged "bootCount"
+  // must never run first boot over a save.
+  const bool isLaterBoot = n != 0 || HasFirstBootKeys();
+  // One transaction: a start killed half-way leaves all of these writes or none of them.
+  Store().Begin();
+  SaveLocalInt(_bootCount_str, SaturatingAdd(n, 1));
+  WriteFirstBootKeys(isLaterBoot);
+  Store().Commit();
+  if (isLaterBoot) {
     std::string lang = LoadLocal(_lang_str);
     _isE = (lang.empty() ? std::string("jp") : lang) == "en";
     // The server check: whichever of the loading time-out and the offline-earnings check
@@ -92,25 +96,49 @@ void Com::InitFirstBoot() {
     ShowResumeBonuse([this] { InitGame(); });
   } else {
     _isFirstBootSession = true;
-    SaveLocalInt(_realBossStage_str, 1);
-    SaveLocalInt(Key(_charaLv_str, 0), 1);
-    SaveLocalInt(Key(_skillLv_str, 0), 1);
+    showFirstGame();
+  }
+  FlushSave();
+}
+
+namespace {
+// Every key the first boot writes besides "bootCount"; nothing else writes them before it.
+constexpr std::string_view kFirstBootKeys[] = {"realBossStage", "charaLv0", "skillLv0", "lang",
+                                               "uid", "userName", "firstBootDate", "totalPlayTime",
+                                               "stageNo", "stageRanking", "suspendStartSec"};
+}  // namespace
+
+bool Com::HasFirstBootKeys() {
+  for (std::string_view k : kFirstBootKeys)
+    if (IsExistSave(k)) return true;
+  return false;
+}
+
+// The first-boot values. With onlyMissing (a later boot) only the keys the store lacks are
+// written — a start that an older version lost half-way is completed, and progress is never
+// overwritten.
+void Com::WriteFirstBootKeys(bool onlyMissing) {
+  auto write = [&](std::string_view key) { return !onlyMissing || !IsExistSave(key); };
+  if (write(_realBossStage_str)) SaveLocalInt(_realBossStage_str, 1);
+  if (write(Key(_charaLv_str, 0))) SaveLocalInt(Key(_charaLv_str, 0), 1);
+  if (write(Key(_skillLv_str, 0))) SaveLocalInt(Key(_skillLv_str, 0), 1);
+  if (write(_lang_str)) {
     SaveLocal(_lang_str, IsJpDevice() ? "jp" : "en");
     _isE = LoadLocal(_lang_str) == "en";
-    SaveLocal(_uid_str, GetUID(10));
+  }
+  if (write(_uid_str)) SaveLocal(_uid_str, GetUID(10));
+  if (write(_userName_str)) {
     const auto& emoji = kNameEmoji;
     std::string name(emoji[static_cast<size_t>(engine().random.Range(0, static_cast<int32_t>(emoji.size())))]);
     name += "Student";
     name += std::to_string(engine().random.Range(1, 10000));
     SaveLocal(_userName_str, name);
-    SaveLocal(_firstBootDate_str, FormatFirstBootDate(GetUnixTime()));
-    SaveLocalInt(_totalPlayTime_str, 1);
-    SaveLocalInt(_stageNo_str, 1);
-    SaveLocal(_stageRanking_str, GetYMD(true) + "\t0");
-    SaveLocalInt(_suspendStartSec_str, GetUnixTime());
-    showFirstGame();
   }
-  FlushSave();
+  if (write(_firstBootDate_str)) SaveLocal(_firstBootDate_str, FormatFirstBootDate(GetUnixTime()));
+  if (write(_totalPlayTime_str)) SaveLocalInt(_totalPlayTime_str, 1);
+  if (write(_stageNo_str)) SaveLocalInt(_stageNo_str, 1);
+  if (write(_stageRanking_str)) SaveLocal(_stageRanking_str, GetYMD(true) + "\t0");
+  if (write(_suspendStartSec_str)) SaveLocalInt(_suspendStartSec_str, GetUnixTime());
 }
 
 void Com::InitApp() {

@@ -30,6 +30,12 @@ class WebViewHost;
 class ShareService;
 class AudioDevice;
 
+// A text in both languages; the game picks one when it shows it.
+struct Bilingual {
+  std::string en, jp;
+  const std::string& In(bool english) const { return english ? en : jp; }
+};
+
 // Facts about the device and build that the game asks for.
 struct AppFacts {
   std::string systemLanguage = "English";  // as the engine names it: "Japanese", "English", ...
@@ -42,7 +48,7 @@ struct AppFacts {
   bool headless = false;
   bool internetReachable = true;
   // Problems found while starting (a damaged save set aside), to be shown to the player once.
-  std::vector<std::string> startNotices;
+  std::vector<Bilingual> startNotices;
 };
 
 class Engine {

@@ -4,14 +4,18 @@
 #include <sodium.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <chrono>
 
 #include "platform/log.h"
+#include "platform/prefs/wal_check.h"
+#include "platform/prefs/wal_syncer.h"
 
 namespace qv {
 namespace fs = std::filesystem;
@@ -33,6 +37,60 @@ constexpr size_t kTag = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr size_t kHeader = 5;
 // SQLite's default blob limit, less the box overhead; larger values are refused.
 constexpr size_t kMaxPlain = 1'000'000'000 - kNonce - kTag;
+// The log is checkpointed off the main thread once it holds kSoftLogFrames frames (512 KiB of
+// 4 KiB pages), or 0.5 s after a commit, and cut back to kLogBytes after; past kHardLogFrames (a
+// burst of writes faster than the disk syncs) the writer checkpoints itself, so the log never
+// grows without bound.
+constexpr int kSoftLogFrames = 128;
+constexpr int kHardLogFrames = 512;
+constexpr const char* kLogBytes = "1048576";
+
+PrefsOpenFailure::Kind KindOfErrno(int e) {
+  using K = PrefsOpenFailure::Kind;
+  switch (e) {
+    case ENOSPC: case EDQUOT: return K::DiskFull;
+    case EROFS: return K::ReadOnly;
+    case EACCES: case EPERM: return K::Permission;
+    default: return K::Unusable;
+  }
+}
+
+void Fail(PrefsOpenFailure* f, PrefsOpenFailure::Kind kind, const fs::path& path,
+          std::string detail) {
+  f->kind = kind;
+  f->path = path.string();
+  f->detail = std::move(detail);
+}
+
+void FailErrno(PrefsOpenFailure* f, int e, const fs::path& path, const std::string& what) {
+  Fail(f, KindOfErrno(e), path, what + ": " + std::strerror(e));
+}
+
+// SQLite often reports a refusing environment only as "unable to open" or "I/O error"; the
+// folder itself says which it is.
+void RefineByFolder(PrefsOpenFailure* f, const fs::path& dir) {
+  if (f->kind != PrefsOpenFailure::Kind::Unusable) return;
+  struct statvfs vfs {};
+  if (::statvfs(dir.c_str(), &vfs) == 0) {
+    if (vfs.f_flag & ST_RDONLY) {
+      f->kind = PrefsOpenFailure::Kind::ReadOnly;
+      return;
+    }
+    if (vfs.f_bavail == 0) {
+      f->kind = PrefsOpenFailure::Kind::DiskFull;
+      return;
+    }
+  }
+  if (::access(dir.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM))
+    f->kind = PrefsOpenFailure::Kind::Permission;
+}
+
+// Files of the store are the player's alone; older versions made them 0644.
+void MakePrivate(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0077) != 0)
+    ::chmod(p.c_str(), st.st_mode & 0700);
+}
 
 void PutLE(std::string& out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
@@ -85,21 +143,71 @@ fs::path FreeAsideName(const fs::path& file) {
 
 // Renames `file` aside, with SQLite's companions: committed data may still sit in the -wal file,
 // and a stale one left behind would be replayed into the fresh database. Absent file: true, empty.
-bool MoveAside(const fs::path& file, fs::path* aside) {
+// Renaming keeps the bytes and the mode (0600) as they are.
+bool MoveAside(const fs::path& file, fs::path* aside, PrefsOpenFailure* failure) {
   aside->clear();
   if (!Exists(file)) return true;
   const fs::path to = FreeAsideName(file);
   for (const char* companion : {"", "-wal", "-shm"}) {
     const fs::path from = WithSuffix(file, companion);
     if (!Exists(from)) continue;
-    std::error_code ec;
-    fs::rename(from, WithSuffix(to, companion), ec);
-    if (ec) {
-      LogLine("prefs: cannot set aside " + from.string() + ": " + ec.message());
+    if (::rename(from.c_str(), WithSuffix(to, companion).c_str()) != 0) {
+      FailErrno(failure, errno, from, "cannot set aside");
       return false;
     }
   }
   *aside = to;
+  return true;
+}
+
+// Copies `from` to a new file `to` (mode 0600), synced. False when `from` is absent.
+bool CopyPrivate(const fs::path& from, const fs::path& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  bool ok = out >= 0;
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      ok = w > 0;
+      if (ok) done += w;
+    }
+  }
+  ok = ok && ::fsync(out) == 0;
+  if (out >= 0) ok = ::close(out) == 0 && ok;
+  ::close(in);
+  if (!ok) ::unlink(to.c_str());
+  return ok;
+}
+
+// Creates the folder (its parents as usual) private to the player; an existing folder is used as
+// it is, since it may be one the player chose for other things too.
+bool MakeFolder(const fs::path& dir, PrefsOpenFailure* failure) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    Fail(failure, PrefsOpenFailure::Kind::Unusable, dir, "not a folder");
+    return false;
+  }
+  std::error_code ec;
+  if (dir.has_parent_path() && !dir.parent_path().empty()) fs::create_directories(dir.parent_path(), ec);
+  if (ec) {
+    FailErrno(failure, ec.value(), dir.parent_path(), "cannot create the folder");
+    return false;
+  }
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    FailErrno(failure, errno, dir, "cannot create the folder");
+    return false;
+  }
+  ::chmod(dir.c_str(), 0700);
   return true;
 }
 
@@ -145,10 +253,19 @@ constexpr const char* kSchema =
 
 // Builds an empty database under a temporary name and renames it into place, so that prefs.db,
 // once it exists, always holds the schema: an empty or table-less prefs.db is damage.
-bool CreateDatabase(const fs::path& path, std::string* why) {
+// SQLite gives the log and shared-memory files the mode of the database, so creating the file
+// 0600 first keeps all three private.
+bool CreateDatabase(const fs::path& path, PrefsOpenFailure* failure, std::string* why) {
   const fs::path tmp = WithSuffix(path, ".new");
   std::error_code ec;
   for (const char* companion : {"", "-wal", "-shm"}) fs::remove(WithSuffix(tmp, companion), ec);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    FailErrno(failure, errno, tmp, "cannot create the database");
+    *why = failure->detail;
+    return false;
+  }
+  ::close(fd);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
@@ -159,7 +276,38 @@ bool CreateDatabase(const fs::path& path, std::string* why) {
   }
   if (rc == SQLITE_OK) fs::rename(tmp, path, ec);
   if (ec) *why = ec.message();
-  return rc == SQLITE_OK && !ec;
+  if (rc != SQLITE_OK || ec) {
+    // Creating an empty database fails for the environment only (space, rights).
+    Fail(failure, rc == SQLITE_FULL ? PrefsOpenFailure::Kind::DiskFull
+                                    : ec ? KindOfErrno(ec.value()) : PrefsOpenFailure::Kind::Unusable,
+         path, *why);
+    for (const char* companion : {"", "-wal", "-shm"}) fs::remove(WithSuffix(tmp, companion), ec);
+    return false;
+  }
+  return true;
+}
+
+// Classifies a SQLite failure: damage is in the file's bytes; everything else (space, rights, a
+// read-only mount, locks, memory, I/O) is the environment, and leaves the files alone.
+bool IsDamage(int code) {
+  if (code == SQLITE_IOERR_SHORT_READ) return true;  // a file cut short
+  switch (code & 0xff) {
+    case SQLITE_CORRUPT: case SQLITE_NOTADB: case SQLITE_FORMAT: case SQLITE_ERROR:
+    case SQLITE_MISMATCH: case SQLITE_SCHEMA: case SQLITE_RANGE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+PrefsOpenFailure::Kind KindOfSqlite(int code, int sysErrno) {
+  using K = PrefsOpenFailure::Kind;
+  switch (code & 0xff) {
+    case SQLITE_FULL: return K::DiskFull;
+    case SQLITE_READONLY: return K::ReadOnly;
+    case SQLITE_PERM: case SQLITE_AUTH: return K::Permission;
+    default: return sysErrno ? KindOfErrno(sysErrno) : K::Unusable;
+  }
 }
 
 }  // namespace
@@ -168,55 +316,75 @@ PrefsStore::PrefsStore(fs::path dir) : m_dir(std::move(dir)) {}
 
 PrefsStore::~PrefsStore() {
   Flush();
+  if (m_db) sqlite3_wal_hook(m_db, nullptr, nullptr);
+  m_syncer.reset();  // its last sync puts every commit on the disk
+  // A clean close checkpoints and removes the log, as SQLite does by default; only a store
+  // that failed to open closes without touching its files.
+  if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   CloseDatabase();
   sodium_memzero(m_idKey.data(), m_idKey.size());
   sodium_memzero(m_sealKey.data(), m_sealKey.size());
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir) {
+std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir, PrefsOpenFailure* failure) {
+  PrefsOpenFailure local;
+  PrefsOpenFailure* f = failure ? failure : &local;
+  *f = {};
+  auto refuse = [&]() -> std::unique_ptr<PrefsStore> {
+    if (f->kind == PrefsOpenFailure::Kind::None) f->kind = PrefsOpenFailure::Kind::Unusable;
+    RefineByFolder(f, fs::is_directory(dir) ? dir : dir.parent_path());
+    LogLine("prefs: cannot use " + f->path + ": " + f->detail);
+    return nullptr;
+  };
   try {
     if (sodium_init() < 0) {
-      LogLine("prefs: libsodium failed to initialise");
-      return nullptr;
+      Fail(f, PrefsOpenFailure::Kind::Unusable, dir, "libsodium failed to initialise");
+      return refuse();
     }
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-      LogLine("prefs: cannot create " + dir.string() + ": " + ec.message());
-      return nullptr;
+    if (dir.empty()) {
+      Fail(f, PrefsOpenFailure::Kind::Unusable, dir, "no folder given");
+      return refuse();
     }
+    if (!MakeFolder(dir, f)) return refuse();
     std::unique_ptr<PrefsStore> store(new PrefsStore(dir));
-    if (!store->LoadKey()) return nullptr;
+    if (!store->LoadKey(f)) return refuse();
     std::string why;
-    DbState state = store->OpenDatabase(&why);
+    DbState state = store->OpenDatabase(f, &why);
     if (state == DbState::Damaged) {
-      store->CloseDatabase();
+      store->CloseDatabase();  // no checkpoint on close: the files go aside as they were found
       fs::path aside;
-      if (!MoveAside(dir / kDbName, &aside)) return nullptr;
-      store->Report("The saved data could not be read; it was kept as \"" +
+      if (!MoveAside(dir / kDbName, &aside, f)) return refuse();
+      store->Report({PrefsDamage::Kind::DatabaseSetAside, "\"" + aside.filename().string() + "\""},
+                    "The saved data could not be read; it was kept as \"" +
                         aside.filename().string() + "\" and the game starts fresh.",
                     why);
-      state = store->OpenDatabase(&why);
+      state = store->OpenDatabase(f, &why);
     }
     if (state != DbState::Ok) {
-      LogLine("prefs: cannot open " + (dir / kDbName).string() + ": " + why);
-      return nullptr;
+      store->CloseDatabase();
+      if (f->kind == PrefsOpenFailure::Kind::None)
+        Fail(f, PrefsOpenFailure::Kind::Unusable, dir / kDbName, why);
+      return refuse();
     }
+    store->StartSyncer();
     return store;
   } catch (const std::exception& e) {
-    LogLine(std::string("prefs: open failed: ") + e.what());
-    return nullptr;
+    Fail(f, PrefsOpenFailure::Kind::Unusable, dir, std::string("open failed: ") + e.what());
+    return refuse();
   }
 }
 
-void PrefsStore::Report(const std::string& sentence, const std::string& detail) {
+void PrefsStore::Report(PrefsDamage finding, const std::string& sentence, const std::string& detail) {
   LogLine("prefs: " + sentence + (detail.empty() ? "" : " (" + detail + ")"));
   m_damage.push_back(sentence);
+  m_findings.push_back(std::move(finding));
 }
 
-// Reads the master key, or makes one when none is usable. A database whose key is gone can never
-// be read again, so it is set aside too. False only when the folder cannot be written.
-bool PrefsStore::LoadKey() {
+// Reads the master key, or makes one when none exists. A key file of the wrong length is damage:
+// it and the database it served (which can never be read again) are set aside. A key that
+// cannot be read or written (rights, space, a read-only folder) is the environment: nothing is
+// touched and Open fails.
+bool PrefsStore::LoadKey(PrefsOpenFailure* failure) {
   const fs::path keyPath = m_dir / kKeyName;
   const fs::path dbPath = m_dir / kDbName;
   std::array<unsigned char, kKeyBytes + 1> buf{};  // one spare byte to see an overlong file
@@ -224,24 +392,34 @@ bool PrefsStore::LoadKey() {
   bool haveKey = false;
   int fd = ::open(keyPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
+    errno = 0;
     const size_t got = ReadUpTo(fd, buf.data(), buf.size());
+    const int readErrno = errno;
     ::close(fd);
+    if (got < buf.size() && readErrno != 0) {
+      FailErrno(failure, readErrno, keyPath, "cannot read the key");
+      return false;
+    }
     haveKey = got == kKeyBytes;
     if (!haveKey) problem = "the key file is " + std::to_string(got) + " bytes long";
+    MakePrivate(keyPath);
   } else if (errno != ENOENT) {
-    problem = std::string("the key file cannot be read: ") + std::strerror(errno);
+    FailErrno(failure, errno, keyPath, "cannot open the key");
+    return false;
   } else if (Exists(dbPath)) {
     problem = "the key file is missing";
   }
 
   if (!problem.empty()) {
     fs::path keyAside, dbAside;
-    if (!MoveAside(keyPath, &keyAside) || !MoveAside(dbPath, &dbAside)) return false;
+    if (!MoveAside(keyPath, &keyAside, failure) || !MoveAside(dbPath, &dbAside, failure))
+      return false;
     std::string kept;
     if (!keyAside.empty()) kept = "\"" + keyAside.filename().string() + "\"";
     if (!dbAside.empty())
       kept += (kept.empty() ? "\"" : " and \"") + dbAside.filename().string() + "\"";
-    Report(std::string("The key of the saved data ") +
+    Report({keyAside.empty() ? PrefsDamage::Kind::KeyMissing : PrefsDamage::Kind::KeyDamaged, kept},
+           std::string("The key of the saved data ") +
                (keyAside.empty() ? "was missing" : "was damaged") +
                (kept.empty() ? "" : "; the old files were kept as " + kept) +
                " and the game starts fresh.",
@@ -250,7 +428,7 @@ bool PrefsStore::LoadKey() {
   if (!haveKey) {
     randombytes_buf(buf.data(), kKeyBytes);
     if (!WriteKeyFile(keyPath, buf.data())) {
-      LogLine("prefs: cannot write " + keyPath.string() + ": " + std::strerror(errno));
+      FailErrno(failure, errno, keyPath, "cannot write the key");
       sodium_memzero(buf.data(), buf.size());
       return false;
     }
@@ -262,33 +440,52 @@ bool PrefsStore::LoadKey() {
   return true;
 }
 
+// A log whose damage can be seen is copied aside with its database before SQLite reads it (and
+// would drop the damaged frames and everything after them); the store goes on with what the log
+// holds up to the damage, and the log is cut back once open so the damage is told once.
+void PrefsStore::KeepDamagedLog(const std::string& why) {
+  const fs::path db = m_dir / kDbName;
+  const fs::path aside = FreeAsideName(db);
+  const bool kept = CopyPrivate(db, aside) && CopyPrivate(WithSuffix(db, "-wal"), WithSuffix(aside, "-wal"));
+  Report({PrefsDamage::Kind::LogDamaged, kept ? "\"" + aside.filename().string() + "\"" : ""},
+         kept ? "The latest saved progress could not be read and may be lost; a copy of the saved "
+                "data was kept as \"" + aside.filename().string() + "\"."
+              : "The latest saved progress could not be read and may be lost.",
+         why + (kept ? "" : "; the copy failed"));
+  m_cutLog = true;
+}
+
 // Opens prefs.db and loads every row that authenticates. Damaged: the file as a whole is
 // unusable and should be set aside; rows that fail alone are dropped here after a copy is kept.
-PrefsStore::DbState PrefsStore::OpenDatabase(std::string* why) {
+// Unwritable: the environment refuses (reason in *failure); nothing was changed.
+PrefsStore::DbState PrefsStore::OpenDatabase(PrefsOpenFailure* failure, std::string* why) {
   m_values.clear();
+  m_cutLog = false;
   const fs::path dbPath = m_dir / kDbName;
   std::error_code ec;
   if (!Exists(dbPath)) {
-    if (!CreateDatabase(dbPath, why)) return DbState::Unwritable;
-  } else if (fs::file_size(dbPath, ec) == 0) {
+    if (!CreateDatabase(dbPath, failure, why)) return DbState::Unwritable;
+  } else if (fs::file_size(dbPath, ec) == 0 && !ec) {
     *why = "the file is empty";
     return DbState::Damaged;
   }
+  for (const char* companion : {"", "-wal", "-shm"}) MakePrivate(WithSuffix(dbPath, companion));
+  if (std::string walWhy; WalIsDamaged(WithSuffix(dbPath, "-wal"), &walWhy)) KeepDamagedLog(walWhy);
+
   int rc = sqlite3_open_v2(dbPath.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) {
     *why = sqlite3_errstr(rc);
+    Fail(failure, KindOfSqlite(rc, m_db ? sqlite3_system_errno(m_db) : 0), dbPath, *why);
     return DbState::Unwritable;
   }
-  // Environment problems keep the file where it is; anything else means the file is bad.
+  // Closing must not checkpoint until the store is known good: a file set aside stays as found,
+  // with its log beside it. The destructor turns this off again.
+  sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   auto fail = [&](int code) {
     *why = sqlite3_errmsg(m_db);
-    switch (code & 0xff) {
-      case SQLITE_CANTOPEN: case SQLITE_READONLY: case SQLITE_PERM: case SQLITE_FULL:
-      case SQLITE_NOMEM: case SQLITE_BUSY: case SQLITE_LOCKED:
-        return DbState::Unwritable;
-      default:
-        return DbState::Damaged;
-    }
+    if (IsDamage(code)) return DbState::Damaged;
+    Fail(failure, KindOfSqlite(code, sqlite3_system_errno(m_db)), dbPath, *why);
+    return DbState::Unwritable;
   };
   auto pragma = [&](const char* sql, std::string* result) {
     sqlite3_stmt* st = nullptr;
@@ -301,16 +498,19 @@ PrefsStore::DbState PrefsStore::OpenDatabase(std::string* why) {
     sqlite3_finalize(st);
     return code;
   };
-  if (sqlite3_db_readonly(m_db, "main") == 1) {
-    *why = "the file is read-only";
-    return DbState::Unwritable;
-  }
   // Nothing is written before the file is known to be ours, so a file set aside is as found.
   std::string result;
   if ((rc = pragma("PRAGMA quick_check", &result)) != SQLITE_OK) return fail(rc);
   if (result != "ok") {
     *why = "integrity check: " + result;
     return DbState::Damaged;
+  }
+  // Known only once the header has been read: a file SQLite will only read (a read-only file,
+  // or a header asking for a newer writer) plays a session whose every write would fail.
+  if (sqlite3_db_readonly(m_db, "main") == 1) {
+    *why = "the database opens read-only";
+    Fail(failure, PrefsOpenFailure::Kind::ReadOnly, dbPath, *why);
+    return DbState::Unwritable;
   }
 
   sqlite3_stmt* select = nullptr;
@@ -339,9 +539,20 @@ PrefsStore::DbState PrefsStore::OpenDatabase(std::string* why) {
   if ((rc = pragma("PRAGMA journal_mode=WAL", &result)) != SQLITE_OK) return fail(rc);
   if (result != "wal") {
     *why = "WAL mode refused (" + result + ")";
+    Fail(failure, PrefsOpenFailure::Kind::Unusable, dbPath, *why);
     return DbState::Unwritable;
   }
-  if ((rc = sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+  // A commit reaches the operating system, not the disk: the syncer thread does that. Until it
+  // runs (or if it cannot start) every commit is synced here.
+  const std::string settings = std::string("PRAGMA synchronous=FULL; PRAGMA journal_size_limit=") +
+                               kLogBytes + ";";
+  if ((rc = sqlite3_exec(m_db, settings.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc);
+  // A write at open: a store that cannot write is found now, not one refused write at a time.
+  std::string version;
+  if ((rc = pragma("PRAGMA user_version", &version)) != SQLITE_OK) return fail(rc);
+  const std::string probe = "PRAGMA user_version=" + version;
+  if ((rc = sqlite3_exec(m_db, probe.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail(rc);
 
   if ((rc = sqlite3_prepare_v3(m_db, "INSERT OR REPLACE INTO kv(id, box) VALUES(?1, ?2)", -1,
@@ -351,15 +562,68 @@ PrefsStore::DbState PrefsStore::OpenDatabase(std::string* why) {
     return fail(rc);
 
   if (!bad.empty()) DropDamagedRows(bad);
+  if (m_cutLog) sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   return DbState::Ok;
+}
+
+int PrefsStore::OnCommit(void* self, sqlite3*, const char*, int frames) {
+  auto* store = static_cast<PrefsStore*>(self);
+  store->m_syncer->Committed();
+  // Asked once per crossing: a syncer asked at every commit would hold the checkpoint lock
+  // all the time, and the writer's own checkpoint below could never run.
+  if (frames < kSoftLogFrames) {
+    store->m_syncAsked = false;
+  } else if (!store->m_syncAsked) {
+    store->m_syncAsked = true;
+    store->m_syncer->SyncNow();
+  }
+  if (frames >= kHardLogFrames) store->m_logTooLong = true;  // see CheckpointIfLogTooLong
+  return SQLITE_OK;
+}
+
+// Only a burst of writes faster than the background sync gets here: the writer checkpoints the
+// log itself once the statement is done and cuts it to nothing. A background checkpoint in
+// progress makes it give up at once; the next commit tries again.
+void PrefsStore::CheckpointIfLogTooLong() {
+  if (!m_logTooLong || m_batchDepth > 0) return;
+  m_logTooLong = false;
+  sqlite3_busy_timeout(m_db, 2000);
+  sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(m_db, 0);
+}
+
+// With the syncer running, commits stop waiting for the disk; without it they keep syncing here.
+bool PrefsStore::StartSyncer() {
+  std::string why;
+  m_syncer = WalSyncer::Start(m_dir / kDbName, &why);
+  if (!m_syncer) {
+    LogLine("prefs: no background sync (" + why + "); every write waits for the disk");
+    sqlite3_wal_autocheckpoint(m_db, kSoftLogFrames);
+    return false;
+  }
+  sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  sqlite3_wal_hook(m_db, OnCommit, this);  // replaces the checkpoint-on-commit hook
+  return true;
+}
+
+void PrefsStore::SyncSoon() {
+  if (m_syncer) m_syncer->SyncNow();
+}
+
+bool PrefsStore::WaitSynced(double seconds) {
+  if (!m_syncer) return true;  // every commit was synced as it was made
+  return m_syncer->WaitSynced(std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)));
 }
 
 // The rows are deleted only once a copy of the whole database is safely beside it.
 void PrefsStore::DropDamagedRows(const std::vector<std::string>& ids) {
   const fs::path aside = FreeAsideName(m_dir / kDbName);
   sqlite3* copy = nullptr;
-  int rc = sqlite3_open_v2(aside.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = SQLITE_CANTOPEN;
+  if (const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
+    ::close(fd);
+    rc = sqlite3_open_v2(aside.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+  }
   if (rc == SQLITE_OK) {
     sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_db, "main");
     rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(copy);
@@ -369,7 +633,7 @@ void PrefsStore::DropDamagedRows(const std::vector<std::string>& ids) {
   const std::string count = std::to_string(ids.size());
   const std::string what = ids.size() == 1 ? "1 saved value was" : count + " saved values were";
   if (rc != SQLITE_DONE) {
-    Report(what + " damaged and could not be read.",
+    Report({PrefsDamage::Kind::RowsUnreadable, "", ids.size()}, what + " damaged and could not be read.",
            "copy to " + aside.string() + " failed, rows left in place");
     return;
   }
@@ -379,7 +643,8 @@ void PrefsStore::DropDamagedRows(const std::vector<std::string>& ids) {
     if (sqlite3_step(m_delete) == SQLITE_DONE) ++dropped;
     sqlite3_reset(m_delete);
   }
-  Report(what + " damaged and could not be read; a copy of the saved data was kept as \"" +
+  Report({PrefsDamage::Kind::RowsDropped, "\"" + aside.filename().string() + "\"", ids.size()},
+         what + " damaged and could not be read; a copy of the saved data was kept as \"" +
              aside.filename().string() + "\".",
          std::to_string(dropped) + " of " + count + " rows dropped");
 }
@@ -457,8 +722,7 @@ bool PrefsStore::Unseal(const std::string& idBlob, const std::string& box, std::
   return sodium_memcmp(expect.data(), idBlob.data(), expect.size()) == 0;
 }
 
-// One autocommit statement: its own transaction, durable (synchronous=FULL) when it returns.
-bool PrefsStore::WriteRow(std::string_view key, const Value* v) {
+int PrefsStore::StepRow(std::string_view key, const Value* v) {
   const RowId id = IdOf(key);
   sqlite3_stmt* st = v ? m_upsert : m_delete;
   std::string box;
@@ -470,10 +734,84 @@ bool PrefsStore::WriteRow(std::string_view key, const Value* v) {
   const int rc = sqlite3_step(st);
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
-  if (rc == SQLITE_DONE) return true;
+  return rc;
+}
+
+// One autocommit statement: its own transaction, committed when it returns (or staged in the
+// open batch). A write refused for space or I/O is tried once more after a checkpoint: once the
+// log is copied into the database, the next commit reuses the log from its start instead of
+// growing it.
+bool PrefsStore::WriteRow(std::string_view key, const Value* v) {
+  if (!m_db || (m_batchDepth > 0 && m_batchFailed)) return false;
+  int rc = StepRow(key, v);
+  const int primary = rc & 0xff;
+  if (rc != SQLITE_DONE && m_batchDepth == 0 && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
+    sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    rc = StepRow(key, v);
+    // A connection that met a full disk goes on refusing after space is back; a new one does
+    // not. Tried rarely, so that writes on a disk still full stay cheap.
+    if (rc != SQLITE_DONE && Reconnect()) rc = StepRow(key, v);
+  }
+  if (rc == SQLITE_DONE) {
+    if (m_batchDepth > 0) m_batchKeys.emplace(key);
+    CheckpointIfLogTooLong();
+    if (m_writeHook) m_writeHook();
+    return true;
+  }
+  if (m_batchDepth > 0) m_batchFailed = true;
   LogLine(std::string("prefs: write failed, kept in memory until a flush succeeds: ") +
-          sqlite3_errmsg(m_db));
+          sqlite3_errmsg(m_db) + " (" + std::to_string(sqlite3_extended_errcode(m_db)) + ")");
   return false;
+}
+
+bool PrefsStore::Reconnect() {
+  const auto now = std::chrono::steady_clock::now();
+  struct statvfs vfs {};
+  const bool space = ::statvfs(m_dir.c_str(), &vfs) == 0 &&
+                     static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize >= 64 * 1024;
+  // At once when space came back since the last try, else at most once a second.
+  if (now - m_lastReconnect < std::chrono::seconds(1) && !(space && !m_lastReconnectHadSpace))
+    return false;
+  m_lastReconnect = now;
+  m_lastReconnectHadSpace = space;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* del = nullptr;
+  const std::string settings = std::string("PRAGMA synchronous=") + (m_syncer ? "NORMAL" : "FULL") +
+                               "; PRAGMA journal_size_limit=" + kLogBytes + ";";
+  bool ok = sqlite3_open_v2((m_dir / kDbName).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, settings.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO kv(id, box) VALUES(?1, ?2)", -1,
+                               SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v3(db, "DELETE FROM kv WHERE id = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                               &del, nullptr) == SQLITE_OK;
+  if (!ok) {
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(del);
+    sqlite3_close(db);
+    return false;
+  }
+  CloseDatabase();
+  m_db = db;
+  m_upsert = upsert;
+  m_delete = del;
+  if (m_syncer)
+    sqlite3_wal_hook(m_db, OnCommit, this);
+  else
+    sqlite3_wal_autocheckpoint(m_db, kSoftLogFrames);
+  return true;
+}
+
+void PrefsStore::Wrote(std::string_view key, bool written) {
+  auto unsaved = m_unsaved.find(key);
+  if (written) {
+    if (unsaved != m_unsaved.end()) m_unsaved.erase(unsaved);
+    return;
+  }
+  if (unsaved != m_unsaved.end()) return;
+  if (m_unsaved.empty()) ++m_saveFailures;
+  m_unsaved.emplace(key);
 }
 
 void PrefsStore::Put(std::string_view key, Value v) {
@@ -484,15 +822,13 @@ void PrefsStore::Put(std::string_view key, Value v) {
       return;
     }
     auto it = m_values.find(key);
-    auto unsaved = m_unsaved.find(key);
-    if (it != m_values.end() && Same(it->second, v) && unsaved == m_unsaved.end()) return;
+    if (it != m_values.end() && Same(it->second, v) && m_unsaved.find(key) == m_unsaved.end())
+      return;
     if (it == m_values.end())
       it = m_values.emplace(std::string(key), std::move(v)).first;
     else
       it->second = std::move(v);
-    const bool written = WriteRow(key, &it->second);
-    if (written && unsaved != m_unsaved.end()) m_unsaved.erase(unsaved);
-    if (!written) m_unsaved.emplace(key);
+    Wrote(key, WriteRow(key, &it->second));
   } catch (const std::exception& e) {
     LogLine(std::string("prefs: set failed: ") + e.what());
   }
@@ -506,12 +842,9 @@ void PrefsStore::SetBool(std::string_view key, bool v) { Put(key, v); }
 void PrefsStore::DeleteKey(std::string_view key) {
   try {
     auto it = m_values.find(key);
-    auto unsaved = m_unsaved.find(key);
-    if (it == m_values.end() && unsaved == m_unsaved.end()) return;
+    if (it == m_values.end() && m_unsaved.find(key) == m_unsaved.end()) return;
     if (it != m_values.end()) m_values.erase(it);
-    const bool written = WriteRow(key, nullptr);
-    if (written && unsaved != m_unsaved.end()) m_unsaved.erase(unsaved);
-    if (!written) m_unsaved.emplace(key);
+    Wrote(key, WriteRow(key, nullptr));
   } catch (const std::exception& e) {
     LogLine(std::string("prefs: delete failed: ") + e.what());
   }
@@ -527,6 +860,35 @@ void PrefsStore::Flush() {
   } catch (const std::exception& e) {
     LogLine(std::string("prefs: flush failed: ") + e.what());
   }
+}
+
+void PrefsStore::Begin() {
+  if (m_batchDepth++ > 0) return;
+  m_batchKeys.clear();
+  m_batchFailed = !m_db || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK;
+  if (m_batchFailed && m_db)
+    LogLine(std::string("prefs: cannot start a batch, its writes are kept in memory: ") +
+            sqlite3_errmsg(m_db));
+}
+
+bool PrefsStore::Commit() {
+  if (m_batchDepth == 0) return false;
+  if (--m_batchDepth > 0) return true;
+  bool ok = !m_batchFailed && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    if (m_db && !sqlite3_get_autocommit(m_db))
+      sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Everything staged is lost with the rollback: held in memory and retried like any refused
+    // write.
+    try {
+      for (const std::string& k : m_batchKeys) Wrote(k, false);
+    } catch (const std::exception&) {
+    }
+  }
+  m_batchKeys.clear();
+  m_batchFailed = false;
+  CheckpointIfLogTooLong();
+  return ok;
 }
 
 template <class T>

@@ -1,22 +1,32 @@
 // The encrypted key-value preferences store: strings, 64-bit integers, floats and booleans kept in
-// one SQLite database (WAL, synchronous=FULL) beside a 32-byte key file. Each row is keyed by a
+// one SQLite database (WAL, synchronous=NORMAL) beside a 32-byte key file. Each row is keyed by a
 // keyed hash of the key name and holds (kind, name, value) sealed with XChaCha20-Poly1305, the row
 // id as associated data, so neither names nor values are readable on disk.
 //
-// Every Set and Delete is its own committed transaction: once it returns, the change survives the
-// process being killed at any instant, and no value is ever half-written. Reads come from an
+// Every Set and Delete is its own committed transaction (or part of one Begin/Commit batch): once
+// it returns, the change survives the process being killed at any instant, and no value is ever
+// half-written. A background thread (WalSyncer) puts commits on the disk within a second, so a
+// power loss costs at most the last second; no write waits for the disk. Reads come from an
 // in-memory copy decrypted once at Open and never touch the database.
 //
-// Damaged files never stop the game: they are set aside beside the originals (renamed or copied,
-// never deleted), logged, described in Damage(), and the store carries on with what it could read.
+// Damage and environment are told apart. A damaged database, key or log is set aside unchanged
+// beside the original (renamed or copied with its log, never deleted), logged, described in
+// Damage(), and the store carries on with what it could read. An environment problem (full
+// disk, read-only folder, permission denied, a database that refuses writes) changes no file:
+// Open fails and says why. Writes refused while playing stay readable in memory, are retried,
+// and are counted in SaveFailures() so the game can tell the player.
+//
+// Files are private: the folder is created 0700, every file of the store is 0600.
 //
 // It does not cache for the game layer, batch writes or migrate formats. Not thread-safe: main
 // thread only. No member throws.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,17 +40,39 @@ struct sqlite3_stmt;
 
 namespace qv {
 
+class WalSyncer;
+
+// Why a store could not be opened. Nothing was changed on disk.
+struct PrefsOpenFailure {
+  enum class Kind { None, DiskFull, ReadOnly, Permission, Unusable };
+  Kind kind = Kind::None;
+  std::string path;    // the file or folder concerned
+  std::string detail;  // technical detail for the log
+};
+
+// One problem found at Open, for the game to tell the player in its own words.
+struct PrefsDamage {
+  enum class Kind { DatabaseSetAside, KeyMissing, KeyDamaged, RowsDropped, RowsUnreadable, LogDamaged };
+  Kind kind;
+  std::string kept;  // the file names kept aside, quoted and joined by " and "; may be empty
+  size_t rows = 0;   // RowsDropped, RowsUnreadable: how many values
+};
+
 class PrefsStore {
  public:
-  // Opens (creating when absent) the store in `dir` (created if missing): "prefs.db" and
-  // "prefs.key" (mode 0600). Returns nullptr only when the folder cannot be created or written.
-  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dir);
+  // Opens (creating when absent) the store in `dir` (created 0700 if missing): "prefs.db" and
+  // "prefs.key". Returns nullptr when the folder or its files cannot be used as they are (see
+  // PrefsOpenFailure); damage never makes it fail.
+  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dir,
+                                          PrefsOpenFailure* failure = nullptr);
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 
   // One sentence per problem found at Open, fit to show the player; empty when all was well.
   const std::vector<std::string>& Damage() const { return m_damage; }
+  // The same problems, one each, by kind.
+  const std::vector<PrefsDamage>& Findings() const { return m_findings; }
 
   // A Get of a kind other than the one stored returns the default.
   std::string GetString(std::string_view key, std::string_view def = {}) const;
@@ -54,10 +86,26 @@ class PrefsStore {
   void SetBool(std::string_view key, bool v);
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
-  // Durability barrier. Writes are durable when they return, so this only retries the writes the
-  // database refused (disk full, I/O error, locked); they stay readable in memory meanwhile and
-  // are retried once more when the store closes.
+  // Retries the writes the database refused (disk full, I/O error, locked); they stay readable
+  // in memory meanwhile and are retried once more when the store closes. Committed writes need
+  // no flush: they survive a kill when they return and a power loss within a second.
   void Flush();
+  // Writes between Begin and Commit are one transaction: all of them or none reach the disk.
+  // Batches nest; the outermost Commit commits. False when the batch was refused (its values
+  // stay in memory and are retried one by one, like any refused write).
+  void Begin();
+  bool Commit();
+  // Number of times saving went from working to failing (a write refused even after a
+  // checkpoint). Values written meanwhile are held in memory; Saving() is true again once
+  // every held write reached the database.
+  uint64_t SaveFailures() const { return m_saveFailures; }
+  bool Saving() const { return m_unsaved.empty(); }
+  // Puts every commit on the disk now, off this thread (the app goes to the background).
+  void SyncSoon();
+  // Waits until every commit so far is on the disk; false on time-out. Not for frames.
+  bool WaitSynced(double seconds);
+  // Called after each row write reached SQLite (tests kill the process there).
+  void SetWriteHook(std::function<void()> hook) { m_writeHook = std::move(hook); }
   // Names of all keys, sorted.
   std::vector<std::string> Keys() const;
 
@@ -68,12 +116,17 @@ class PrefsStore {
   enum class DbState { Ok, Damaged, Unwritable };
 
   explicit PrefsStore(std::filesystem::path dir);
-  bool LoadKey();
-  DbState OpenDatabase(std::string* why);
+  bool LoadKey(PrefsOpenFailure* failure);
+  DbState OpenDatabase(PrefsOpenFailure* failure, std::string* why);
+  void KeepDamagedLog(const std::string& why);
+  bool StartSyncer();
+  static int OnCommit(void* self, sqlite3* db, const char* schema, int frames);
+  void CheckpointIfLogTooLong();
+  bool Reconnect();
   void DropDamagedRows(const std::vector<std::string>& ids);
   void CloseDatabase();
   // Logs the sentence with its technical detail; the sentence alone goes to Damage().
-  void Report(const std::string& sentence, const std::string& detail);
+  void Report(PrefsDamage finding, const std::string& sentence, const std::string& detail);
 
   RowId IdOf(std::string_view name) const;
   std::string Seal(const RowId& id, std::string_view name, const Value& v) const;
@@ -81,6 +134,8 @@ class PrefsStore {
               Value* v) const;
   void Put(std::string_view key, Value v);
   bool WriteRow(std::string_view key, const Value* v);  // nullptr deletes the row
+  int StepRow(std::string_view key, const Value* v);
+  void Wrote(std::string_view key, bool written);
   template <class T>
   T Get(std::string_view key, T def) const;
 
@@ -93,6 +148,18 @@ class PrefsStore {
   std::map<std::string, Value, std::less<>> m_values;
   std::set<std::string, std::less<>> m_unsaved;  // keys whose last write did not reach the database
   std::vector<std::string> m_damage;
+  std::vector<PrefsDamage> m_findings;
+  std::unique_ptr<WalSyncer> m_syncer;           // null: commits are synced on this thread
+  int m_batchDepth = 0;
+  bool m_batchFailed = false;
+  bool m_cutLog = false;
+  bool m_logTooLong = false;  // set by the commit hook past the hard log size
+  bool m_syncAsked = false;
+  std::chrono::steady_clock::time_point m_lastReconnect{};
+  bool m_lastReconnectHadSpace = true;   // the syncer was woken for this stretch past the soft log size  // a damaged log was kept aside: cut it back once open
+  std::set<std::string, std::less<>> m_batchKeys;  // written in the open batch
+  uint64_t m_saveFailures = 0;
+  std::function<void()> m_writeHook;
 };
 
 }  // namespace qv

@@ -1,0 +1,89 @@
+#include "platform/prefs/wal_check.h"
+
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+namespace qv {
+namespace {
+
+// The log's layout: a 32-byte header (magic, format, page size, checkpoint sequence, two salts,
+// two checksum words), then frames of a 24-byte header (page number, commit size, the two
+// salts, two checksum words) and one page. Header fields are big-endian; the checksum words are
+// summed in the byte order the magic's low bit names.
+constexpr size_t kHeaderBytes = 32;
+constexpr size_t kFrameHeaderBytes = 24;
+constexpr uint32_t kMagic = 0x377f0682;
+
+uint32_t Be32(const unsigned char* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+uint32_t Le32(const unsigned char* p) {
+  return uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+}
+
+struct Sum {
+  uint32_t a = 0, b = 0;
+  bool bigEndian = false;
+  // Adds `n` bytes (a multiple of 8) to the running checksum.
+  void Add(const unsigned char* p, size_t n) {
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+      a += (bigEndian ? Be32(p + i) : Le32(p + i)) + b;
+      b += (bigEndian ? Be32(p + i + 4) : Le32(p + i + 4)) + a;
+    }
+  }
+};
+
+}  // namespace
+
+bool WalIsDamaged(const std::filesystem::path& wal, std::string* why) {
+  std::ifstream in(wal, std::ios::binary);
+  if (!in) return false;
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+  if (bytes.size() < kHeaderBytes) return false;  // torn while being created: nothing committed
+  const unsigned char* h = bytes.data();
+  const uint32_t magic = Be32(h);
+  const uint32_t pageSize = Be32(h + 8);
+  const bool pageSizeOk = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+  const size_t frameBytes = kFrameHeaderBytes + pageSize;
+  Sum sum;
+  sum.bigEndian = (magic & 1) != 0;
+  sum.Add(h, 24);
+  const bool headerOk = (magic & ~1u) == kMagic && pageSizeOk && sum.a == Be32(h + 24) &&
+                        sum.b == Be32(h + 28);
+  if (!headerOk) {
+    // A log that never got a sound header holds no frames SQLite would read; one that has
+    // frames behind a broken header lost them all.
+    const size_t smallestFrame = kFrameHeaderBytes + 512;
+    if (bytes.size() >= kHeaderBytes + smallestFrame) {
+      *why = "the log's header is damaged";
+      return true;
+    }
+    return false;
+  }
+  const uint32_t salt1 = Be32(h + 16), salt2 = Be32(h + 20);
+  auto sameGeneration = [&](size_t at) {
+    return Be32(bytes.data() + at + 8) == salt1 && Be32(bytes.data() + at + 12) == salt2;
+  };
+  size_t frame = 0;
+  for (size_t at = kHeaderBytes; at + frameBytes <= bytes.size(); at += frameBytes, ++frame) {
+    const unsigned char* f = bytes.data() + at;
+    if (!sameGeneration(at)) return false;  // frames of an older generation: the log ends here
+    Sum next = sum;
+    next.Add(f, 8);
+    next.Add(f + kFrameHeaderBytes, pageSize);
+    if (next.a == Be32(f + 16) && next.b == Be32(f + 20)) {
+      sum = next;
+      continue;
+    }
+    for (size_t later = at + frameBytes; later + frameBytes <= bytes.size(); later += frameBytes)
+      if (sameGeneration(later)) {
+        *why = "frame " + std::to_string(frame) + " of the log fails its checksum";
+        return true;
+      }
+    return false;  // the torn last write of a killed process
+  }
+  return false;
+}
+
+}  // namespace qv
