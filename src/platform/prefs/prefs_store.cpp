@@ -581,12 +581,13 @@ int PrefsStore::OnCommit(void* self, sqlite3*, const char*, int frames) {
   return SQLITE_OK;
 }
 
-// Only a burst of writes faster than the background sync gets here: the writer checkpoints the
-// log itself once the statement is done and cuts it to nothing. A background checkpoint in
-// progress makes it give up at once; the next commit tries again.
+// Only a burst of writes faster than the background sync gets here: the writer lets a
+// background checkpoint in progress finish (it holds the checkpoint lock), then checkpoints the
+// log itself once the statement is done and cuts it to nothing.
 void PrefsStore::CheckpointIfLogTooLong() {
   if (!m_logTooLong || m_batchDepth > 0) return;
   m_logTooLong = false;
+  if (m_syncer) m_syncer->WaitSynced(std::chrono::seconds(2));
   sqlite3_busy_timeout(m_db, 2000);
   sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   sqlite3_busy_timeout(m_db, 0);
