@@ -1,7 +1,9 @@
-// Cost of one durable preferences write (one committed, fsynced SQLite transaction) against the
-// obvious alternative measured in the same run: persisting the whole key set of the game's size
-// by sealing it as one blob, writing a temporary file, fsync and rename. Reports median and p99
-// per write in microseconds and prints the ratio of the medians.
+// Cost of one preferences write on the main thread (one committed SQLite transaction; the sync
+// to the disk happens on the store's background thread) against the obvious alternative
+// measured in the same run: persisting the whole key set of the game's size by sealing it as
+// one blob, writing a temporary file, fsync and rename. Reports median and p99 per write in
+// microseconds, their ratios, and the goal: store p99 <= 50 us and >= 10x faster than the
+// rewrite.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sodium.h>
@@ -136,10 +138,14 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_store.median > 0 && g_file.median > 0)
+  if (g_store.median > 0 && g_file.median > 0) {
     std::printf("store write / whole-file rewrite: median %.2f (%.1f us vs %.1f us), p99 %.2f "
                 "(%.1f us vs %.1f us)\n",
                 g_store.median / g_file.median, g_store.median, g_file.median,
                 g_store.p99 / g_file.p99, g_store.p99, g_file.p99);
+    const double speedup = g_file.p99 / g_store.p99;
+    std::printf("goal p99 <= 50 us and >= 10x faster: p99 %.1f us, %.1fx faster at p99 (%s)\n",
+                g_store.p99, speedup, g_store.p99 <= 50 && speedup >= 10 ? "met" : "missed");
+  }
   return 0;
 }

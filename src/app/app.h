@@ -39,6 +39,7 @@ class App {
   bool Boot();
   const Bilingual& StartFailure() const { return m_startFailure; }
   Engine& GetEngine() { return *m_engine; }
+  bool Running() const { return m_engine != nullptr; }  // Boot succeeded
   PrefsStore* Prefs() { return m_prefs.get(); }
   Com* Controller() const;  // the main scene's controller once it exists
   // Problems found at start (damaged save files, settings), one sentence each.

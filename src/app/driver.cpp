@@ -1,6 +1,7 @@
 #include "app/driver.h"
 
 #include "app/driver_commands.h"
+#include "app/args.h"
 
 #include <charconv>
 #include <cmath>
@@ -59,6 +60,20 @@ bool ParseDouble(const std::string& s, double* v) {
   *v = std::strtod(s.c_str(), &end);
   return end && *end == '\0' && !s.empty() && std::isfinite(*v);
 }
+
+// Frame and repeat counts: whole, from 0 to kMaxCount (about 19 days of frames), so that the
+// conversion to an integer is always defined.
+constexpr double kMaxCount = 1e8;
+bool ParseCount(const std::string& s, long* n) {
+  double d;
+  if (!ParseDouble(s, &d) || d < 0 || d > kMaxCount || d != std::floor(d)) return false;
+  *n = static_cast<long>(d);
+  return true;
+}
+
+// `repeat` and `expect` run commands inside commands; deeper than this is a mistake in the
+// script, not a plan.
+constexpr int kMaxNesting = 16;
 
 // The value of a stored key in the kind it was stored as: a Get of another kind returns the
 // default, so two different defaults tell the kinds apart.
@@ -180,20 +195,24 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     }
     return true;
   };
+  if (!m_app || !m_app->Running()) return *why = "the game is not running", false;
   Engine& e = m_app->GetEngine();
+  // Read afresh each time: a `restart` inside `repeat` replaces the engine.
+  auto quit = [this] { return !m_app || !m_app->Running() || m_app->GetEngine().quitRequested; };
   value->clear();
 
   if (cmd == "wait") {
     double s;
-    if (!need(1) || !ParseDouble(w[1], &s) || s < 0) return *why = why->empty() ? "bad seconds" : *why, false;
+    if (!need(1) || !ParseDouble(w[1], &s) || s < 0 || s * 60.0 > kMaxCount)
+      return *why = why->empty() ? "bad seconds" : *why, false;
     long frames = std::lround(s * 60.0);
-    for (long i = 0; i < frames && !e.quitRequested; ++i) Step();
+    for (long i = 0; i < frames && !quit(); ++i) Step();
     return true;
   }
   if (cmd == "frames") {
-    double n;
-    if (!need(1) || !ParseDouble(w[1], &n) || n < 0) return *why = why->empty() ? "bad count" : *why, false;
-    for (long i = 0; i < static_cast<long>(n) && !e.quitRequested; ++i) Step();
+    long n;
+    if (!need(1) || !ParseCount(w[1], &n)) return *why = why->empty() ? "bad count" : *why, false;
+    for (long i = 0; i < n && !quit(); ++i) Step();
     return true;
   }
   if (cmd == "tap") {
@@ -329,20 +348,29 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
   }
   if (cmd == "restart") {
     m_app.reset();
-    if (!Boot()) return *why = "the app did not start again", false;
+    if (!Boot()) {
+      m_app.reset();
+      return *why = "the app did not start again", false;
+    }
     return true;
   }
   if (cmd == "repeat") {
     // repeat N CMD ARGS [until CMD2 ARGS2 = VALUE]: runs CMD up to N times, stopping as soon as
     // the condition (checked before each run) holds.
-    double n;
-    if (!need(2) || !ParseDouble(w[1], &n) || n < 0) return *why = why->empty() ? "repeat N CMD" : *why, false;
+    long n;
+    if (!need(2) || !ParseCount(w[1], &n)) return *why = why->empty() ? "repeat N CMD" : *why, false;
+    if (m_depth >= kMaxNesting) return *why = "repeat nested too deeply", false;
+    struct Nest {
+      int& d;
+      explicit Nest(int& depth) : d(++depth) {}
+      ~Nest() { --d; }
+    } nest(m_depth);
     std::string body = Rest(line, 2), cond;
     if (size_t u = body.find(" until "); u != std::string::npos) {
       cond = body.substr(u + 7);
       body = body.substr(0, u);
     }
-    for (long i = 0; i < static_cast<long>(n) && !e.quitRequested; ++i) {
+    for (long i = 0; i < n && !quit(); ++i) {
       if (!cond.empty()) {
         std::ostringstream sink;
         std::string v, ignored;
@@ -363,6 +391,8 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     size_t eq = line.rfind(" = ");
     if (eq == std::string::npos) return *why = "expect CMD ARGS = VALUE", false;
     std::string inner = Rest(line.substr(0, eq), 1);
+    if (inner.empty()) return *why = "expect needs a command before \" = \"", false;
+    if (m_depth >= kMaxNesting) return *why = "expect nested too deeply", false;
     // "\n" in the expected value stands for a line break of a multi-line text.
     std::string want;
     for (size_t i = eq + 3; i < line.size(); ++i) {
@@ -375,7 +405,12 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     }
     std::ostringstream sink;
     std::string got;
-    if (!Exec(inner, sink, &got, why)) return false;
+    ++m_depth;
+    const bool ran = Exec(inner, sink, &got, why);
+    --m_depth;
+    if (!ran) return false;
+    // Only a printing command has a value to compare; any other would pass unchecked.
+    if (sink.str().empty()) return *why = "expect: " + inner + " prints nothing to compare", false;
     out << sink.str();
     if (got != want) return *why = "expected \"" + want + "\", got \"" + got + "\"", false;
     return true;
@@ -398,14 +433,12 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
 }
 
 int Driver::RunFile(const std::string& path, std::ostream& out, std::ostream& err) {
-  std::ifstream in(path);
-  if (!in) {
-    err << "cannot read script " << path << "\n";
+  std::string text, why;
+  if (!ReadSmallFile(path, kMaxScriptBytes, &text, &why)) {
+    err << why << "\n";
     return 1;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return RunText(text.str(), path, out, err);
+  return RunText(text, path, out, err);
 }
 
 int Driver::RunText(const std::string& script, const std::string& name, std::ostream& out, std::ostream& err) {
@@ -422,12 +455,19 @@ int Driver::RunText(const std::string& script, const std::string& name, std::ost
     // Whole-line comments only: values may hold '#' ("<color=#FF0>").
     if (first == std::string::npos || line[first] == '#') continue;
     std::string value, why;
-    if (!Exec(line, out, &value, &why)) {
+    bool ok = false;
+    try {
+      ok = Exec(line, out, &value, &why);
+    } catch (const std::exception& ex) {
+      // A test tool must report, not abort: the line fails with what went wrong.
+      why = std::string("the command failed: ") + ex.what();
+    }
+    if (!ok) {
       out.flush();
       err << name << ":" << lineNo << ": " << line << "\n  " << why << "\n";
       return 1;
     }
-    if (m_app->GetEngine().quitRequested) break;
+    if (!m_app || !m_app->Running() || m_app->GetEngine().quitRequested) break;
   }
   out.flush();
   return 0;

@@ -42,6 +42,7 @@ class Driver {
   Backend& m_backend;
   VirtualClock m_clock;
   std::unique_ptr<App> m_app;
+  int m_depth = 0;  // repeat / expect nesting of the command being run
   bool m_tapPending = false;
   float m_tapX = 0, m_tapY = 0;  // screen pixels, y up
 };

@@ -1,66 +1,61 @@
 // quorvane: the game. A window by default; --headless runs without window or sound on a
 // virtual clock. With --script the driver plays the script as fast as the machine allows.
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "app/app.h"
+#include "app/args.h"
 #include "app/backend.h"
 #include "app/driver.h"
 #include "app/play_loop.h"
 
 namespace {
 
-void Usage() {
-  std::fprintf(stderr,
+void Usage(std::FILE* to) {
+  std::fprintf(to,
                "usage: quorvane [--headless] [--data-dir DIR] [--seed N] [--lang ja|en] [--clock UNIX]\n"
                "                [--server URL] [--settings FILE] [--size WxH] [--script FILE]\n");
-}
-
-bool ParseArgs(int argc, char** argv, qv::AppOptions* o) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto next = [&](std::string* v) {
-      if (i + 1 >= argc) return false;
-      *v = argv[++i];
-      return true;
-    };
-    std::string v;
-    try {
-      if (a == "--headless") o->headless = true;
-      else if (a == "--data-dir" && next(&v)) o->dataDir = v;
-      else if (a == "--seed" && next(&v)) o->seed = std::stoull(v);
-      else if (a == "--lang" && next(&v) && (v == "ja" || v == "en")) o->lang = v;
-      else if (a == "--clock" && next(&v)) o->clock = std::stod(v);
-      else if (a == "--server" && next(&v)) o->server = v;
-      else if (a == "--settings" && next(&v)) o->settingsFile = v;
-      else if (a == "--script" && next(&v)) o->script = v;
-      else if (a == "--size" && next(&v) && std::sscanf(v.c_str(), "%dx%d", &o->width, &o->height) == 2) {}
-      else return false;
-    } catch (...) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   qv::AppOptions options;
-  if (!ParseArgs(argc, argv, &options)) {
-    Usage();
-    return 2;
+  std::string why;
+  switch (qv::ParseArgs(argc, argv, &options, &why)) {
+    case qv::ArgsResult::Help:
+      Usage(stdout);
+      return 0;
+    case qv::ArgsResult::Refused:
+      std::fprintf(stderr, "quorvane: %s\n", why.c_str());
+      return 2;
+    case qv::ArgsResult::Run:
+      break;
   }
   if (options.dataDir.empty()) options.dataDir = qv::DefaultDataDir();
-  if (options.settingsFile.empty()) options.settingsFile = QV_SETTINGS_FILE;
-  qv::Settings settings = qv::Settings::Load(options.settingsFile);
+  qv::Settings settings;
+  if (options.settingsFile.empty()) {
+    // The built-in file: a missing one is reported in the game's notices, not refused.
+    options.settingsFile = QV_SETTINGS_FILE;
+    settings = qv::Settings::Load(options.settingsFile);
+  } else {
+    std::string text;
+    if (!qv::ReadSmallFile(options.settingsFile, qv::kMaxSettingsBytes, &text, &why)) {
+      std::fprintf(stderr, "quorvane: --settings: %s\n", why.c_str());
+      return 2;
+    }
+    settings = qv::Settings::FromText(text);
+  }
+  std::string script;
+  if (!options.script.empty() && !qv::ReadSmallFile(options.script, qv::kMaxScriptBytes, &script, &why)) {
+    std::fprintf(stderr, "quorvane: --script: %s\n", why.c_str());
+    return 2;
+  }
   if (!options.server.empty()) settings.Set("server", options.server);
 
   std::unique_ptr<qv::Backend> backend;
   if (!options.headless) {
-    std::string why;
     backend = qv::MakeWindowBackend(settings.Get("title_en", "Quorvane"), options.width, options.height, &why);
     if (!backend) {
       std::fprintf(stderr, "No display available (%s): running the game headless.\n", why.c_str());
@@ -71,7 +66,7 @@ int main(int argc, char** argv) {
 
   if (!options.script.empty()) {
     qv::Driver driver(options, settings, *backend);
-    return driver.RunFile(options.script, std::cout, std::cerr);
+    return driver.RunText(script, options.script, std::cout, std::cerr);
   }
   return qv::RunPlay(options, settings, *backend);
 }

@@ -3,6 +3,8 @@
 #include "battle/chara.h"
 #include "battle/com.h"
 
+#include <charconv>
+
 namespace qv {
 
 const std::map<std::string, Com::FieldRef, std::less<>>& Com::Fields() {
@@ -188,7 +190,8 @@ GameObject* Com::FieldObject(std::string_view name) {
   if (size_t open = name.find('['); open != std::string_view::npos && name.back() == ']') {
     std::string digits(name.substr(open + 1, name.size() - open - 2));
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return nullptr;
-    index = std::stol(digits);
+    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (r.ec != std::errc()) return nullptr;  // too large for any list
     name = name.substr(0, open);
   }
   auto& f = Fields();

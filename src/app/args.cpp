@@ -1,0 +1,133 @@
+#include "app/args.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace qv {
+namespace {
+
+// The device clock may be set anywhere from the epoch to the end of year 9999 (seconds).
+constexpr double kLatestClock = 253402300799.0;
+constexpr int kMaxWindowSide = 8192;
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whole decimal digits only: no sign, no base prefix, no trailing text.
+template <class T>
+bool ParseUnsigned(std::string_view s, T* v) {
+  if (!AllDigits(s)) return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), *v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// "D" or "D.D" in decimal digits, within the clock's range.
+bool ParseClock(std::string_view s, double* v) {
+  const size_t dot = s.find('.');
+  if (!AllDigits(s.substr(0, dot)) || (dot != std::string_view::npos && !AllDigits(s.substr(dot + 1))))
+    return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), *v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && *v <= kLatestClock;
+}
+
+bool ParseSize(std::string_view s, int* w, int* h) {
+  const size_t x = s.find('x');
+  if (x == std::string_view::npos) return false;
+  return ParseUnsigned(s.substr(0, x), w) && ParseUnsigned(s.substr(x + 1), h) && *w >= 1 &&
+         *h >= 1 && *w <= kMaxWindowSide && *h <= kMaxWindowSide;
+}
+
+}  // namespace
+
+ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") return ArgsResult::Help;
+    if (a == "--headless") {
+      o->headless = true;
+      continue;
+    }
+    static const char* const kWithValue[] = {"--data-dir", "--seed",     "--lang", "--clock",
+                                             "--server",   "--settings", "--script", "--size"};
+    bool known = false;
+    for (const char* k : kWithValue) known = known || a == k;
+    if (!known) {
+      *why = "unknown argument \"" + a + "\" (see --help)";
+      return ArgsResult::Refused;
+    }
+    if (i + 1 >= argc) {
+      *why = a + " needs a value";
+      return ArgsResult::Refused;
+    }
+    const std::string v = argv[++i];
+    auto refuse = [&](const std::string& what) {
+      *why = a + " \"" + v + "\": " + what;
+      return ArgsResult::Refused;
+    };
+    if (a == "--data-dir") {
+      if (v.empty()) return refuse("the save folder must not be empty");
+      o->dataDir = v;
+    } else if (a == "--seed") {
+      if (!ParseUnsigned(v, &o->seed)) return refuse("not a whole number from 0 to 18446744073709551615");
+    } else if (a == "--lang") {
+      if (v != "ja" && v != "en") return refuse("the language is ja or en");
+      o->lang = v;
+    } else if (a == "--clock") {
+      if (!ParseClock(v, &o->clock))
+        return refuse("not a time in seconds from 0 to " + std::to_string(static_cast<int64_t>(kLatestClock)));
+    } else if (a == "--server") {
+      if (v.empty()) return refuse("the server address must not be empty");
+      o->server = v;
+    } else if (a == "--settings" || a == "--script") {
+      if (v.empty()) return refuse("the file name must not be empty");
+      (a == "--settings" ? o->settingsFile : o->script) = v;
+    } else if (a == "--size") {
+      if (!ParseSize(v, &o->width, &o->height))
+        return refuse("not WIDTHxHEIGHT with each side from 1 to " + std::to_string(kMaxWindowSide));
+    }
+  }
+  return ArgsResult::Run;
+}
+
+bool ReadSmallFile(const std::string& path, size_t cap, std::string* text, std::string* why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    *why = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    *why = path + " is not a regular file";
+    return false;
+  }
+  text->clear();
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *why = "cannot read " + path + ": " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    if (text->size() + static_cast<size_t>(n) > cap) {
+      ::close(fd);
+      *why = path + " is larger than " + std::to_string(cap) + " bytes";
+      return false;
+    }
+    text->append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace qv
