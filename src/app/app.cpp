@@ -12,6 +12,7 @@
 #include "content/game_scene.h"
 #include "content/registry.h"
 #include "platform/log.h"
+#include "platform/net/http_client.h"
 #include "platform/prefs/prefs_store.h"
 #include "app/scene_binding.h"
 
@@ -21,8 +22,10 @@ App::App(const AppOptions& options, const Settings& settings, DeviceClock& clock
     : m_options(options), m_settings(settings), m_clock(clock) {}
 
 App::~App() {
-  // Scenes (and the controller) go before the store they write to.
+  // Scenes (and the controller) go before the store they write to and the transfers they
+  // started.
   m_engine.reset();
+  m_http.reset();
   m_prefs.reset();
 }
 
@@ -51,6 +54,9 @@ bool App::Boot() {
   e.facts.headless = m_options.headless;
   e.facts.dataDir = m_options.dataDir;
   e.facts.tempDir = m_options.dataDir + "/tmp";
+  e.facts.device = ReadDeviceFacts();
+  m_http = MakeCurlHttpClient(e.time);
+  e.http = m_http.get();
   if (m_options.lang == "ja")
     e.facts.systemLanguage = "Japanese";
   else if (m_options.lang == "en")

@@ -14,6 +14,7 @@
 namespace qv {
 
 class Com;
+class HttpClient;
 class PrefsStore;
 
 struct AppOptions {
@@ -51,6 +52,7 @@ class App {
   DeviceClock& m_clock;
   std::unique_ptr<PrefsStore> m_prefs;
   std::unique_ptr<Engine> m_engine;
+  std::unique_ptr<HttpClient> m_http;  // the engine's `http` slot
   std::vector<std::string> m_notices;
   Bilingual m_startFailure;
 };

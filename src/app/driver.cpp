@@ -4,16 +4,20 @@
 #include "app/args.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "battle/chara.h"
 #include "battle/com.h"
 #include "platform/log.h"
+#include "platform/net/http_client.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_fit.h"
@@ -87,6 +91,7 @@ std::string StoredValue(const PrefsStore& p, const std::string& key) {
 
 // The command sets of the subsystems, each in its own driver_<subsystem>.cpp.
 const std::vector<DriverCommands> kDriverCommandSets = {
+    DriverNetCommands,
 };
 
 }  // namespace
@@ -111,6 +116,7 @@ bool Driver::Boot() {
 
 void Driver::Step() {
   Engine& e = m_app->GetEngine();
+  PaceForRequests(e);
   e.input.BeginFrame();
   m_backend.BeginFrame(e);
   if (m_tapPending) {
@@ -121,6 +127,26 @@ void Driver::Step() {
   e.Frame(kFrame);
   m_clock.Advance(kFrame);
   m_backend.EndFrame(e);
+}
+
+// Game time here runs far faster than real time, and a real server answers in real time: while
+// a request is on its way, frames are held back so that game time advances no faster than the
+// wall clock from the moment the wait began. Without requests in transit frames run at once.
+void Driver::PaceForRequests(Engine& e) {
+  using Clock = std::chrono::steady_clock;
+  if (!e.http || e.http->InTransit() == 0) {
+    m_pacing = false;
+    return;
+  }
+  if (!m_pacing) {
+    m_pacing = true;
+    m_paceRealStart = Clock::now().time_since_epoch().count();
+    m_paceGameStart = e.time.unscaledTime;
+    return;
+  }
+  auto due = Clock::time_point(Clock::duration(m_paceRealStart)) +
+             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(e.time.unscaledTime - m_paceGameStart));
+  std::this_thread::sleep_until(due);
 }
 
 GameObject* Driver::Resolve(const std::string& path) const {
@@ -347,11 +373,17 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     return true;
   }
   if (cmd == "restart") {
+    // The device's network state outlives the app.
+    std::optional<bool> net;
+    double latency = 0;
+    if (HttpClient* h = e.http) net = h->ReachableOverride(), latency = h->Latency();
     m_app.reset();
+    m_pacing = false;
     if (!Boot()) {
       m_app.reset();
       return *why = "the app did not start again", false;
     }
+    if (HttpClient* h = m_app->GetEngine().http) h->SetReachableOverride(net), h->SetLatency(latency);
     return true;
   }
   if (cmd == "repeat") {

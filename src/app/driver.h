@@ -4,6 +4,7 @@
 // It prints what the printing commands read and stops at the first failing line.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ class Driver {
   App& GetApp() { return *m_app; }
 
  private:
+  void PaceForRequests(Engine& e);
   GameObject* Resolve(const std::string& path) const;
   bool PrintField(const std::string& name, std::string* value, std::string* why);
 
@@ -43,6 +45,9 @@ class Driver {
   VirtualClock m_clock;
   std::unique_ptr<App> m_app;
   int m_depth = 0;  // repeat / expect nesting of the command being run
+  bool m_pacing = false;            // requests in transit: frames follow the wall clock
+  int64_t m_paceRealStart = 0;       // steady-clock ticks when the wait began
+  double m_paceGameStart = 0;        // unscaled game seconds then
   bool m_tapPending = false;
   float m_tapX = 0, m_tapY = 0;  // screen pixels, y up
 };

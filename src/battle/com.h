@@ -22,6 +22,7 @@
 #include "growth/shop_state.h"
 #include "growth/skill_state.h"
 #include "growth/team_state.h"
+#include "online/online_state.h"
 #include "presentation/dialog_state.h"
 #include "presentation/feedback_state.h"
 #include "presentation/sound_cue_list.h"
@@ -49,7 +50,8 @@ class Com final : public Component,
                   public TeamState,
                   public SkillState,
                   public FeedbackState,
-                  public TabState {
+                  public TabState,
+                  public OnlineState {
  public:
   static inline Com* _this = nullptr;
 
@@ -144,7 +146,6 @@ class Com final : public Component,
   void InitAds(bool isFirstBoot);
   void ResetAdFlags();
   void InitLocalNotifications();
-  void SaveUserData(Action callBack);
   void SetLastReturnRewardCheckTime();
   void ShowResumeBonuse(Action callBack);
   void ResetLastInterstitialTime();
@@ -167,12 +168,9 @@ class Com final : public Component,
   void PlayEnemyMotion(std::string_view name, float fade);
   void StopAllCoinSE();
   void StopBGM();
-  void SendRanking(bool isForce);
-  void SaveLocalRanking(std::string_view date, std::string_view key);
   void CheckAndroidRateDialog(bool isForce, int64_t stageNo);
   void ContinueCarMotion();
   void showDialog_Notice_Houchi();
-  void showDialog_Notice_Ranking();
   void showCursor_FirstBossDefeat();
   void ShowInterstital(float minInterval, bool isForce);
   void RunBossButtonTutorialCallback();
@@ -321,6 +319,9 @@ class Com final : public Component,
   // --- Team (growth/team*.cpp) and skills (growth/skill*.cpp) -----------------------------
 #include "growth/team_ops.inc"
 #include "growth/skill_ops.inc"
+
+  // --- Requests, uploads and ranking (online/*.cpp) ----------------------------------------
+#include "online/online_ops.inc"
 
   // --- Driver access (app/driver.cpp reads fields by their names) ---------------------------
   struct FieldRef {

@@ -224,7 +224,7 @@ void Com::AddedTodayProgress() {
     progress = SaturatingSub(LoadLocalInt(_stageNo_str, 0), LoadLocalInt(_todayStart_str, 0));
   }
   SaveLocalInt(_todaysProgress_str, progress);
-  SaveLocalRanking(today, _todaysProgress_str);
+  SaveLocalRanking(today, progress);
 }
 
 }  // namespace qv

@@ -46,12 +46,6 @@ void Com::Share() {}
 // Local notifications: none are scheduled, so there is nothing to set up.
 void Com::InitLocalNotifications() {}
 
-// Uploads: no request layer yet; nothing is sent, and the log says so once per call.
-void Com::SaveUserData(Action callBack) {
-  LogLine("SaveUserData: no request layer yet, nothing sent");
-  (void)callBack;  // the real upload calls back only after the server answered
-}
-
 // Offline earnings: nothing is paid yet; the check ends at once, as it does when there was no
 // absence to pay for, and hands on to the game.
 void Com::SetLastReturnRewardCheckTime() {}
@@ -121,15 +115,10 @@ void Com::PlayEnemyMotion(std::string_view name, float fade) {
 void Com::StopAllCoinSE() {}
 void Com::StopBGM() { _nowBGM.clear(); }
 
-// Ranking and the day-by-day record: nothing is sent; the local record waits for its Part.
-void Com::SendRanking(bool /*isForce*/) {}
-void Com::SaveLocalRanking(std::string_view, std::string_view) {}
-
-// Rating request, tutorial cursors, the idle-earnings and ranking notices and interstitials:
+// Rating request, tutorial cursors, the idle-earnings notice and interstitials:
 // their subsystems are not built yet; nothing is shown.
 void Com::CheckAndroidRateDialog(bool, int64_t) {}
 void Com::showDialog_Notice_Houchi() {}
-void Com::showDialog_Notice_Ranking() {}
 void Com::showCursor_FirstBossDefeat() {}
 void Com::ShowInterstital(float, bool) {}
 void Com::RunBossButtonTutorialCallback() {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/net/http_client.h"
 #include "platform/render/canvas_fit.h"
 
 namespace qv {
@@ -54,6 +55,7 @@ void Engine::Frame(float unscaledDt) {
   events.DeliverText(input);
   if (Scene* s = scenes.Active()) s->UpdateComponents();
   tweens.Update(time.deltaTime, time.unscaledDeltaTime);
+  if (http) http->Poll();
   std::erase_if(m_pollers, [](const Poller& p) { return !p.owner; });
   auto polls = m_pollers;
   for (auto& p : polls)

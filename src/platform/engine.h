@@ -15,6 +15,7 @@
 #include "platform/resources/resources.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "platform/services/device_facts.h"
 #include "platform/time/clock.h"
 #include "platform/time/random.h"
 #include "platform/tween/tween.h"
@@ -46,7 +47,7 @@ struct AppFacts {
   std::string tempDir;    // temporary files (screenshots)
   bool isEditor = false;
   bool headless = false;
-  bool internetReachable = true;
+  DeviceFacts device;  // type, host name, model, operating system (read at start)
   // Problems found while starting (a damaged save set aside), to be shown to the player once.
   std::vector<Bilingual> startNotices;
 };
@@ -86,8 +87,8 @@ class Engine {
   void AddPoller(Object* owner, std::function<void()> f);
 
   // One frame of `unscaledDt` real seconds, in the order: scene switch, UI pointer routing,
-  // components (frame timers included), tweens and delayed calls, pollers, deferred
-  // destruction. Drawing is the backend's, after this returns.
+  // components (frame timers included), tweens and delayed calls, HTTP transfers, pollers,
+  // deferred destruction. Drawing is the backend's, after this returns.
   void Frame(float unscaledDt);
 
   // Set by the game or the backend to end the run.

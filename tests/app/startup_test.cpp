@@ -36,7 +36,8 @@ TEST(Startup, FirstBootWritesIdentityAndStartsTheGame) {
   EXPECT_TRUE(std::find(kNameEmoji.begin(), kNameEmoji.end(), emoji) != kNameEmoji.end()) << emoji;
   ASSERT_TRUE(Made(number, "0123456789", 1, 4) && number[0] != '0') << number;
 
-  EXPECT_EQ(k["stageRanking"], GetYMD(static_cast<int64_t>(kClock), true) + "\t0");
+  // The first boot writes today's line; the first stage save has re-recorded it since.
+  EXPECT_EQ(k["stageRanking"], GetYMD(static_cast<int64_t>(kClock), true) + "\t0\n");
   EXPECT_EQ(k["firstBootDate"], FormatFirstBootDate(static_cast<int64_t>(kClock)));
   ASSERT_NE(Com::_this, nullptr);
   EXPECT_TRUE(Com::_this->_isInitGame);

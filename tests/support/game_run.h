@@ -36,6 +36,8 @@ class GameRun {
   // `key NAME` values of a run of key commands, by name ("absent" when absent).
   std::map<std::string, std::string> Keys(std::initializer_list<const char*> names);
   Driver& GetDriver() { return *m_driver; }
+  // Changes a build setting (the server address, a token) for the app's next start.
+  void SetSetting(const std::string& key, const std::string& value) { m_settings.Set(key, value); }
   AppOptions options;
 
  private:
