@@ -56,6 +56,9 @@ bool App::Boot() {
   e.facts.tempDir = m_options.dataDir + "/tmp";
   e.facts.device = ReadDeviceFacts();
   m_http = MakeCurlHttpClient(e.time);
+  // A headless run is a test or a simulation: its device is online unless the driver says
+  // otherwise, whatever this machine's routes are, so that runs agree between machines.
+  if (m_options.headless) m_http->SetReachableOverride(true);
   e.http = m_http.get();
   if (m_options.lang == "ja")
     e.facts.systemLanguage = "Japanese";

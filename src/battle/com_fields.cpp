@@ -40,6 +40,10 @@ const std::map<std::string, Com::FieldRef, std::less<>>& Com::Fields() {
   QV_F(Float, _coinAtkRate);
   QV_F(Float, _autoSpeedRate);
   QV_F(Int64, _appStartTime);
+  QV_F(Int64, _lastSaveUserDataTime);
+  QV_F(Float, _lastSendTime);
+  QV_F(Int64, _lastSendScore);
+  QV_F(Int64, _lastSendProgress);
   QV_F(Int32, _showLoadingCount);
   QV_F(Int32, _loadSkipCount);
   QV_F(Bool, _isInitGame);

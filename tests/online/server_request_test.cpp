@@ -118,6 +118,7 @@ TEST_F(Requests, ASlowRealServerIsHeardWhileGameTimeRunsAhead) {
 }
 
 TEST_F(Requests, WithoutNetworkNothingLeavesAndTheErrorCallbackRuns) {
+  EXPECT_TRUE(com->IsNetOk()) << "a headless device is online by default";
   Do("net off");
   EXPECT_FALSE(com->IsNetOk());
   EXPECT_EQ(game->Run("net"), "off\n");
@@ -133,6 +134,8 @@ TEST_F(Requests, WithoutNetworkNothingLeavesAndTheErrorCallbackRuns) {
   Do("restart\nwait 2");
   com = Com::_this;
   EXPECT_FALSE(com->IsNetOk());
+  Do("net auto");
+  EXPECT_EQ(com->IsNetOk(), DesktopInternetReachable()) << "the machine's own routes";
   Do("net on");
   EXPECT_TRUE(com->IsNetOk());
   Send(com, Url(kEcho), {"a", "2"}, &h);
