@@ -111,7 +111,11 @@ TEST(SaveFaults, LostBootCountNeverRunsFirstBootOverASave) {
     EXPECT_EQ(k["skillLv0"], "40");
     EXPECT_EQ(k["charaLv0"], "12");
     EXPECT_EQ(k["bootCount"], "1");
-    EXPECT_EQ(again.Keys({"uid", "userName", "firstBootDate", "stageRanking", "realBossStage"}), before);
+    auto after = again.Keys({"uid", "userName", "firstBootDate", "stageRanking", "realBossStage"});
+    // The day record keeps its first day; this later day's first stage save adds its own line.
+    EXPECT_EQ(after["stageRanking"].rfind(before["stageRanking"], 0), 0u) << after["stageRanking"];
+    after["stageRanking"] = before["stageRanking"];
+    EXPECT_EQ(after, before);
   }
 }
 
