@@ -225,7 +225,7 @@ void Com::DoContinue() {
                               "\n<color=#FF0>" + AddComma(strike) + "DMG!</color></size>",
                           0, 0, 50, 3, 0, nullptr, true);
           EffectGensui(nullptr, 0.9f, true, 1.4f);
-          DamageEnemy(strike, false, false, false, false, true);
+          DamageEnemy(strike, {.isHicyuu = true});
         },
         0.5f);
   }

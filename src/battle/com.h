@@ -188,6 +188,14 @@ class Com final : public Component,
   void InitTap();
   void DamageEnemy(int64_t dmg0, bool isCritical0 = false, bool isAuto = false, bool isSuper = false,
                    bool isGensui = false, bool isHicyuu = false, float lastShootTime0 = 0);
+  // The same with the flags named: DamageEnemy(pow, {.isAuto = true, .isSuper = true}).
+  struct Hit {
+    bool isCritical = false, isAuto = false, isSuper = false, isGensui = false, isHicyuu = false;
+    float lastShootTime = 0;
+  };
+  void DamageEnemy(int64_t dmg0, const Hit& hit) {
+    DamageEnemy(dmg0, hit.isCritical, hit.isAuto, hit.isSuper, hit.isGensui, hit.isHicyuu, hit.lastShootTime);
+  }
   int64_t GetTapPow(bool isOkBuff, int64_t lv0 = -1, bool isTeam = false);
   int64_t GetTapEvoPer();
   int64_t GetDmgSuperAtk(int64_t lv, int64_t tapPow, bool isHosei);
@@ -247,6 +255,18 @@ class Com final : public Component,
                               bool isRemoveTarget = false, std::string_view type = {});
   GameObject* AddAnimeMoveTxtInfo(std::string_view msg, int x = 0, int y = 0, int ty = 50, float sec = 3,
                                   float lineSpacing = 0);
+  // The same with the settings named: AddAnimeMoveTxt(msg, {.y = 120, .ty = 77, .parent = layer}).
+  struct MoveTxt {
+    int x = 0, y = 0, ty = 50;  // start and rise, in the layer's units
+    float sec = 3, lineSpacing = 0;
+    Transform* parent = nullptr;  // null: the game or the UI text layer
+    bool isGameAnimeTxt = false, isRemoveTarget = false;
+    std::string_view type;
+  };
+  GameObject* AddAnimeMoveTxt(std::string_view msg, const MoveTxt& m) {
+    return AddAnimeMoveTxt(msg, m.x, m.y, m.ty, m.sec, m.lineSpacing, m.parent, m.isGameAnimeTxt, m.isRemoveTarget,
+                           m.type);
+  }
   void RemoveAllTxtAnime();
   void AnimeCoin(bool isBoss, int64_t stageNo0 = -1, Action callBack = nullptr);
   void AnimeCountTxt(int64_t start, int64_t goal, float sec, std::function<void(int64_t)> update,

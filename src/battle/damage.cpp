@@ -16,7 +16,7 @@ void Com::InitTap() {
     const Touch& t = touches.front();
     if (t.phase != TouchPhase::Began) return;
     _mousePos = {t.position.x, t.position.y, 0};
-    DamageEnemy(0, false, false, false, false, false);
+    DamageEnemy(0, Hit{});
   });
 }
 
@@ -129,20 +129,21 @@ void Com::DamageEnemy(int64_t dmg0, bool /*isCritical0*/, bool isAuto, bool isSu
     std::string n = AddComma(hit.damage, false, false, false);
     switch (hit.outcome) {
       case HitOutcome::Normal:
-        AddAnimeMoveTxt("<size=14><color=#FFF>" + n + "<color=#DDD><size=12>DMG</size></color></color></size>", 0, -50,
-                        80, 0.7f, 0, nullptr, true, true);
+        AddAnimeMoveTxt("<size=14><color=#FFF>" + n + "<color=#DDD><size=12>DMG</size></color></color></size>",
+                        {.y = -50, .ty = 80, .sec = 0.7f, .isGameAnimeTxt = true, .isRemoveTarget = true});
         break;
       case HitOutcome::Critical:
-        AddAnimeMoveTxt("<size=16>" + n + " DMG\n<color=#FF0><size=14>CRITICAL!</size></color></size>", 0, 0, 100, 1,
-                        -45, nullptr, true, true);
+        AddAnimeMoveTxt("<size=16>" + n + " DMG\n<color=#FF0><size=14>CRITICAL!</size></color></size>",
+                        {.ty = 100, .sec = 1, .lineSpacing = -45, .isGameAnimeTxt = true, .isRemoveTarget = true});
         break;
       case HitOutcome::Super:
-        AddAnimeMoveTxt("<size=24><color=#FF0>" + n + " DMG</color></size>", 0, 0, 100, 1, 0, nullptr, true, false);
+        AddAnimeMoveTxt("<size=24><color=#FF0>" + n + " DMG</color></size>",
+                        {.ty = 100, .sec = 1, .isGameAnimeTxt = true});
         break;
       case HitOutcome::Evaded:
         AddAnimeMoveTxt("<size=13><color=#00FFFF><color=#FF0>" + std::to_string(GetKaihiPercent(_nowEnemyKaihiRate)) +
                             "%</color>" + (_isE ? "Parry!" : "回避!") + "</color></size>",
-                        0, 50, 100, 1, 0, nullptr, true, true, _kaihi_str);
+                        {.y = 50, .ty = 100, .sec = 1, .isGameAnimeTxt = true, .isRemoveTarget = true, .type = _kaihi_str});
         break;
     }
     // 5.

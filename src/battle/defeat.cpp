@@ -99,7 +99,8 @@ void Com::EnemyDead(bool isRemoveOnly) {
     // 14.1
     int64_t n = 9 - (s % 10);
     if (s % 10 != 9) {
-      AddAnimeMoveTxt(BossesToGoText(_isE, n, AddComma(n)), 0, 150, 150, 2.5f, -10, nullptr, true);
+      AddAnimeMoveTxt(BossesToGoText(_isE, n, AddComma(n)),
+                      {.y = 150, .ty = 150, .sec = 2.5f, .lineSpacing = -10, .isGameAnimeTxt = true});
     } else if (LoadLocalInt(_waitBossStage_str, 0) > 0) {
       AddAnimeMoveTxt(_isE ? "<size=13><color=#FFF>Boss rematch with\nBOSS button</color></size>"
                            : "<size=13><color=#FFF>BOSSボタンで\n再戦できるよ</color></size>",

@@ -58,7 +58,7 @@ void Com::NextEnemy(Action callBack0, int64_t stageNo0, bool isMugen) {
         AddAnimeMoveTxt(_isE ? "<color=#F80>HP decay damage " + ps + "%!</color>"
                              : "<color=#F80>減衰ダメージ" + ps + "%!\n" + AddComma(_gensuiHp) + "DMG</color>",
                         0, 0, 50, 3);
-        DamageEnemy(_gensuiHp, false, false, false, true, false);
+        DamageEnemy(_gensuiHp, {.isGensui = true});
         SE_gensui();
         EffectGensui(nullptr, 0.8f, false, 1.2f);
       }

@@ -38,7 +38,7 @@ void Com::OnBtnDrink() {
   if (pic) at = layer ? layer->InverseTransformPoint(pic->Position()) : pic->LocalPosition();
   const int px = static_cast<int>(at.x), py = static_cast<int>(at.y);
   auto message = [&](const std::string& msg, int x, int y, int ty, float sec) {
-    AddAnimeMoveTxt(msg, x, y, ty, sec, -10, layer);
+    AddAnimeMoveTxt(msg, {.x = x, .y = y, .ty = ty, .sec = sec, .lineSpacing = -10, .parent = layer});
   };
 
   // 1.

@@ -181,7 +181,7 @@ void Com::OnBtnSkill(int b) {
   };
   switch (b) {
     case 0:
-      DamageEnemy(GetDmgSuperAtk(-1, -1, true), false, true, true, false, false, -1);
+      DamageEnemy(GetDmgSuperAtk(-1, -1, true), {.isAuto = true, .isSuper = true, .lastShootTime = -1});
       EffectBom();
       SetActive(_gameSkillBtn_bgs[k], false);
       break;
@@ -200,7 +200,7 @@ void Com::OnBtnSkill(int b) {
       _skillFingerUpdate = SetInterval(
           [this, pow] {
             if (GameObject* f = _SkillFinger.get(); f && !f->ActiveSelf() && !_isDead) f->SetActive(true);
-            DamageEnemy(pow, false, false, false, false, false, -1);
+            DamageEnemy(pow, {.lastShootTime = -1});
           },
           step.interval);
       SE_skillSpeed2();

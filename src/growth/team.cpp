@@ -175,8 +175,8 @@ void Com::TeamShot(int i) {
   const float s = _autoSpeedRate;
   SetTimeout(
       [this, i, k] {
-        DamageEnemy(GetCharaPow(i, true, -1), false, true, false, false, false,
-                    static_cast<float>(_team_lastShootTime_Array[k]));
+        DamageEnemy(GetCharaPow(i, true, -1),
+                    {.isAuto = true, .lastShootTime = static_cast<float>(_team_lastShootTime_Array[k])});
       },
       kShotFlight / s)
       .SetTarget(t->gameObject());

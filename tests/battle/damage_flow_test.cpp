@@ -67,11 +67,11 @@ TEST_F(DamageFlow, HitsOnAnEnteringOrDeadEnemyAreLost) {
   EXPECT_EQ(enemy->_hp, hp);
   com->_isOpEnemy = false;
   // Team hits apply at once and never create a shot.
-  com->DamageEnemy(5, false, true);
+  com->DamageEnemy(5, {.isAuto = true});
   EXPECT_EQ(enemy->_hp, hp - 5);
   EXPECT_EQ(Shots(), 0);
   // Damage never takes the hit points below 0, and a second killing hit does nothing.
-  com->DamageEnemy(1000000, false, true);
+  com->DamageEnemy(1000000, {.isAuto = true});
   EXPECT_EQ(enemy->_hp, 0);
   EXPECT_TRUE(enemy->_isDead);
   int64_t defeated = com->LoadLocalInt("defeatedEnemy", 0);
