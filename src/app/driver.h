@@ -33,8 +33,10 @@ class Driver {
   void Step();
   App& GetApp() { return *m_app; }
 
- private:
+  // The object a script path names: a controller field ("_name…") or a scene path.
   GameObject* Resolve(const std::string& path) const;
+
+ private:
   bool PrintField(const std::string& name, std::string* value, std::string* why);
 
   const AppOptions& m_options;

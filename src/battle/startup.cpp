@@ -178,6 +178,7 @@ void Com::InitGame() {
     _tapBandBottom = _BtnSkills[0]->transform().Position().y + 60;
   }
   _nowBootEnemyCount = 0;
+  InitFigureContent();
   UpdateStageNo(0, -1, false);
   InitSkill();
   SetTimeout([this] { UpdateCoinTxt(); }, 0.01f);
