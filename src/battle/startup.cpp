@@ -178,7 +178,6 @@ void Com::InitGame() {
     _tapBandBottom = _BtnSkills[0]->transform().Position().y + 60;
   }
   _nowBootEnemyCount = 0;
-  InitFigureContent();
   UpdateStageNo(0, -1, false);
   InitSkill();
   SetTimeout([this] { UpdateCoinTxt(); }, 0.01f);
@@ -190,6 +189,7 @@ void Com::InitGame() {
   enemy->SetLayer(10);
   enemy->transform().SetEulerAngles({0, 180, 0});  // the enemy faces the battle camera
   _nowEnemy = enemy->AddComponent<Chara>();
+  InitFigureContent();
   UpdateGameUILang();
   NextEnemy([this] { InitTap(); }, -1, false);
   SetGameBg();

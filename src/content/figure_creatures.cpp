@@ -380,7 +380,7 @@ void BuildMotorbike(Scene& s, Transform* m, Color paint) {
 
 // The rocket drum: a big wheel with rockets round its rim, a rider balancing on top.
 void BuildDrum(Scene& s, Transform* m, Color paint, float scale) {
-  Transform* wheel = Node(s, m, "Drum", {0, 0.6f * scale, 0}, {0, 0, 90});
+  Transform* wheel = Node(s, m, "Drum", {0, 0.6f * scale, 0}, {90, 0, 0});
   Solid(s, wheel, "Barrel", Shape::Cylinder, {0, 0, 0}, Vec3{1.2f, 0.7f, 1.2f} * scale, "paint", paint);
   for (int side = -1; side <= 1; side += 2) {
     Solid(s, wheel, "Rim", Shape::Cylinder, {0, side * 0.38f * scale, 0}, Vec3{1.3f, 0.08f, 1.3f} * scale, "metal", Rgb(0x5a4a3a));
@@ -508,7 +508,7 @@ GameObject* BuildCreature(Scene& s, std::string_view path, std::string_view name
     return root;
   }
   if (name == "RoadRoller") {
-    Transform* m = Node(s, t, "Model");
+    Transform* m = Node(s, t, "Model", {}, {0, 35, 0});
     Color y = Rgb(0xf2c024);
     Transform* drum = Node(s, m, "Roller", {0, 0.55f, 1.0f}, {0, 0, 90});
     Solid(s, drum, "Drum", Shape::Cylinder, {0, 0, 0}, {1.1f, 1.6f, 1.1f}, "metal", Rgb(0x8a8a92));
@@ -546,7 +546,7 @@ GameObject* BuildCreature(Scene& s, std::string_view path, std::string_view name
   if (Has(name, "Bike") || Has(name, "bike")) {
     int bikes = name == "bikex2_boss" ? 2 : 1;
     for (int i = 0; i < bikes; ++i) {
-      Transform* m = Node(s, t, i ? "Model2" : "Model", {bikes > 1 ? (i ? 0.6f : -0.6f) : 0.0f, 0, 0});
+      Transform* m = Node(s, t, i ? "Model2" : "Model", {bikes > 1 ? (i ? 0.6f : -0.6f) : 0.0f, 0, 0}, {0, 40, 0});
       BuildMotorbike(s, m, i ? Rgb(0x2a5ad0) : Rgb(0xd8282a));
       Rider(s, m, Has(name, "satomi") ? "human_Satomi_R_red" : (i ? "human_Honoka_R_blue" : "human_m01_jersey_00_l"), {0, 0.42f, -0.3f}, 0.85f);
     }
@@ -565,22 +565,25 @@ GameObject* BuildCreature(Scene& s, std::string_view path, std::string_view name
     root->AddComponent<Anime_gakugaku>()->_ty = 0.02f;
     return root;
   }
-  if (Has(name, "piramid")) {  // a human (or bear) pyramid, three rows
+  if (Has(name, "piramid")) {  // a human (or bear) pyramid: three rows standing on shoulders
     bool bears = Has(name, "bear");
     int k = 0;
     for (int row = 0; row < 3; ++row)
       for (int i = 0; i < 3 - row; ++i, ++k) {
-        Vec3 pos{(static_cast<float>(i) - (2 - row) * 0.5f) * 0.75f, row * 0.78f, row * -0.1f};
+        float step = bears ? 0.62f : 0.55f;
+        Vec3 pos{(static_cast<float>(i) - (2 - row) * 0.5f) * step, row * (bears ? 0.55f : 0.8f), row * -0.05f};
         Transform* m = Node(s, t, k ? "Member" + std::to_string(k) : "Model", pos);
         m->SetLocalScale(Vec3::One() * 0.55f);
         if (bears) {
-          BuildBeast(s, m, *FindBeast("Brown_bear"), false);
+          Transform* up = Node(s, m, "Standing", {0, 0, 0}, {-90, 0, 0});  // bears rear up on their hind legs
+          up->SetLocalPosition({0, 0.2f, 0});
+          BuildBeast(s, up, *FindBeast("Brown_bear"), false);
         } else {
           const char* looks[] = {"human_m01_jersey_00_l", "human_f02_gymclothes_00_m", "human_m01_casualwear_00_l"};
-          HumanLook l = DecodeHumanName(looks[k % 3]);
-          BuildHumanoid(s, m, l);
-          // Kneeling on all fours.
-          if (Transform* hips = m->Find("Root/J_Bip_C_Hips")) hips->SetLocalEulerAngles({70, 0, 0});
+          BuildHumanoid(s, m, DecodeHumanName(looks[k % 3]));
+          const char* arms = "Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest/J_Bip_";
+          if (Transform* la = m->Find(std::string(arms) + "L_Shoulder/J_Bip_L_UpperArm")) la->SetLocalEulerAngles({0, 0, row == 2 ? -160.0f : -80.0f});
+          if (Transform* ra = m->Find(std::string(arms) + "R_Shoulder/J_Bip_R_UpperArm")) ra->SetLocalEulerAngles({0, 0, row == 2 ? 160.0f : 80.0f});
         }
       }
     if (bears) root->AddComponent<Anime_hikou>();

@@ -74,7 +74,7 @@ void Geometry(const Expr& e, const FaceLook& look, Layout& out, bool withTopolog
     for (int k = 0; k < 4; ++k) out.col.push_back(look.brows);
   }
   uint32_t m = static_cast<uint32_t>(out.pos.size());  // mouth: a strip of upper and lower lip
-  float open = std::max(e.mouthOpen, 0.028f);
+  float open = std::max(e.mouthOpen, 0.045f);
   for (int i = 0; i < kMouthCols; ++i) {
     float s = 2 * static_cast<float>(i) / (kMouthCols - 1) - 1;  // -1 .. 1 across the mouth
     float x = s * e.mouthW * 0.5f;

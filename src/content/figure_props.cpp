@@ -93,8 +93,10 @@ void Axe(Scene& s, Transform* w, std::string_view n) {
     return;
   }
   float size = Has(n, "2H") || Has(n, "Bardiche") ? 0.42f : 0.3f;
-  Part(s, w, "AxeHead", Shape::Box, {0, size * 0.45f, pole - 0.25f}, {0.04f, size, size * 0.9f}, "metal", head);
-  Part(s, w, "Edge", Shape::Cylinder, {0, size * 0.95f, pole - 0.25f}, {size * 0.9f, 0.05f, size * 0.9f}, "metal", Mul(head, 1.2f), {0, 0, 90});
+  // The head: a socket on the haft and a blade that flares towards its cutting edge.
+  Part(s, w, "Socket", Shape::Box, {0, 0.02f, pole - 0.25f}, {0.07f, 0.1f, 0.14f}, "metal", Mul(head, 0.7f));
+  Part(s, w, "AxeHead", Shape::Box, {0, size * 0.45f, pole - 0.25f}, {0.035f, size * 0.8f, size * 0.45f}, "metal", head);
+  Part(s, w, "Flare", Shape::Box, {0, size * 0.85f, pole - 0.25f}, {0.03f, size * 0.12f, size * 0.95f}, "metal", Mul(head, 1.15f));
   if (Has(n, "2H") || Has(n, "Brigand"))
     Part(s, w, "BackBlade", Shape::Box, {0, -size * 0.35f, pole - 0.25f}, {0.04f, size * 0.6f, size * 0.6f}, "metal", head);
 }
@@ -556,6 +558,7 @@ GameObject* BuildChest(Scene& s, std::string_view path) {
 
 GameObject* BuildOrbiter(Scene& s, std::string_view path, std::string_view n) {
   std::string base(n.substr(0, n.find("_fanneru")));
+  if (!IsCreatureName(base) && IsCreatureName(base + "_prefab")) base += "_prefab";  // "Chicken" is the chicken
   GameObject* root = Root(s, path);
   GameObject* inner = IsCreatureName(base) ? BuildCreature(s, "Body/" + base, base) : BuildWeapon(s, "Wepon/" + base, base);
   if (!inner) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include "content/figure_kit.h"
@@ -478,6 +479,43 @@ std::shared_ptr<const AnimClip> Make(std::string_view n) {
   return Dance(n, Variant(n, 64));
 }
 
+std::string OtherSide(const std::string& bone) {
+  std::string b = bone;
+  if (size_t at = b.find("_L_"); at != std::string::npos) b[at + 1] = 'R';
+  else if (size_t at2 = b.find("_R_"); at2 != std::string::npos) b[at2 + 1] = 'L';
+  return b;
+}
+
+// Every name its own clip: names that share a recipe (the same motion exported from two rigs,
+// numbered variants of one kick) differ in side, tempo and the set of the head, drawn from
+// the name, so no two names of the tables play the same keyframes.
+std::shared_ptr<const AnimClip> Personalize(std::shared_ptr<const AnimClip> base, std::string_view name) {
+  auto c = std::make_shared<AnimClip>(*base);
+  c->name = std::string(name);
+  uint32_t h = fig::NameHash(name);
+  if (h & 1u)
+    for (BoneTrack& t : c->tracks) {
+      t.bone = OtherSide(t.bone);
+      for (AnimKey& k : t.keys) k.euler = {k.euler.x, -k.euler.y, -k.euler.z};
+    }
+  if (h & 1u)
+    for (AnimKey& k : c->rootOffset) k.euler.x = -k.euler.x;
+  float tempo = 0.88f + 0.24f * static_cast<float>((h >> 1) % 997) / 996.0f;
+  c->length *= tempo;
+  for (BoneTrack& t : c->tracks)
+    for (AnimKey& k : t.keys) k.t *= tempo;
+  for (AnimKey& k : c->rootOffset) k.t *= tempo;
+  float tilt = (h & 32u ? 1.0f : -1.0f) * (3.0f + static_cast<float>((h >> 12) % 601) / 100.0f);
+  BoneTrack* head = nullptr;
+  for (BoneTrack& t : c->tracks) head = t.bone == kBoneNames[Head] ? &t : head;
+  if (!head) {
+    c->tracks.push_back({kBoneNames[Head], {{0, {0, 0, 0}}}});
+    head = &c->tracks.back();
+  }
+  for (AnimKey& k : head->keys) k.euler.z += tilt;
+  return c;
+}
+
 std::vector<std::shared_ptr<const AnimClip>> ClipsOf(std::initializer_list<std::span<const std::string_view>> lists) {
   std::vector<std::shared_ptr<const AnimClip>> out;
   std::map<std::string, bool, std::less<>> seen;
@@ -499,8 +537,12 @@ std::shared_ptr<const AnimClip> MotionClip(std::string_view name) {
   // "f02@f02_kick_20" and "RightHand@Attack01" are named after their source rig: the part after
   // the "@" names the motion.
   std::string_view base = name.find('@') == std::string_view::npos ? name : name.substr(name.find('@') + 1);
+  // The standard states keep their recipes as they are; motion names get their own touch.
+  static const std::set<std::string, std::less<>> kStandard = {"idle", "walk", "run", "kamae", "zombie_attack", "kick", "atk", "atk2", "dead"};
   std::shared_ptr<const AnimClip> made = Make(base);
-  if (made->name != name) {
+  if (!kStandard.count(name)) {
+    made = Personalize(made, name);
+  } else if (made->name != name) {
     auto renamed = std::make_shared<AnimClip>(*made);
     renamed->name = std::string(name);
     made = renamed;

@@ -72,14 +72,18 @@ constexpr BodyAdjust kBodyAdjust[] = {
 }  // namespace
 
 void Com::ChangeEnemyAvatar() {
-  // 1.
-  ++_nowBootEnemyCount;
-  Chara* enemy = _nowEnemy.get();
-  if (!enemy) return;
-  enemy->_nowState.clear();
   // 2. - 3.
   int64_t n = _mugenStageNo >= 1 ? _mugenStageNo : LoadLocalInt(_stageNo_str, 0);
-  _stageData = GetNowStageEnemy(n);
+  ComposeEnemyAvatar(GetNowStageEnemy(n), n);
+}
+
+void Com::ComposeEnemyAvatar(std::shared_ptr<StageData> record, int64_t n) {
+  // 1.
+  ++_nowBootEnemyCount;
+  _stageData = std::move(record);
+  Chara* enemy = _nowEnemy.get();
+  if (!enemy || !_stageData) return;
+  enemy->_nowState.clear();
   StageData& sd = *_stageData;
   const std::string name = sd._path;
   // 4.

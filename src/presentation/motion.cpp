@@ -12,7 +12,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
 #include "platform/tween/shortcuts.h"
+#include "platform/scene/scene.h"
 #include "presentation/ragdoll.h"
+#include "presentation/stage_set.h"
 #include "presentation/tween_components.h"
 
 namespace qv {
@@ -224,13 +226,13 @@ void Com::StopEnemyMovers() {
   m->GetComponentsInChildren<Anime_taiatari>(charges, true);
   for (auto* c : charges) {
     c->SetEnabled(false);
-    engine().tweens.Kill(c->gameObject());
+    if (Transform* t = FindBelow(c->transform(), c->_t)) engine().tweens.Kill(t);
   }
   std::vector<Anime_move_heri*> heli;
   m->GetComponentsInChildren<Anime_move_heri>(heli, true);
   for (auto* h : heli) {
     h->SetEnabled(false);
-    engine().tweens.Kill(h->gameObject());
+    engine().tweens.Kill(&h->transform());
   }
   std::vector<Anime_fanneru*> orbits;
   m->GetComponentsInChildren<Anime_fanneru>(orbits, true);
@@ -246,6 +248,15 @@ void Com::InitFigureContent() {
   _animeArray_win = WinMotionLibrary();
   _weponArray.assign(_weponZakoArray.begin(), _weponZakoArray.end());
   _fanneruArray = Figures().orbiters;
+  if (GameObject* stage = gameObject()->GetScene()->Find("Stage")) {
+    auto* set = stage->GetComponent<StageSet>();
+    if (!set) set = stage->AddComponent<StageSet>();
+    set->_bg = _bgGameImg;
+    if (Chara* e = _nowEnemy.get()) set->_follow = Ref<Transform>(&e->transform());
+    set->_camera = _camera3D;
+    if (Text* t = _stageName_txt.get()) set->_clipTop = Ref<Transform>(&t->transform());
+    if (GameObject* tab = _CanvasTab.get()) set->_clipBottom = Ref<Transform>(&tab->transform());
+  }
 }
 
 }  // namespace qv

@@ -53,7 +53,7 @@ void Rotate_ougi::Swing(int leg) {
   Vec3 to = leg % 2 == 0 ? m_start + r : m_start - r;
   float sec = leg == 0 ? half_time : 2 * half_time;
   Ref<Rotate_ougi> self(this);
-  DOLocalRotate(&transform(), to, sec).SetEase(Ease::InOutQuad).SetTarget(gameObject()).OnComplete([self, leg] {
+  DOLocalRotate(&transform(), to, sec).SetEase(Ease::InOutQuad).OnComplete([self, leg] {
     if (Rotate_ougi* s = self.get(); s && s->IsActiveAndEnabled()) s->Swing(leg + 1);
   });
 }
@@ -103,7 +103,6 @@ void Anime_fanneru::Start() {
     TweenRef tw = DOLocalRotate(pt, Vec3{0, 540, 0}, _time, RotateMode::FastBeyond360)
                       .SetEase(Ease::Linear)
                       .SetLoops(-1, LoopType::Restart)
-                      .SetTarget(parent)
                       .OnUpdate([copyRef] {
                         if (Transform* c = copyRef.get()) c->SetEulerAngles({0, 180, 0});
                       });
@@ -147,7 +146,7 @@ void SwingX(Transform* bone, float rot, float time, GameObject* target) {
   *leg = [ref, a, rot, time, target, leg](bool up) {
     Transform* b = ref.get();
     if (!b) return;
-    DOLocalRotate(b, a + Vec3{up ? rot : -rot, 0, 0}, time).SetEase(Ease::OutQuad).SetTarget(target).OnComplete([leg, up] { (*leg)(!up); });
+    DOLocalRotate(b, a + Vec3{up ? rot : -rot, 0, 0}, time).SetEase(Ease::OutQuad).OnComplete([leg, up] { (*leg)(!up); });
   };
   (*leg)(true);
 }
@@ -166,9 +165,9 @@ void Anime_kubihuri::Start() {
   Ref<Transform> ref(n);
   float rot = _rot, time = _time;
   GameObject* target = gameObject();
-  DOLocalRotate(n, Vec3{0, y, rot}, time).SetEase(Ease::InOutFlash).SetTarget(target).OnComplete([ref, y, rot, time, target] {
+  DOLocalRotate(n, Vec3{0, y, rot}, time).SetEase(Ease::InOutFlash).OnComplete([ref, y, rot, time, target] {
     if (Transform* t = ref.get())
-      DOLocalRotate(t, Vec3{0, y, -rot}, time).SetEase(Ease::InOutFlash).SetLoops(-1, LoopType::Yoyo).SetTarget(target);
+      DOLocalRotate(t, Vec3{0, y, -rot}, time).SetEase(Ease::InOutFlash).SetLoops(-1, LoopType::Yoyo);
   });
 }
 
@@ -206,7 +205,7 @@ void Anime_getan::Update() {
   Random& r = engine().random;
   Vec3 rot{r.Range(-360.0f, 360.0f), r.Range(-360.0f, 360.0f), r.Range(-360.0f, 360.0f)};
   if (_isAnime)
-    DOLocalRotate(t, rot, static_cast<float>(_intervalFrame) / 60.0f * 2).SetTarget(gameObject());
+    DOLocalRotate(t, rot, static_cast<float>(_intervalFrame) / 60.0f * 2);
   else
     t->SetLocalEulerAngles(rot);
 }
@@ -242,7 +241,7 @@ void Anime_hikou::Chain(int i) {
   Transform* t = m_all[static_cast<size_t>(engine().random.Range(0, static_cast<int32_t>(m_all.size())))].get();
   Ref<Anime_hikou> self(this);
   if (!t) return;
-  DOShakeRotation(t, 0.2f, 90, 10, 90, true).SetTarget(gameObject()).OnComplete([self, i] {
+  DOShakeRotation(t, 0.2f, 90, 10, 90, true).OnComplete([self, i] {
     if (Anime_hikou* h = self.get(); h && h->IsActiveAndEnabled()) h->Chain(i);
   });
 }
@@ -273,13 +272,13 @@ void Anime_move_heri::Next() {
   Vec3 to = m_start + Vec3{r.Range(-_tx, _tx), r.Range(-_ty, _ty), 0};
   float d = (to - transform().LocalPosition()).Length();
   Ref<Anime_move_heri> self(this);
-  DOLocalMove(&transform(), to, std::max(0.05f, 2 * d * _timeRate)).SetEase(Ease::InOutFlash).SetTarget(gameObject()).OnComplete([self] {
+  DOLocalMove(&transform(), to, std::max(0.05f, 2 * d * _timeRate)).SetEase(Ease::InOutFlash).OnComplete([self] {
     if (Anime_move_heri* h = self.get(); h && h->IsActiveAndEnabled()) h->Next();
   });
 }
 
 void Anime_muscle::Start() {
-  DOScaleX(&transform(), _n, _time).SetLoops(-1, LoopType::Yoyo).SetTarget(gameObject());
+  DOScaleX(&transform(), _n, _time).SetLoops(-1, LoopType::Yoyo);
 }
 
 void Anime_noParentScale::Start() {
@@ -304,7 +303,7 @@ void Anime_ouhukuY::Leg(bool up) {
   Transform* t = FindBelow(transform(), _t);
   if (!t) return;
   Ref<Anime_ouhukuY> self(this);
-  DOLocalMoveY(t, up ? _dy : -_dy, _time).SetEase(Ease::InOutFlash).SetTarget(gameObject()).OnComplete([self, up] {
+  DOLocalMoveY(t, up ? _dy : -_dy, _time).SetEase(Ease::InOutFlash).OnComplete([self, up] {
     if (Anime_ouhukuY* o = self.get(); o && o->IsActiveAndEnabled()) o->Leg(!up);
   });
 }
@@ -318,10 +317,10 @@ void Anime_taiatari::Round() {
   float attackSec = _attack_sec, frontZ = _frontZ, attackDelay = _attack_delay;
   GameObject* target = gameObject();
   Ref<Transform> tr(t);
-  DOLocalMoveZ(t, _backZ, _hiki_sec).SetDelay(_hiki_delay).SetEase(Ease::OutBack).SetTarget(target).OnComplete([=] {
+  DOLocalMoveZ(t, _backZ, _hiki_sec).SetDelay(_hiki_delay).SetEase(Ease::OutBack).OnComplete([=] {
     Transform* tt = tr.get();
     if (!tt) return;
-    DOLocalMoveZ(tt, frontZ, attackSec).SetDelay(attackDelay).SetEase(Ease::OutBounce).SetTarget(target).OnComplete([self] {
+    DOLocalMoveZ(tt, frontZ, attackSec).SetDelay(attackDelay).SetEase(Ease::OutBounce).OnComplete([self] {
       if (Anime_taiatari* a = self.get(); a && a->IsActiveAndEnabled()) a->Round();
     });
   });
@@ -331,7 +330,7 @@ void Anime_random::Start() {
   Ref<Anime_random> self(this);
   engine().tweens.DelayedCall(_startSec, [self] {
     if (Anime_random* a = self.get()) a->Next();
-  }, false).SetTarget(gameObject());
+  }, false);
 }
 
 void Anime_random::Next() {
@@ -343,7 +342,7 @@ void Anime_random::Next() {
   Ref<Anime_random> self(this);
   engine().tweens.DelayedCall(std::max(0.1f, anim->StateLength(s)), [self] {
     if (Anime_random* a = self.get()) a->Next();
-  }, false).SetTarget(gameObject());
+  }, false);
 }
 
 // --- The step sequencer --------------------------------------------------------------------------
@@ -373,22 +372,22 @@ void Anime_move_ouhuku::Step() {
   ++_countState;
   Vec3 start = m_startRot.ToEuler(), now = r->LocalEulerAngles();
   if (_countState >= 1 && _countState <= 7) {
-    DOLocalRotate(r, Vec3{m_rotX, start.y, now.z}, d).SetTarget(gameObject());
+    DOLocalRotate(r, Vec3{m_rotX, start.y, now.z}, d);
   } else if (_countState == 8 || _countState == 16) {
-    DOLocalRotate(r, m_startRot, 0.2f).SetTarget(gameObject());
+    DOLocalRotate(r, m_startRot, 0.2f);
     _count = _times_i = 0;
   } else if (_countState >= 9 && _countState <= 15) {
-    DOLocalRotate(r, Vec3{start.x, m_rotY, now.z}, d).SetTarget(gameObject());
+    DOLocalRotate(r, Vec3{start.x, m_rotY, now.z}, d);
   } else if (_countState >= 17 && _countState <= 23) {
-    if (mx) DOMoveX(mx, m_x, d).SetTarget(gameObject());
+    if (mx) DOMoveX(mx, m_x, d);
   } else {
-    if (mx) DOMoveX(mx, m_startPos.x, d).SetTarget(gameObject());
+    if (mx) DOMoveX(mx, m_startPos.x, d);
     _countState = 0;
   }
   Ref<Anime_move_ouhuku> self(this);
   engine().tweens.DelayedCall(d, [self] {
     if (Anime_move_ouhuku* o = self.get()) o->Step();
-  }, true).SetTarget(gameObject());
+  }, true);
 }
 
 // --- The combination show ------------------------------------------------------------------------
@@ -423,26 +422,26 @@ void Anime_gatai::Start() {
     const Walk& w = walks[a];
     Ref<Transform> tr(&t);
     if (a == 4 || a == 5) {  // the two in the middle only slide
-      DOLocalMoveX(&t, t.LocalPosition().x + w.x * 0.25f, kMove).SetDelay(w.delay * kUnit).SetTarget(c);
+      DOLocalMoveX(&t, t.LocalPosition().x + w.x * 0.25f, kMove).SetDelay(w.delay * kUnit);
       continue;
     }
     float baseY = t.LocalPosition().y;
-    DOLocalMoveX(&t, t.LocalPosition().x + w.x * 0.25f, kMove).SetDelay(kUnit * w.delay).SetTarget(c).OnComplete([=] {
+    DOLocalMoveX(&t, t.LocalPosition().x + w.x * 0.25f, kMove).SetDelay(kUnit * w.delay).OnComplete([=] {
       Transform* tt = tr.get();
       if (!tt) return;
       float landY = baseY + 0.8f * w.hop * 0.25f;
-      DOLocalMoveX(tt, tt->LocalPosition().x + w.x2 * 0.25f, kHop * 2).SetTarget(tt->gameObject());
-      DOLocalMoveY(tt, baseY + (1 + 0.8f * w.hop) * 0.25f, kHop).SetTarget(tt->gameObject()).OnComplete([=] {
+      DOLocalMoveX(tt, tt->LocalPosition().x + w.x2 * 0.25f, kHop * 2);
+      DOLocalMoveY(tt, baseY + (1 + 0.8f * w.hop) * 0.25f, kHop).OnComplete([=] {
         Transform* t3 = tr.get();
         if (!t3) return;
-        DOScaleX(t3, t3->LocalScale().x * 0.5f, kHop).SetLoops(2, LoopType::Yoyo).SetTarget(t3->gameObject());
-        DOLocalMoveY(t3, landY, kHop).SetTarget(t3->gameObject()).OnComplete([=] {
+        DOScaleX(t3, t3->LocalScale().x * 0.5f, kHop).SetLoops(2, LoopType::Yoyo);
+        DOLocalMoveY(t3, landY, kHop).OnComplete([=] {
           if (a != 0) return;  // the top one landed: squash, stretch, and the giant comes out
           GameObject* p = parentRef.get();
           if (!p) return;
           Transform* pt = &p->transform();
-          DOScaleY(pt, 0.5f, 0.1f).SetDelay(0.1f).SetEase(Ease::InBack).SetTarget(p);
-          DOScaleY(pt, 1, 0.1f).SetDelay(0.4f).SetEase(Ease::OutBack).SetTarget(p).OnComplete([=] {
+          DOScaleY(pt, 0.5f, 0.1f).SetDelay(0.1f).SetEase(Ease::InBack);
+          DOScaleY(pt, 1, 0.1f).SetDelay(0.4f).SetEase(Ease::OutBack).OnComplete([=] {
             Anime_gatai* g = self.get();
             GameObject* pp = parentRef.get();
             if (!g || !pp) return;
@@ -457,7 +456,7 @@ void Anime_gatai::Start() {
             gt.SetLocalPosition({});
             gt.SetLocalEulerAngles({});
             gt.SetLocalScale(Vec3::One() * 0.001f);
-            DOScale(&gt, afterScale, 0.5f).SetEase(Ease::OutElastic).SetTarget(giant);
+            DOScale(&gt, afterScale, 0.5f).SetEase(Ease::OutElastic);
             g->_after = Ref<GameObject>(giant);
             for (const Ref<GameObject>& b : before) SetActive(b, false);
           });
