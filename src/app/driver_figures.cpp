@@ -177,6 +177,10 @@ bool Sheet(DriverLine& l) {
     sheet->Destroy();
     return false;
   }
+  if (cells.empty()) {  // past the end of a list: no sheet
+    sheet->Destroy();
+    return true;
+  }
   // Everything of the battle out of sight while the sheet is up.
   std::vector<GameObject*> hidden;
   for (auto& r : scene.Roots())

@@ -428,10 +428,10 @@ GameObject* BuildCreature(Scene& s, std::string_view path, std::string_view name
   bool gem = Has(name, "gem_");
   if (const Beast* b = FindBeast(name)) {
     GameObject* root = BodyItem(s, path, [&](Transform* m) { BuildBeast(s, m, *b, gem); }, b->leg + b->bodyH);
-    if (Has(path, "Avatar/")) {  // animals on their own move by their own clips
-      AddBeastClips(*root->AddComponent<Animation>());
-      root->AddComponent<Anime_random>();
-    }
+    // Live animals move by their own clips (statues stand still); on their own as avatars they
+    // pick their states themselves.
+    if (!gem) AddBeastClips(*root->AddComponent<Animation>());
+    if (Has(path, "Avatar/")) root->AddComponent<Anime_random>();
     if (Has(name, "Tucano") || Has(name, "Swan")) {
       auto* g = root->AddComponent<Anime_bird_guruguru>();
       g->_head_t = "Model/Root/Hips/Neck/Head";
@@ -554,6 +554,9 @@ GameObject* BuildCreature(Scene& s, std::string_view path, std::string_view name
     return root;
   }
   if (Has(name, "PanzyanTamanori")) {
+    // A rider balancing on the drum; the whole figure about as tall as a student.
+    t = Node(s, t, "Balance");
+    t->SetLocalScale(Vec3::One() * 0.62f);
     int stack = Has(name, "_3") ? 3 : 1;
     Color paint = Has(name, "_red") ? Rgb(0xc8282a) : Has(name, "_w") ? Rgb(0xe8e8e8) : Has(name, "_m") ? Rgb(0x6a4ac8) : Rgb(0x8a5a2a);
     for (int i = 0; i < stack; ++i) {

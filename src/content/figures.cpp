@@ -10,6 +10,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
 #include "presentation/prefab_data.h"
+#include "presentation/tween_components.h"
 
 namespace qv::fig {
 
@@ -348,6 +349,11 @@ void BuildHumanoid(Scene& s, Transform* parent, const HumanLook& l) {
 GameObject* BuildHumanAvatar(Scene& s, std::string_view path, const HumanLook& look) {
   GameObject* fig = Root(s, path);
   BuildHumanoid(s, &fig->transform(), look);
+  if (look.outfit == HumanLook::Outfit::Suit && look.build > 1.2f)  // the big bodyguard flexes his chest
+    if (Transform* chest = fig->transform().Find("Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest")) {
+      auto* m = chest->gameObject()->AddComponent<Anime_muscle>();
+      m->_n = 1.12f;
+    }
   auto* marker = fig->AddComponent<PrefabData>();
   marker->_headPath = "Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest/J_Bip_C_Neck/J_Bip_C_Head";
   marker->_neckPath = "Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest/J_Bip_C_Neck";

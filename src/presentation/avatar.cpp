@@ -1,10 +1,12 @@
 // Enemy avatar composition: the enemy record becomes a figure with weapons, head and body items,
 // colours, orbiters and a spin.
+#include <cmath>
 #include <string>
 
 #include "battle/chara.h"
 #include "battle/com.h"
 #include "platform/log.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
 #include "presentation/prefab_data.h"
@@ -69,7 +71,32 @@ constexpr BodyAdjust kBodyAdjust[] = {
     {"Zebra", 0.5f, 1, 0, -1.35f, 0.35f, 0, 0, Y::RealRange, -30, 30},
 };
 
+// Turns its object every frame to face the battle camera (3D icons above figures).
+class FaceCamera final : public ComponentOf<FaceCamera> {
+ public:
+  Ref<Camera> camera;
+  void Update() override {
+    Camera* c = camera.get();
+    if (!c) return;
+    Vec3 d = c->transform().Position() - transform().Position();
+    float len = d.Length();
+    if (len < 1e-5f) return;
+    d = d / len;
+    transform().SetEulerAngles({-std::asin(d.y) * kRad2Deg, std::atan2(d.x, d.z) * kRad2Deg, 0});
+  }
+  bool WantsUpdate() const override { return true; }
+};
+
 }  // namespace
+
+GameObject* Com::Add3DIcon(Transform* p, std::string_view path) {
+  GameObject* icon = AddChild(path, p, {0, 1, 0});
+  if (!icon) return nullptr;
+  icon->transform().SetLocalPosition({0, 1, 0});
+  SetLayer3D(&icon->transform());
+  icon->AddComponent<FaceCamera>()->camera = _camera3D;
+  return icon;
+}
 
 void Com::ChangeEnemyAvatar() {
   // 2. - 3.

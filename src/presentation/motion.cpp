@@ -182,6 +182,16 @@ void Com::ContinueCarMotion() {
   if (Transform* car = _team_auto_t_Array[5].get()) DOLocalRotate(car, Vec3{0, 0, 0}, 0.3f).SetEase(Ease::OutElastic);
 }
 
+namespace {
+// The flustered head shake: a linear turn to `yaw`, then to -yaw, while the enemy stands.
+void OwaTurn(Ref<Transform> neck, Ref<Chara> enemy, float yaw) {
+  Transform* n = neck.get();
+  Chara* c = enemy.get();
+  if (!n || !c || c->_isDead) return;
+  DOLocalRotate(n, Vec3{-34, yaw, 0}, 0.4f).SetEase(Ease::Linear).OnComplete([=] { OwaTurn(neck, enemy, -yaw); });
+}
+}  // namespace
+
 void Com::SetOwaOwa(Chara* /*o*/) {
   Chara* e = _nowEnemy.get();
   if (!e || !e->_fbx_t) return;
@@ -189,16 +199,7 @@ void Com::SetOwaOwa(Chara* /*o*/) {
   Transform* neck = e->_fbx_t->Find("Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest/J_Bip_C_Neck");
   if (!neck) return;
   neck->SetLocalEulerAngles({-34, 0, 0});
-  Ref<Transform> ref(neck);
-  Ref<Chara> er(e);
-  auto turn = std::make_shared<std::function<void(float)>>();
-  *turn = [ref, er, turn](float yaw) {
-    Transform* n = ref.get();
-    Chara* c = er.get();
-    if (!n || !c || c->_isDead) return;
-    DOLocalRotate(n, Vec3{-34, yaw, 0}, 0.4f).SetEase(Ease::Linear).OnComplete([turn, yaw] { (*turn)(-yaw); });
-  };
-  (*turn)(-20);
+  OwaTurn(Ref<Transform>(neck), Ref<Chara>(e), -20);
 }
 
 void Com::SetRagdoll(GameObject* m, bool /*isEnabled*/) {

@@ -138,24 +138,23 @@ void Anime_fanneru::End(Transform* t0) {
 
 // --- Bones swinging ----------------------------------------------------------------------------
 namespace {
-void SwingX(Transform* bone, float rot, float time, GameObject* target) {
-  if (!bone) return;
-  Vec3 a = bone->LocalEulerAngles();
-  Ref<Transform> ref(bone);
-  auto leg = std::make_shared<std::function<void(bool)>>();
-  *leg = [ref, a, rot, time, target, leg](bool up) {
-    Transform* b = ref.get();
-    if (!b) return;
-    DOLocalRotate(b, a + Vec3{up ? rot : -rot, 0, 0}, time).SetEase(Ease::OutQuad).OnComplete([leg, up] { (*leg)(!up); });
-  };
-  (*leg)(true);
+// One swing to a + rot (or a - rot), then the other way, for as long as the bone exists.
+void SwingLeg(Ref<Transform> ref, Vec3 a, float rot, float time, bool up) {
+  Transform* b = ref.get();
+  if (!b) return;
+  DOLocalRotate(b, a + Vec3{up ? rot : -rot, 0, 0}, time).SetEase(Ease::OutQuad).OnComplete([=] {
+    SwingLeg(ref, a, rot, time, !up);
+  });
+}
+void SwingX(Transform* bone, float rot, float time) {
+  if (bone) SwingLeg(Ref<Transform>(bone), bone->LocalEulerAngles(), rot, time, true);
 }
 }  // namespace
 
 void Anime_bird_guruguru::Start() {
   DisableClips(transform());
-  SwingX(FindBelow(transform(), _head_t), _rot, _time, gameObject());
-  SwingX(FindBelow(transform(), _tail_t), _rot, _time, gameObject());
+  SwingX(FindBelow(transform(), _head_t), _rot, _time);
+  SwingX(FindBelow(transform(), _tail_t), _rot, _time);
 }
 
 void Anime_kubihuri::Start() {
@@ -164,8 +163,7 @@ void Anime_kubihuri::Start() {
   float y = n->LocalEulerAngles().y;
   Ref<Transform> ref(n);
   float rot = _rot, time = _time;
-  GameObject* target = gameObject();
-  DOLocalRotate(n, Vec3{0, y, rot}, time).SetEase(Ease::InOutFlash).OnComplete([ref, y, rot, time, target] {
+  DOLocalRotate(n, Vec3{0, y, rot}, time).SetEase(Ease::InOutFlash).OnComplete([ref, y, rot, time] {
     if (Transform* t = ref.get())
       DOLocalRotate(t, Vec3{0, y, -rot}, time).SetEase(Ease::InOutFlash).SetLoops(-1, LoopType::Yoyo);
   });
@@ -315,7 +313,6 @@ void Anime_taiatari::Round() {
   if (!t) return;
   Ref<Anime_taiatari> self(this);
   float attackSec = _attack_sec, frontZ = _frontZ, attackDelay = _attack_delay;
-  GameObject* target = gameObject();
   Ref<Transform> tr(t);
   DOLocalMoveZ(t, _backZ, _hiki_sec).SetDelay(_hiki_delay).SetEase(Ease::OutBack).OnComplete([=] {
     Transform* tt = tr.get();

@@ -204,8 +204,12 @@ TEST_F(Figures, OrbitersAreCappedAtFourAndSitByTheirCount) {
       at.push_back(t->LocalPosition());
       EXPECT_EQ(t->Parent()->gameObject()->Name(), "rotateParent");
     }
-    if (c.expect == 2) EXPECT_FLOAT_EQ(at[0].x, -at[1].x);  // left and right
-    if (c.expect == 3) EXPECT_FLOAT_EQ(at[1].z, at[2].z);    // a triangle
+    if (c.expect == 2) {
+      EXPECT_FLOAT_EQ(at[0].x, -at[1].x);  // left and right
+    }
+    if (c.expect == 3) {
+      EXPECT_FLOAT_EQ(at[1].z, at[2].z);  // a triangle
+    }
   }
   // An empty path draws one of the folder's templates.
   Compose({.path = "human_Satomi", .fanneru = 1});
