@@ -187,6 +187,9 @@ bool Sheet(DriverLine& l) {
     if (r.get() != sheet && r->ActiveSelf() && (r->Layer() == 10 || r->GetComponent<Canvas>()) && !r->GetComponent<Camera>())
       hidden.push_back(r.get());
   for (GameObject* h : hidden) h->SetActive(false);
+  Camera* cam = c->_camera3D.get();
+  Rect clip = cam->viewportClip;  // the sheet uses the whole screen
+  cam->viewportClip = {0, 0, 1, 1};
   // Let the clips take their first pose and the components start (orbits spawn their copies).
   for (int i = 0; i < 3; ++i) l.driver.Step();
   for (Cell& cell : cells)
@@ -198,7 +201,6 @@ bool Sheet(DriverLine& l) {
         a->SetSpeed(a->CurrentState(), 0);
       }
   // Lay the cells out on a plane facing the battle camera, each scaled to fit its cell.
-  Camera* cam = c->_camera3D.get();
   int rows = (static_cast<int>(cells.size()) + cols - 1) / cols;
   Vec2 screen = Camera::ScreenSize();
   CanvasFit fit = CanvasFit::OfScreen();
@@ -245,6 +247,7 @@ bool Sheet(DriverLine& l) {
   sheet->Destroy();
   labels->Destroy();
   for (GameObject* h : hidden) h->SetActive(true);
+  cam->viewportClip = clip;
   l.driver.Step();
   return ok;
 }

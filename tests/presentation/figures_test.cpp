@@ -362,3 +362,24 @@ TEST_F(Figures, VehiclesAreThrownWhole) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(Figures, MotionsMoveTheBonesTheyName) {
+  GameObject* o = com->AddChild("Avatar/human_Satomi", nullptr);
+  ASSERT_NE(o, nullptr);
+  Animation* a = o->GetComponentInChildren<Animation>(true);
+  a->AddClip(MotionClip("handstand"));
+  a->Play("handstand");
+  Wait(0.9);  // in the middle of the handstand
+  Transform* hips = com->GetChild(&o->transform(), "J_Bip_C_Hips");
+  Transform* arm = com->GetChild(&o->transform(), "J_Bip_L_UpperArm");
+  Transform* hand = com->GetChild(&o->transform(), "J_Bip_L_Hand");
+  // Upside down: the head below the hips, the hands below the shoulders, near the floor.
+  EXPECT_LT(com->GetChild(&o->transform(), "J_Bip_C_Head")->Position().y, hips->Position().y);
+  EXPECT_LT(hand->Position().y, arm->Position().y - 0.3f) << a->CurrentState() << " at " << a->StateTime();
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -9,6 +9,14 @@
 
 namespace qv {
 
+Animation::Animation(const Animation& o)
+    : ComponentOf<Animation>(o),
+      m_clips(o.m_clips),
+      m_speeds(o.m_speeds),
+      m_current(o.m_current),
+      m_currentState(o.m_currentState),
+      m_time(o.m_time) {}
+
 void Animation::AddClip(std::shared_ptr<const AnimClip> clip, std::string_view state) {
   if (!clip) return;
   std::string name = state.empty() ? clip->name : std::string(state);

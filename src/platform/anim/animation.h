@@ -42,6 +42,10 @@ struct AnimClip {
 
 class Animation final : public ComponentOf<Animation> {
  public:
+  Animation() = default;
+  // A copy (a figure made from a template) plays the same states on its own bones: the bone
+  // cache, which points at the original's objects, is not copied.
+  Animation(const Animation& o);
   // Adds `clip` as state `state` (the clip's own name when empty), replacing a state of that name.
   void AddClip(std::shared_ptr<const AnimClip> clip, std::string_view state = {});
   void RemoveClip(std::string_view state);
