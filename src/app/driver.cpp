@@ -25,6 +25,10 @@
 
 namespace qv {
 
+// Figures (driver_figures.cpp): the `has` command and the current enemy record's fields.
+DriverResult DriverFiguresCommands(DriverLine& l);
+bool StageDataField(const StageData* sd, const std::string& field, std::string* value, std::string* why);
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -92,6 +96,7 @@ std::string StoredValue(const PrefsStore& p, const std::string& key) {
 // The command sets of the subsystems, each in its own driver_<subsystem>.cpp.
 const std::vector<DriverCommands> kDriverCommandSets = {
     DriverNetCommands,
+    DriverFiguresCommands,
 };
 
 }  // namespace
@@ -165,6 +170,7 @@ bool Driver::PrintField(const std::string& name, std::string* value, std::string
     *why = "the controller has not started";
     return false;
   }
+  if (name.rfind("_stageData.", 0) == 0) return StageDataField(c->_stageData.get(), name.substr(11), value, why);
   if (name.rfind("_nowEnemy.", 0) == 0) {
     Chara* ch = c->_nowEnemy.get();
     if (!ch) {

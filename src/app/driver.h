@@ -34,9 +34,11 @@ class Driver {
   void Step();
   App& GetApp() { return *m_app; }
 
+  // The object a script path names: a controller field ("_name…") or a scene path.
+  GameObject* Resolve(const std::string& path) const;
+
  private:
   void PaceForRequests(Engine& e);
-  GameObject* Resolve(const std::string& path) const;
   bool PrintField(const std::string& name, std::string* value, std::string* why);
 
   const AppOptions& m_options;

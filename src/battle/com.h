@@ -25,6 +25,7 @@
 #include "online/online_state.h"
 #include "presentation/dialog_state.h"
 #include "presentation/feedback_state.h"
+#include "presentation/figure_state.h"
 #include "presentation/sound_cue_list.h"
 #include "presentation/tab_state.h"
 #include "platform/engine.h"
@@ -34,7 +35,10 @@
 namespace qv {
 
 class AddUpdate;
+class Animation;
+class MeshRenderer;
 class PrefsStore;
+struct AnimClip;
 
 using Action = std::function<void()>;
 
@@ -50,6 +54,7 @@ class Com final : public Component,
                   public TeamState,
                   public SkillState,
                   public FeedbackState,
+                  public FigureState,
                   public TabState,
                   public OnlineState {
  public:
@@ -162,14 +167,9 @@ class Com final : public Component,
   void Share();
   Action _callBack_CursorTabSkill, _callBack_CursorTabHome;  // tutorial cursors, when set
   void SetContinueRenderModeInBattle();
-  void ChangeEnemyAvatar();
-  void CharaReset(Chara* c);
-  void ResetRandomMotion(bool isA, bool isB, Action callBack, int i, bool isC);
-  void PlayEnemyMotion(std::string_view name, float fade);
   void StopAllCoinSE();
   void StopBGM();
   void CheckAndroidRateDialog(bool isForce, int64_t stageNo);
-  void ContinueCarMotion();
   void showDialog_Notice_Houchi();
   void showCursor_FirstBossDefeat();
   void ShowInterstital(float minInterval, bool isForce);
@@ -326,6 +326,9 @@ class Com final : public Component,
 
   // --- Dialogs and text input (presentation/dialogs.cpp) -----------------------------------
 #include "presentation/dialog_ops.inc"
+
+  // --- Figures and motion (presentation/avatar.cpp, presentation/motion.cpp) ---------------
+#include "presentation/figure_ops.inc"
 
   // --- Coins, gems and boost items (growth/currency*.cpp) ----------------------------------
 #include "growth/currency_ops.inc"

@@ -2,7 +2,9 @@
 // counter, and the call for the next enemy.
 #include "battle/chara.h"
 #include "battle/com.h"
+#include "platform/anim/animation.h"
 #include "platform/physics/rigidbody.h"
+#include "presentation/ragdoll.h"
 #include "platform/tween/shortcuts.h"
 
 namespace qv {
@@ -72,27 +74,44 @@ void Com::EnemyDead(bool isRemoveOnly) {
     SE_hiyoko();
     UpdateTakaraBtn();
   }
-  // 9. Extra motion components and satellites belong to the avatar builder (none yet).
+  // 9.
+  StopEnemyMovers();
   // 10.
   ClearCountDown();
   enemy->_isDead = true;
   if (_stageData) _stageData->_isDmgYureOff = false;
   // 11.
   if (LoadLocalInt(_maxClearStage_str, 0) < s) SaveLocalInt(_maxClearStage_str, s);
-  // 12. Thrown up and away. Figures have no ragdoll bodies yet, so every avatar is thrown as a
-  // whole, as the vehicle-like ones ("HeriAoi", "RoadRoller", ...) are meant to be.
+  // 12. Thrown up and away: vehicles and figures without bodies of their own as a whole, the
+  // others by their ragdoll, the hips flung and the limbs swinging at their joints.
   DOKill(et);
-  auto* rb = enemy->gameObject()->GetComponent<Rigidbody>();
-  if (!rb) rb = enemy->gameObject()->AddComponent<Rigidbody>();
-  rb->isKinematic = false;
-  rb->mass = 1;
-  rb->drag = 0;
-  rb->angularDrag = 0;
-  rb->velocity = {};
-  rb->angularVelocity = {};
-  rb->AddForce({0, 1200, 2500}, Rigidbody::ForceMode::Acceleration);
-  rb->AddRelativeTorque({100 * Rad(-360, 360), 100 * Rad(-360, 360), 100 * Rad(-360, 360)},
-                        Rigidbody::ForceMode::Acceleration);
+  if (GameObject* m = enemy->_m.get()) {
+    engine().tweens.Kill(m);
+    if (RagdollController* r = enemy->_RagdollController.get()) r->SetRagdoll(true, true);
+    if (Animation* a = enemy->_anime.get()) a->SetEnabled(false);
+    bool whole = false;
+    for (const char* k : {"HeriAoi", "girlHeadBear", "RoadRoller", "PanzyanTamanori", "AoiRideChicken", "BearGirl"})
+      whole = whole || enemy->_path.find(k) != std::string::npos;
+    Rigidbody* own = nullptr;
+    for (int i = 0; i < m->transform().ChildCount() && !own; ++i)
+      own = m->transform().GetChild(i)->gameObject()->GetComponentInChildren<Rigidbody>(true);
+    if (whole || !own) {
+      auto* rb = m->GetComponent<Rigidbody>();
+      if (!rb) rb = m->AddComponent<Rigidbody>();
+      rb->isKinematic = false;
+      rb->mass = 1;
+      rb->drag = 0;
+      rb->angularDrag = 0;
+      rb->AddForce({0, 1200, 2500}, Rigidbody::ForceMode::Acceleration);
+      rb->AddRelativeTorque({100 * Rad(-360, 360), 100 * Rad(-360, 360), 100 * Rad(-360, 360)},
+                            Rigidbody::ForceMode::Acceleration);
+    }
+    if (Transform* hip = enemy->_hip_t.get())
+      if (auto* hb = hip->gameObject()->GetComponent<Rigidbody>()) {
+        hb->isKinematic = false;
+        hb->AddForce({0, 960, 2000}, Rigidbody::ForceMode::Acceleration);
+      }
+  }
   // 13.
   AddLocal(_defeatedEnemy_str, 1);
   if (!_isBoss) {

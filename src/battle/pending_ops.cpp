@@ -5,8 +5,6 @@
 // Each subsystem replaces its entry here when it lands.
 #include "battle/chara.h"
 #include "battle/com.h"
-#include "platform/anim/animation.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/log.h"
 
 namespace qv {
@@ -59,57 +57,6 @@ void Com::ShowResumeBonuse(Action callBack) {
 void Com::showNameSettingWebView(Action onClose) { SetTimeout(std::move(onClose), 0); }
 void Com::ShowFirstHelp(Action onClose) { SetTimeout(std::move(onClose), 0); }
 
-
-// Avatar composition: the look is chosen and the figure's template placed; weapons, head and
-// body items, colours and satellites come with the avatar builder.
-void Com::ChangeEnemyAvatar() {
-  ++_nowBootEnemyCount;
-  Chara* enemy = _nowEnemy.get();
-  if (!enemy) return;
-  Transform& et = enemy->transform();
-  for (int i = et.ChildCount() - 1; i >= 0; --i) et.GetChild(i)->gameObject()->Destroy();
-  int64_t n = _mugenStageNo >= 1 ? _mugenStageNo : LoadLocalInt(_stageNo_str, 0);
-  _stageData = GetNowStageEnemy(n);
-  const std::string& name = _stageData->_path;
-  const std::string& body = _stageData->_body_path;
-  bool big = false;
-  for (const char* k : {"Cattle", "bear", "Elephant", "Giraffe", "HippopotamusLowPoly", "Zebra"})
-    big = big || (!body.empty() && body.find(k) != std::string::npos);
-  bool far = false;
-  for (const char* k : {"Brown_bear", "Elephant", "Giraffe", "HippopotamusLowPoly", "Shark", "Zebra"})
-    far = far || body == k;
-  enemy->_posHosei_z = (!body.empty() && (body.find("Cattle") != std::string::npos || far)) ? 0.8f : 0.0f;
-  std::string path = (name.find("gem_") != std::string::npos ? "Gem/" : "Avatar/") + name;
-  if (GameObject* model = AddChild(path, &et, {0, (big ? 1.0f : 0.0f) - 1.05f, enemy->_posHosei_z + 0.2f}, {0, 180, 0}))
-    SetLayer3D(&model->transform());
-}
-
-// Character motion: the figure is put back in place and plays its attack clips; the motion
-// catalogue of the figures (faces, spins, ragdolls) comes with the motion subsystem.
-void Com::CharaReset(Chara* c) {
-  if (!c) return;
-  if (auto* rb = c->gameObject()->GetComponent<Rigidbody>()) c->gameObject()->DestroyComponent(rb);
-  c->transform().SetLocalScale(Vec3::One() * c->_scale);
-  c->transform().SetEulerAngles({0, 180, 0});
-  // The model sits at its place under the root, facing the camera with it.
-  Transform& t = c->transform();
-  for (int i = 0; i < t.ChildCount(); ++i) {
-    Transform* m = t.GetChild(i);
-    if (m->gameObject()->IsDestroying()) continue;
-    m->SetLocalPosition({0, m->LocalPosition().y, c->_posHosei_z + 0.2f});
-    m->SetLocalRotation(Quat::Identity());
-  }
-}
-void Com::ResetRandomMotion(bool, bool, Action callBack, int, bool) {
-  PlayEnemyMotion(Rad(0, 1) < 0.5f ? "atk" : "atk2", 0.2f);
-  if (callBack) callBack();
-}
-void Com::PlayEnemyMotion(std::string_view name, float fade) {
-  Chara* c = _nowEnemy.get();
-  if (!c) return;
-  c->_stateName = std::string(name);
-  if (auto* anim = c->gameObject()->GetComponentInChildren<Animation>(true)) anim->CrossFade(name, fade);
-}
 
 // Sound control beyond single cues comes with the sound layer.
 void Com::StopAllCoinSE() {}

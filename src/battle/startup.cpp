@@ -189,6 +189,7 @@ void Com::InitGame() {
   enemy->SetLayer(10);
   enemy->transform().SetEulerAngles({0, 180, 0});  // the enemy faces the battle camera
   _nowEnemy = enemy->AddComponent<Chara>();
+  InitFigureContent();
   UpdateGameUILang();
   NextEnemy([this] { InitTap(); }, -1, false);
   SetGameBg();

@@ -6,6 +6,7 @@
 #include "content/mugen_panel.h"
 #include "content/shop_panel.h"
 #include "content/skill_panel.h"
+#include "content/stage_set.h"
 #include "content/team_panel.h"
 #include "content/palette.h"
 #include "content/ui_kit.h"
@@ -52,6 +53,9 @@ void BuildGameScene(Scene& s) {
   // battle view between the header and the skill buttons.
   camObj->transform().SetPosition({0, -0.8f, -6.2f});
   camObj->transform().SetEulerAngles({4, 0, 0});
+
+  // The stage the figures stand on, in front of the background picture.
+  BuildStageSet(s);
 
   // The battle background: a camera-space canvas of its own camera, drawn first; the battle
   // camera then draws the 3D over it, clearing only depth.

@@ -82,7 +82,8 @@ void Com::InitAutoChara(int i0, float delay, float interval) {
   }
   // 4.
   float z = d._type == "bear" ? 1.05f : isCar ? 1.0f : 0.5f;
-  t->SetPosition({_BtnSkillBtns_2d_x[i] * 1.17f - 0.02f, -1, z});
+  // On the stage floor beside the enemy: the enemy's model hangs 1.05 below its anchor at -1.
+  t->SetPosition({_BtnSkillBtns_2d_x[i] * 1.17f - 0.02f, -1 - 1.05f, z});
   t->SetLocalEulerAngles({-0.5f, -1, 0});
   m->SetName("Auto" + std::to_string(i0));
   // 5.

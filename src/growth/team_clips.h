@@ -1,14 +1,16 @@
 // TeamClips: the named clip states of one team member ("idle", "atk", "atk2", "dead") with their
-// lengths, the state playing and its speed. It stands where the figure's clip player will be:
-// the attack cycle asks it for a state's length to know when an attack motion has played.
-// It draws nothing and moves no bones.
+// lengths, the state playing and its speed. The attack cycle asks it for a state's length to
+// know when an attack motion has played; each state it starts is cross-faded on the figure's
+// own clip player too, so the member is seen kicking, punching and falling.
 #pragma once
 
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "platform/anim/animation.h"
 #include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 
 namespace qv {
 
@@ -26,12 +28,13 @@ class TeamClips final : public ComponentOf<TeamClips> {
     auto it = lengths.find(name);
     return it == lengths.end() ? 0 : it->second;
   }
-  // Starts a state at speed 1 (the fade is the clip player's; here the switch is immediate).
+  // Starts a state at speed 1 and cross-fades the figure to it.
   // False when the state is missing or the figure is motionless.
-  bool CrossFade(std::string_view name, float /*fadeSec*/) {
+  bool CrossFade(std::string_view name, float fadeSec) {
     if (_isNoMotion || !HasState(name)) return false;
     state = std::string(name);
     speed = 1;
+    if (Animation* a = gameObject() ? gameObject()->GetComponentInChildren<Animation>(true) : nullptr) a->CrossFade(name, fadeSec);
     return true;
   }
 };

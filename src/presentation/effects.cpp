@@ -179,9 +179,5 @@ void Com::AnimeCount(Text* txt, int32_t start, int32_t goal, float sec, Action c
       callBack);
 }
 
-// The car member, tipped over by a lost fight, rights itself.
-void Com::ContinueCarMotion() {
-  if (Transform* car = _team_auto_t_Array[5].get()) DOLocalRotate(car, Vec3{0, 0, 0}, 0.3f).SetEase(Ease::OutElastic);
-}
 
 }  // namespace qv

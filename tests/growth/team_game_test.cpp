@@ -181,7 +181,7 @@ TEST(TeamPanel, AcquiringAMemberPutsItInTheBattle) {
   EXPECT_EQ(m->Layer(), 10);
   Vec3 p = m->transform().Position();
   EXPECT_NEAR(p.x, com->_BtnSkillBtns_2d_x[1] * 1.17f - 0.02f, 1e-4);
-  EXPECT_NEAR(p.y, -1, 1e-4);
+  EXPECT_NEAR(p.y, -2.05f, 1e-4);  // on the stage floor, where the enemy stands
   EXPECT_NEAR(p.z, 0.5f, 1e-4);
   EXPECT_NEAR(m->transform().LocalScale().x, 0.25f, 1e-6);
   // The members stand in a row, left to right under their skill buttons.

@@ -9,56 +9,81 @@
 
 namespace qv {
 
-void Animation::AddClip(std::shared_ptr<const AnimClip> clip) {
+Animation::Animation(const Animation& o)
+    : ComponentOf<Animation>(o),
+      m_clips(o.m_clips),
+      m_speeds(o.m_speeds),
+      m_current(o.m_current),
+      m_currentState(o.m_currentState),
+      m_time(o.m_time) {}
+
+void Animation::AddClip(std::shared_ptr<const AnimClip> clip, std::string_view state) {
   if (!clip) return;
-  std::string name = clip->name;
+  std::string name = state.empty() ? clip->name : std::string(state);
+  if (m_currentState == name) m_current = clip;
   m_clips[name] = std::move(clip);
 }
 
-void Animation::RemoveClip(std::string_view name) {
-  auto it = m_clips.find(name);
+void Animation::RemoveClip(std::string_view state) {
+  auto it = m_clips.find(state);
   if (it == m_clips.end()) return;
-  if (m_current == it->second) m_current.reset();
+  if (m_currentState == state) {
+    m_current.reset();
+    m_currentState.clear();
+  }
   m_clips.erase(it);
 }
 
-float Animation::StateLength(std::string_view name) const {
-  auto it = m_clips.find(name);
+const AnimClip* Animation::StateClip(std::string_view state) const {
+  auto it = m_clips.find(state);
+  return it == m_clips.end() ? nullptr : it->second.get();
+}
+
+float Animation::StateLength(std::string_view state) const {
+  auto it = m_clips.find(state);
   return it == m_clips.end() ? 0 : it->second->length;
 }
 
-void Animation::SetSpeed(std::string_view name, float speed) { m_speeds[std::string(name)] = speed; }
+void Animation::SetSpeed(std::string_view state, float speed) { m_speeds[std::string(state)] = speed; }
 
-float Animation::Speed(std::string_view name) const {
-  auto it = m_speeds.find(name);
+float Animation::Speed(std::string_view state) const {
+  auto it = m_speeds.find(state);
   return it == m_speeds.end() ? 1 : it->second;
 }
 
-bool Animation::Play(std::string_view name) {
-  auto it = m_clips.find(name);
-  if (it == m_clips.end()) return false;
-  m_current = it->second;
-  m_time = 0;
-  m_fade = m_fadeTime = 0;
+bool Animation::Play(std::string_view state) {
+  if (!CrossFade(state, 0)) return false;
+  m_fade = 0;
   return true;
 }
 
-bool Animation::CrossFade(std::string_view name, float fade) {
-  auto it = m_clips.find(name);
+bool Animation::CrossFade(std::string_view state, float fade) {
+  auto it = m_clips.find(state);
   if (it == m_clips.end()) return false;
+  // Learn the new clip's bones first, so their pose at the start of the fade is known.
+  for (const BoneTrack& track : it->second->tracks) Bone(track.bone);
   m_fadeFrom.clear();
   for (auto& [bone, ref] : m_bones)
     if (Transform* t = ref.t.get()) m_fadeFrom[bone] = t->LocalRotation();
+  if (Transform* root = Bone("Root")) {
+    if (!m_hasRootRest) {
+      m_rootRest = root->LocalPosition();
+      m_hasRootRest = true;
+    }
+    m_rootFrom = root->LocalPosition();
+  }
   m_current = it->second;
+  m_currentState = it->first;
   m_time = 0;
   m_fade = std::max(0.0f, fade);
   m_fadeTime = 0;
+  m_settled = false;
   return true;
 }
 
 const std::string& Animation::CurrentState() const {
   static const std::string none;
-  return m_current ? m_current->name : none;
+  return m_current ? m_currentState : none;
 }
 
 Transform* Animation::Bone(const std::string& name) {
@@ -93,7 +118,7 @@ Vec3 Animation::Sample(const std::vector<AnimKey>& keys, float t) {
 void Animation::Update() {
   if (!m_current) return;
   float dt = engine().time.deltaTime;
-  m_time += dt * Speed(m_current->name);
+  m_time += dt * Speed(m_currentState);
   float len = std::max(1e-3f, m_current->length);
   float t = m_current->loop ? std::fmod(m_time, len) : std::min(m_time, len);
   float w = 1;
@@ -101,23 +126,32 @@ void Animation::Update() {
     m_fadeTime += dt;
     w = std::min(1.0f, m_fadeTime / m_fade);
   }
-  for (const BoneTrack& track : m_current->tracks) {
-    Transform* b = Bone(track.bone);
-    if (!b) continue;
-    Quat target = m_bones[track.bone].rest * Quat::FromEuler(Sample(track.keys, t));
+  auto blend = [&](const std::string& bone, Transform* b, Quat target) {
     if (w < 1) {
-      auto from = m_fadeFrom.find(track.bone);
+      auto from = m_fadeFrom.find(bone);
       if (from != m_fadeFrom.end()) target = Quat::Slerp(from->second, target, w);
     }
     b->SetLocalRotation(target);
+  };
+  for (const BoneTrack& track : m_current->tracks) {
+    Transform* b = Bone(track.bone);
+    if (!b) continue;
+    blend(track.bone, b, m_bones[track.bone].rest * Quat::FromEuler(Sample(track.keys, t)));
   }
-  if (!m_current->rootOffset.empty())
-    if (Transform* hips = Bone("J_Bip_C_Hips")) {
-      static_cast<void>(hips);
-      Vec3 off = Sample(m_current->rootOffset, t);
-      Transform* root = Bone("Root");
-      if (root) root->SetLocalPosition(off);
+  // Bones the current clip leaves alone go back to rest (only while fading: after it they are there).
+  if (!m_settled)
+    for (auto& [bone, ref] : m_bones) {
+      Transform* b = ref.t.get();
+      if (!b) continue;
+      bool animated = false;
+      for (const BoneTrack& track : m_current->tracks) animated = animated || track.bone == bone;
+      if (!animated) blend(bone, b, ref.rest);
     }
+  if (Transform* root = m_hasRootRest ? Bone("Root") : nullptr) {
+    Vec3 off = m_current->rootOffset.empty() ? m_rootRest : m_rootRest + Sample(m_current->rootOffset, t);
+    root->SetLocalPosition(w < 1 ? Vec3::Lerp(m_rootFrom, off, w) : off);
+  }
+  m_settled = w >= 1;
   if (!m_current->loop && m_time >= len) m_fade = 0;
 }
 

@@ -1,7 +1,11 @@
-// Animation: the clip player of a figure. Named states, each a keyframe clip of bone rotations
-// (Euler degrees on bones found by name below the object) and an optional root bob; play,
-// cross-fade, per-state speed and length. Sampling happens in the component pass.
-// Clips are shared and immutable; a figure copied from a template shares them.
+// Animation: the clip player of a figure. Named states, each playing a keyframe clip of bone
+// rotations (Euler degrees on bones found by name below the object) and an optional root bob;
+// play, cross-fade, per-state speed and length. Sampling happens in the component pass.
+// Clips are shared and immutable; a figure copied from a template shares them. A clip can be
+// added under a state name of its own ("nowAnime"), so one state can play many clips in turn.
+//
+// Bones that an earlier state moved and the current one does not are eased back to their rest
+// pose during the cross-fade, so a pose never leaks from one motion into the next.
 #pragma once
 
 #include <map>
@@ -33,27 +37,36 @@ struct AnimClip {
   float length = 1;  // seconds
   bool loop = true;
   std::vector<BoneTrack> tracks;
-  std::vector<AnimKey> rootOffset;  // optional: local position offset of the root bone (euler = xyz)
+  std::vector<AnimKey> rootOffset;  // optional: local position offset of the "Root" bone (euler = xyz)
 };
 
 class Animation final : public ComponentOf<Animation> {
  public:
-  void AddClip(std::shared_ptr<const AnimClip> clip);
-  void RemoveClip(std::string_view name);
-  bool HasState(std::string_view name) const { return m_clips.count(name) > 0; }
+  Animation() = default;
+  // A copy (a figure made from a template) plays the same states on its own bones: the bone
+  // cache, which points at the original's objects, is not copied.
+  Animation(const Animation& o);
+  // Adds `clip` as state `state` (the clip's own name when empty), replacing a state of that name.
+  void AddClip(std::shared_ptr<const AnimClip> clip, std::string_view state = {});
+  void RemoveClip(std::string_view state);
+  bool HasState(std::string_view state) const { return m_clips.count(state) > 0; }
+  // The clip behind a state, or null.
+  const AnimClip* StateClip(std::string_view state) const;
   // Length of the state's clip in seconds (0 when missing).
-  float StateLength(std::string_view name) const;
-  void SetSpeed(std::string_view name, float speed);
-  float Speed(std::string_view name) const;
+  float StateLength(std::string_view state) const;
+  void SetSpeed(std::string_view state, float speed);
+  float Speed(std::string_view state) const;
   // Starts the state from its beginning; false when it does not exist.
-  bool Play(std::string_view name);
+  bool Play(std::string_view state);
   // Blends from the current pose to the state over `fade` seconds.
-  bool CrossFade(std::string_view name, float fade);
+  bool CrossFade(std::string_view state, float fade);
   void Stop() { m_current.reset(); }
   bool IsPlaying() const { return m_current != nullptr; }
+  // The state last started (empty when stopped).
   const std::string& CurrentState() const;
   // Seconds into the current state (speed applied).
   float StateTime() const { return m_time; }
+  size_t StateCount() const { return m_clips.size(); }
 
   void Update() override;
   bool WantsUpdate() const override { return true; }
@@ -69,9 +82,14 @@ class Animation final : public ComponentOf<Animation> {
   std::map<std::string, std::shared_ptr<const AnimClip>, std::less<>> m_clips;
   std::map<std::string, float, std::less<>> m_speeds;
   std::shared_ptr<const AnimClip> m_current;
+  std::string m_currentState;
   float m_time = 0;
   float m_fade = 0, m_fadeTime = 0;
   std::map<std::string, Quat> m_fadeFrom;  // bone -> pose when the fade began
+  Vec3 m_rootFrom{};                       // root offset when the fade began
+  bool m_settled = false;  // the untouched bones are back at rest
+  bool m_hasRootRest = false;
+  Vec3 m_rootRest{};
   std::map<std::string, BoneRef, std::less<>> m_bones;
 };
 

@@ -38,6 +38,10 @@ void Rigidbody::Update() {
   }
   float dt = engine().time.deltaTime;
   if (dt <= 0) return;
+  if (jointed) {
+    m_pendingAccel = m_pendingAngularAccel = {};
+    return;
+  }
   velocity += m_pendingAccel * kForceStep;
   angularVelocity += m_pendingAngularAccel * kForceStep;
   m_pendingAccel = m_pendingAngularAccel = {};

@@ -19,6 +19,9 @@ class Rigidbody final : public ComponentOf<Rigidbody> {
   float angularDrag = 0.05f;
   Vec3 velocity{};         // units per second, world
   Vec3 angularVelocity{};  // degrees per second, world axes
+  // Held at a joint (CharacterJoint on the same object): the body never translates and the
+  // joint turns it; its velocities only seed the joint's swing.
+  bool jointed = false;
   static constexpr Vec3 kGravity{0, -9.81f, 0};
 
   // Force and Acceleration act over the next step (as a physics step of 1/50 s would);

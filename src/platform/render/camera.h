@@ -19,6 +19,9 @@ class Camera final : public ComponentOf<Camera> {
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
   bool clearColor = true;  // false: keep what earlier cameras drew (depth only)
   float depth = 0;         // draw order among cameras, lower first
+  // The part of the output the camera draws into (0..1 of the screen, y up); the picture is
+  // the full-screen one, clipped, so nothing moves when the clip changes.
+  Rect viewportClip{0, 0, 1, 1};
 
   bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
   // Output size in pixels; set by the backend each frame (headless: the reference canvas).

@@ -415,6 +415,13 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
+  const Rect& clip = cam.viewportClip;
+  bool clipped = clip.x > 0 || clip.y > 0 || clip.w < 1 || clip.h < 1;
+  if (clipped) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(clip.x * width), static_cast<GLint>(clip.y * height), static_cast<GLsizei>(clip.w * width + 0.5f),
+              static_cast<GLsizei>(clip.h * height + 0.5f));
+  }
   pass.Collect(scene, view);
   if (!pass.opaque.empty() || !pass.transparent.empty()) {
     glUseProgram(meshProgram);
@@ -430,7 +437,9 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  const ClipRect whole{0, 0, width, height};
+  const ClipRect whole = clipped ? ClipRect{static_cast<int>(clip.x * width), static_cast<int>(clip.y * height),
+                                             static_cast<int>(clip.w * width + 0.5f), static_cast<int>(clip.h * height + 0.5f)}
+                                  : ClipRect{0, 0, width, height};
   for (const TransparentDraw& t : pass.transparent) {
     if (t.particles) {
       quads.Clear();
@@ -438,6 +447,10 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
       stats.particleQuads += static_cast<int>(quads.QuadCount());
       glDisable(GL_CULL_FACE);
       DrawQuads(quads, view.viewProjection);
+      if (clipped) {  // the quads leave the scissor off
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(whole.x, whole.y, whole.w, whole.h);
+      }
       glEnable(GL_CULL_FACE);
     } else {
       DrawMesh(pass.transparentMeshes[static_cast<size_t>(t.mesh)], view, false);
@@ -445,6 +458,7 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
   }
   glDepthMask(GL_TRUE);
   glFrontFace(GL_CW);
+  if (clipped) glDisable(GL_SCISSOR_TEST);
   DrawUi(&cam);
 }
 
