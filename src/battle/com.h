@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "absence/absence_state.h"
+#include "ads/ads_state.h"
 #include "battle/battle_state.h"
 #include "core/core_state.h"
 #include "core/save_keys.h"
@@ -47,7 +49,9 @@ class Com final : public Component,
                   public TeamState,
                   public SkillState,
                   public FeedbackState,
-                  public TabState {
+                  public TabState,
+                  public AbsenceState,
+                  public AdsState {
  public:
   static inline Com* _this = nullptr;
 
@@ -136,23 +140,15 @@ class Com final : public Component,
   void HideAllTutorialCursors();
   void ClearTutorialCallbacks();
   void InitVolume();
-  void InitAds(bool isFirstBoot);
-  void ResetAdFlags();
-  void InitLocalNotifications();
   void SaveUserData(Action callBack);
-  void SetLastReturnRewardCheckTime();
-  void ShowResumeBonuse(Action callBack);
-  void ResetLastInterstitialTime();
   void SetBGM_shop();
   void showNameSettingWebView(Action onClose);
   void ShowFirstHelp(Action onClose);
-  void ShowInterstitialNoInterval();
   void SetMute(bool isMute);
   void ShowRanking(std::string_view board);
   void EndWebView();
   void ShowWebView(std::string_view page);
   void ShowSetting();
-  void GetResumeBonus_ShowGame();
   void Share();
   Action _callBack_CursorTabSkill, _callBack_CursorTabHome;  // tutorial cursors, when set
   void SetContinueRenderModeInBattle();
@@ -166,10 +162,8 @@ class Com final : public Component,
   void SaveLocalRanking(std::string_view date, std::string_view key);
   void CheckAndroidRateDialog(bool isForce, int64_t stageNo);
   void ContinueCarMotion();
-  void showDialog_Notice_Houchi();
   void showDialog_Notice_Ranking();
   void showCursor_FirstBossDefeat();
-  void ShowInterstital(float minInterval, bool isForce);
   void RunBossButtonTutorialCallback();
 
   // --- Stages and enemies (battle/stage.cpp) -----------------------------------------------
@@ -312,6 +306,17 @@ class Com final : public Component,
 
   // --- Endless dungeon and scrolling lists (growth/mugen*.cpp, growth/scroll_panel.cpp) -----
 #include "growth/mugen_ops.inc"
+
+  // --- Offline earnings, play days' neighbours and notifications (absence/*.cpp) ----------
+#include "absence/absence_ops.inc"
+
+  // --- Server time and reachability (online/, by the requests subsystem) ------------------
+  void LoadServerTime(std::function<void(int64_t)> callBack);
+  bool IsNetOk();
+  void ShowNetWorkError();
+
+  // --- Advertising (ads/*.cpp) -------------------------------------------------------------
+#include "ads/ads_ops.inc"
 
   // --- Team (growth/team*.cpp) and skills (growth/skill*.cpp) -----------------------------
 #include "growth/team_ops.inc"

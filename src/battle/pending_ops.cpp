@@ -23,12 +23,6 @@ void Com::InitVolume() {
   }
 }
 
-// Advertising: no ad layer yet, so no ad is ever loaded or shown.
-void Com::InitAds(bool /*isFirstBoot*/) {}
-void Com::ResetAdFlags() {}
-void Com::ResetLastInterstitialTime() {}
-void Com::ShowInterstitialNoInterval() {}
-
 // Settings mute, the ranking screen and the web view: not built yet; nothing opens.
 void Com::SetMute(bool) {}
 void Com::ShowRanking(std::string_view) {}
@@ -36,15 +30,7 @@ void Com::EndWebView() {}
 void Com::ShowWebView(std::string_view) {}
 // Settings panel and sharing: not built yet; the gear and share buttons do nothing else.
 void Com::ShowSetting() {}
-// Offline earnings: without a return reward the video-cancel button just brings the game back.
-void Com::GetResumeBonus_ShowGame() {
-  SetActive(_CanvasCancel, false);
-  ShowGame();
-}
 void Com::Share() {}
-
-// Local notifications: none are scheduled, so there is nothing to set up.
-void Com::InitLocalNotifications() {}
 
 // Uploads: no request layer yet; nothing is sent, and the log says so once per call.
 void Com::SaveUserData(Action callBack) {
@@ -52,13 +38,6 @@ void Com::SaveUserData(Action callBack) {
   (void)callBack;  // the real upload calls back only after the server answered
 }
 
-// Offline earnings: nothing is paid yet; the check ends at once, as it does when there was no
-// absence to pay for, and hands on to the game.
-void Com::SetLastReturnRewardCheckTime() {}
-void Com::ShowResumeBonuse(Action callBack) {
-  EndLoading();
-  if (callBack) callBack();
-}
 
 // Name page and first help: there is no web view or help yet, so each closes at once (on the
 // next frame, as a real page would close after showing).
@@ -125,13 +104,11 @@ void Com::StopBGM() { _nowBGM.clear(); }
 void Com::SendRanking(bool /*isForce*/) {}
 void Com::SaveLocalRanking(std::string_view, std::string_view) {}
 
-// Rating request, tutorial cursors, the idle-earnings and ranking notices and interstitials:
-// their subsystems are not built yet; nothing is shown.
+// Rating request, tutorial cursors and the ranking notice: their subsystems are not built
+// yet; nothing is shown.
 void Com::CheckAndroidRateDialog(bool, int64_t) {}
-void Com::showDialog_Notice_Houchi() {}
 void Com::showDialog_Notice_Ranking() {}
 void Com::showCursor_FirstBossDefeat() {}
-void Com::ShowInterstital(float, bool) {}
 void Com::RunBossButtonTutorialCallback() {}
 
 }  // namespace qv

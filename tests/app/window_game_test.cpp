@@ -46,7 +46,9 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
   TempDir dir;
   std::string shot = (dir.Path() / "battle.png").string();
   std::string script = (dir.Path() / "shot.qvs").string();
-  std::ofstream(script) << "wait 3\nrepeat 6 tap\nwait 0.3\nscreenshot " << shot << "\n";
+  // The first start's interstitial is closed with its own button once that works.
+  std::ofstream(script) << "wait 4.2\nmouse 680 70\nwait 0.5\nexpect active HouseAdCards = 0\nrepeat 6 tap\nwait 0.3\nscreenshot "
+                        << shot << "\n";
   std::string cmd = "SDL_VIDEODRIVER=offscreen DISPLAY= " + std::string(QV_GAME_BIN) + " --data-dir " +
                     (dir.Path() / "data").string() + " --lang ja --seed 4 --size 540x960 --script " + script +
                     " > " + (dir.Path() / "log").string() + " 2>&1";
@@ -77,7 +79,10 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
 TEST(GameWindow, PlayedWithTheMouse) {
   TempDir dir;
   std::string script = (dir.Path() / "mouse.qvs").string();
-  std::ofstream(script) << "wait 3\n"
+  // No ad is filled at the start: the first start's interstitial would cover the battle.
+  std::ofstream(script) << "ads nofill\n"
+                           "wait 3\n"
+                           "expect active HouseAdCards = 0\n"
                            "repeat 40 mouse 375 620\n"
                            "wait 0.6\n"
                            "expect field _nowTapCount = 40\n"
