@@ -186,10 +186,26 @@ void Com::InitReward() {
 void Com::ShowReward(std::function<void()> callBack) {
   if (!IsNetOk()) {
     ShowNetWorkError();
+    // A return reward waiting on this video is paid as it is on the dialog's button, once.
+    if (_last_rewardCoin > 0) PayResumeBonusOnNewestDialog();
     return;
   }
   ShowRewardVideo([callBack = std::move(callBack)] {
     if (callBack) callBack();
+  });
+}
+
+void Com::PayResumeBonusOnNewestDialog() {
+  GameObject* newest = nullptr;
+  for (auto& root : gameObject()->GetScene()->Roots())
+    if ((root->Name() == "DialogForceFront" || root->Name() == "Dialog") && !root->IsDestroying()) newest = root.get();
+  Transform* ok = newest ? GetChildTransform(&newest->transform(), "BtnOK") : nullptr;
+  if (!ok) {
+    GetResumeBonus_ShowGame();  // no button to wait for: paid at once
+    return;
+  }
+  Btn(ok, [this] {
+    if (_last_rewardCoin > 0) GetResumeBonus_ShowGame();
   });
 }
 
@@ -332,15 +348,9 @@ void Com::OnRewardedEvent(const AdEvent& ev) {
       _lastInterstital_time = GetUnixTime();
       SetTimeout(
           [this] {
-            _lastInitRewardTime = 0;  // the shown ad is used up: the next load may start now
             InitReward();
             SetMute(false);
-            if (!_isRewardOK) {
-              // Left early: the video-cancel overlay brings the player back (and pays a
-              // pending return reward without doubling).
-              SetActive(_CanvasCancel, true);
-              SetTimeout([this] { SaveUserData(nullptr); }, 5);
-            }
+            if (!_isRewardOK) SetTimeout([this] { SaveUserData(nullptr); }, 5);
           },
           0.04f);
       break;
@@ -352,7 +362,12 @@ void Com::ShowDialogMovieTimeout() {
   ShowDialog(
       _isE ? kTimeout.en : kTimeout.jp,
       [this] {
-        if (_state == "game") ShowGame();
+        // A return reward waiting on this video is paid as it is here, once; nothing else
+        // would pay it before a later offer replaced it.
+        if (_last_rewardCoin > 0)
+          GetResumeBonus_ShowGame();
+        else if (_state == "game")
+          ShowGame();
         SE_btn_cancel();
       },
       "", 0.4f, -1, true);
