@@ -47,7 +47,7 @@ void AdTag(Scene& s, Transform* p, Vec2 pos) {
 }  // namespace
 
 void HouseAdCards::OnDestroy() {
-  for (Ref<GameObject>* r : {&m_bannerRoot, &m_cardRoot})
+  for (Ref<GameObject>* r : {&m_bannerRoot, &m_fullBackdrop, &m_cardRoot})
     if (GameObject* o = r->get()) o->Destroy();
 }
 
@@ -55,8 +55,13 @@ void HouseAdCards::Build() {
   Scene& s = *gameObject()->GetScene();
   // The banner's canvas is the whole screen, so the strip can sit in the band below the
   // game's canvas; it takes no touches.
-  GameObject* br = Root(s, "HouseAdBanner", kCardsOrder - 1, kReferenceCanvas);
+  GameObject* br = Root(s, "HouseAdBanner", kCardsOrder + 1, kReferenceCanvas);
   m_bannerRoot = br;
+  // Behind a full-screen ad the whole screen is dark, the bands beside the game's canvas too.
+  GameObject* fullDark = Root(s, "HouseAdBackdrop", kCardsOrder - 1, kReferenceCanvas);
+  AddImage(Fill(s, &fullDark->transform(), "Image"), kBackdrop)->raycastTarget = false;
+  m_fullBackdrop = fullDark;
+  fullDark->SetActive(false);
   GameObject* strip = Box(s, &br->transform(), "Banner", {0.5f, 0}, {0, 45}, {750, 90});
   m_banner = strip;
   AddImage(strip, kBackdrop)->raycastTarget = false;
@@ -139,11 +144,8 @@ void HouseAdCards::Sync() {
   if (GameObject* b = m_banner.get()) {
     b->SetActive(banner);
     if (banner) {
-      if (auto* c = m_bannerRoot->GetComponent<Canvas>()) {
+      {
         Vec2 ref{kReferenceCanvas.x, kReferenceCanvas.x * screen.y / screen.x};
-        c->referenceSize = ref;
-        m_bannerRoot->transform().Rect().sizeDelta = ref;
-        m_bannerRoot->transform().SetPosition({ref.x * 0.5f, ref.y * 0.5f, 0});
         float band = (ref.y - kReferenceCanvas.y) * 0.5f;
         float h = std::fmax(band, 70.0f);
         b->transform().Rect().sizeDelta = {750, h};
@@ -156,6 +158,18 @@ void HouseAdCards::Sync() {
   }
 
   std::optional<HouseAds::Shown> shown = m_ads->ShownAd();
+  SetActive(m_fullBackdrop, shown.has_value());
+  // Canvases that cover the whole screen follow its shape (they take no touches, so their
+  // units need not match the game's).
+  for (GameObject* full : {m_bannerRoot.get(), m_fullBackdrop.get()})
+    if (auto* c = full ? full->GetComponent<Canvas>() : nullptr; c && screen.x > 0 && screen.y > 0) {
+      Vec2 ref = screen.x / screen.y < kReferenceCanvas.x / kReferenceCanvas.y
+                     ? Vec2{kReferenceCanvas.x, kReferenceCanvas.x * screen.y / screen.x}
+                     : Vec2{kReferenceCanvas.y * screen.x / screen.y, kReferenceCanvas.y};
+      c->referenceSize = ref;
+      full->transform().Rect().sizeDelta = ref;
+      full->transform().SetPosition({ref.x * 0.5f, ref.y * 0.5f, 0});
+    }
   GameObject* root = m_cardRoot.get();
   if (!root) return;
   root->SetActive(shown.has_value());
@@ -193,7 +207,7 @@ void HouseAdCards::Sync() {
       tt->text = !Com::_isE ? "タップでコインがザクザク！\n<size=28>クオーヴェイン</size>"
                       : "Coins pour in with every tap!\n<size=28>Quorvane</size>";
     if (Text* h = m_videoHint.get())
-      h->text = !Com::_isE ? "最後まで見ると報酬がもらえます（×で閉じると報酬なし）"
+      h->text = !Com::_isE ? "最後まで見ると報酬ゲット（×で閉じると報酬なし）"
                      : "Watch to the end for the reward (× closes without it)";
   }
 }

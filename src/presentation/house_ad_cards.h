@@ -31,7 +31,7 @@ class HouseAdCards final : public ComponentOf<HouseAdCards> {
   void Sync();
 
   HouseAds* m_ads;
-  Ref<GameObject> m_bannerRoot, m_banner, m_cardRoot, m_interstitial, m_video;
+  Ref<GameObject> m_bannerRoot, m_fullBackdrop, m_banner, m_cardRoot, m_interstitial, m_video;
   Ref<Text> m_bannerTxt, m_interstitialClose, m_videoCountdown, m_videoTitle, m_videoHint;
   Ref<Image> m_videoBar;
   Ref<Button> m_interstitialBtn;
