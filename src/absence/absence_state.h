@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/anim/animation.h"
+#include "platform/math.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
 
@@ -22,6 +23,9 @@ struct AbsenceState {
   Ref<GameObject> _preDialog;     // a message dialog hidden while the video result shows
   Ref<GameObject> _yorokobi_gumi; // the three cheering figures behind the offer
   Ref<Animation> _yorokobi_anime_1, _yorokobi_anime_2, _yorokobi_anime_3;
+  // Where the figures stand behind the offer; the gem reward moves them out of sight and back
+  // by a world position of its own, so each offer puts them home again.
+  Vec2 _yorokobi_home{};
   Ref<GameObject> _dialogLoginBonuse, _dialogLoginBonuseComp;  // offer and video result dialogs
 
   // Notifications: seconds after suspending, 10 min to about 100 days.

@@ -134,7 +134,11 @@ void Com::ShowResumeBonuse(Action callBack0) {
         ShowEffectMoney();
         SetActive(_CanvasTab, false);
         SetActive(_Celebration, true);
-        SetActive(_yorokobi_gumi, true);
+        if (GameObject* g = _yorokobi_gumi.get()) {
+          g->transform().Rect().anchoredPosition = _yorokobi_home;
+          g->transform().SetLocalPosition({g->transform().LocalPosition().x, g->transform().LocalPosition().y, 0});
+          g->SetActive(true);
+        }
         SetLoginBonuseMotion(1);
         SE_logubo();
         // 11. A newer offer replaces an older one; the older amount is not paid.
@@ -166,7 +170,9 @@ void Com::ShowResumeBonuse(Action callBack0) {
               ShowNormalResumeTxtAnime(offer->rewardCoin, offer->resumeCoinPer, offer->itemBonuseStr);
             },
             true, "ImgCoin", [this, offer] { ShowResumeBonuseMovieResult(offer->rewardCoin, offer->resumeCoinPer, offer->hoseiStr, offer->itemBonuseStr); },
-            false, true, std::nullopt, true);
+            // Drawn over the screen, not through the battle camera, which is off while the offer
+            // is up (a dialog drawn through it would not show).
+            false, false, std::nullopt, true);
         // 13.
         _dialogLoginBonuse = dialog;
         if (dialog) dialog->SetName("DialogLoginBonuse");

@@ -7,6 +7,7 @@ namespace qv {
 void Com::BindAbsenceScene(Scene& scene) {
   SceneLookup b(scene);
   _yorokobi_gumi = b.Obj("Canvas/Celebration/YorokobiGumi");
+  if (GameObject* g = _yorokobi_gumi.get()) _yorokobi_home = g->transform().Rect().anchoredPosition;
   Ref<Animation>* players[] = {&_yorokobi_anime_1, &_yorokobi_anime_2, &_yorokobi_anime_3};
   for (int i = 0; i < 3; ++i)
     if (GameObject* kid = b.Obj(("Canvas/Celebration/YorokobiGumi/Kid" + std::to_string(i + 1)).c_str()))
