@@ -20,9 +20,9 @@ struct Look {
 
 constexpr Color kSkin{1.0f, 0.86f, 0.72f, 1};
 constexpr Look kKids[] = {
-    {"Kid1", {-220, -40}, {0.95f, 0.35f, 0.35f, 1}, {0.2f, 0.24f, 0.4f, 1}, "😆", "🎉"},
+    {"Kid1", {-175, -40}, {0.95f, 0.35f, 0.35f, 1}, {0.2f, 0.24f, 0.4f, 1}, "😆", "🎉"},
     {"Kid2", {0, 10}, {0.3f, 0.6f, 0.95f, 1}, {0.25f, 0.25f, 0.3f, 1}, "🤩", "🪙"},
-    {"Kid3", {220, -40}, {0.35f, 0.8f, 0.4f, 1}, {0.3f, 0.22f, 0.18f, 1}, "😄", "🎊"},
+    {"Kid3", {175, -40}, {0.35f, 0.8f, 0.4f, 1}, {0.3f, 0.22f, 0.18f, 1}, "😄", "🎊"},
 };
 
 // A bone: an empty rect whose pivot is its joint, so the clip's rotations swing what hangs below.
@@ -59,7 +59,7 @@ void BuildKid(Scene& s, Transform* group, const Look& k) {
     GameObject* hand = Box(s, arm, "Hand", {0.5f, 0.5f}, {0, -96}, {26, 40});
     AddImage(hand, kSkin)->raycastTarget = false;
     if (x > 0) {
-      GameObject* prop = Box(s, arm, "Prop", {0.5f, 0.5f}, {0, -140}, {70, 70});
+      GameObject* prop = Box(s, arm, "Prop", {0.5f, 0.5f}, {0, -128}, {64, 64});
       AddText(prop, k.prop, 52)->raycastTarget = false;
     }
   }
@@ -86,9 +86,9 @@ std::shared_ptr<const AnimClip> CheerDanceClip() {
     // Arms up and waving, hips swaying against the spine, knees bouncing on the beat. Angles
     // are degrees about the screen's axis (positive: counter-clockwise).
     c->tracks = {
-        {"J_Bip_L_UpperArm", {K(0, -150), K(0.2f, -120), K(0.4f, -160), K(0.6f, -120), K(0.8f, -150)}},
-        {"J_Bip_R_UpperArm", {K(0, 150), K(0.2f, 165), K(0.4f, 120), K(0.6f, 165), K(0.8f, 150)}},
-        {"J_Bip_C_Spine", {K(0, 8), K(0.4f, -8), K(0.8f, 8)}},
+        {"J_Bip_L_UpperArm", {K(0, -150), K(0.2f, -135), K(0.4f, -165), K(0.6f, -135), K(0.8f, -150)}},
+        {"J_Bip_R_UpperArm", {K(0, 150), K(0.2f, 165), K(0.4f, 135), K(0.6f, 165), K(0.8f, 150)}},
+        {"J_Bip_C_Spine", {K(0, 5), K(0.4f, -5), K(0.8f, 5)}},
         {"J_Bip_C_Head", {K(0, -10), K(0.4f, 10), K(0.8f, -10)}},
         {"J_Bip_L_UpperLeg", {K(0, 0), K(0.2f, -12), K(0.4f, 0), K(0.6f, 6), K(0.8f, 0)}},
         {"J_Bip_R_UpperLeg", {K(0, -6), K(0.2f, 0), K(0.4f, 12), K(0.6f, 0), K(0.8f, -6)}},
