@@ -59,8 +59,8 @@ void BuildKid(Scene& s, Transform* group, const Look& k) {
     GameObject* hand = Box(s, arm, "Hand", {0.5f, 0.5f}, {0, -96}, {26, 40});
     AddImage(hand, kSkin)->raycastTarget = false;
     if (x > 0) {
-      GameObject* prop = Box(s, arm, "Prop", {0.5f, 0.5f}, {0, -128}, {64, 64});
-      AddText(prop, k.prop, 52)->raycastTarget = false;
+      GameObject* prop = Box(s, arm, "Prop", {0.5f, 0.5f}, {0, -128}, {72, 72});
+      AddText(prop, k.prop, 46)->raycastTarget = false;
     }
   }
   kid->AddComponent<Animation>();
