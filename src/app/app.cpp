@@ -15,6 +15,7 @@
 #include "platform/net/http_client.h"
 #include "platform/prefs/prefs_store.h"
 #include "app/scene_binding.h"
+#include "app/services.h"
 
 namespace qv {
 
@@ -51,6 +52,12 @@ bool App::Boot() {
   m_engine = std::make_unique<Engine>(m_clock, seed);
   Engine& e = *m_engine;
   e.prefs = m_prefs.get();
+  std::string adProblems;
+  m_ads = std::make_unique<HouseAds>(HouseAdsConfigFrom(m_settings, &adProblems));
+  if (!adProblems.empty()) m_notices.push_back("settings: " + adProblems);
+  e.ads = m_ads.get();
+  m_notify = MakeNotifier(m_options.headless, m_settings.Get("title_en", "Quorvane"));
+  e.notify = m_notify.get();
   e.facts.headless = m_options.headless;
   e.facts.dataDir = m_options.dataDir;
   e.facts.tempDir = m_options.dataDir + "/tmp";

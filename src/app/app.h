@@ -10,6 +10,8 @@
 
 #include "core/settings.h"
 #include "platform/engine.h"
+#include "platform/ads/ads_provider.h"
+#include "platform/notify/notifier.h"
 
 namespace qv {
 
@@ -51,6 +53,8 @@ class App {
   const Settings& m_settings;
   DeviceClock& m_clock;
   std::unique_ptr<PrefsStore> m_prefs;
+  std::unique_ptr<AdsProvider> m_ads;
+  std::unique_ptr<Notifier> m_notify;
   std::unique_ptr<Engine> m_engine;
   std::unique_ptr<HttpClient> m_http;  // the engine's `http` slot
   std::vector<std::string> m_notices;

@@ -26,7 +26,6 @@
 namespace qv {
 
 // Figures (driver_figures.cpp): the `has` command and the current enemy record's fields.
-DriverResult DriverFiguresCommands(DriverLine& l);
 bool StageDataField(const StageData* sd, const std::string& field, std::string* value, std::string* why);
 
 namespace {
@@ -97,6 +96,8 @@ std::string StoredValue(const PrefsStore& p, const std::string& key) {
 const std::vector<DriverCommands> kDriverCommandSets = {
     DriverNetCommands,
     DriverFiguresCommands,
+    DriverAdsCommands,
+    DriverNotifyCommands,
 };
 
 }  // namespace

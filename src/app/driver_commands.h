@@ -31,6 +31,9 @@ using DriverCommands = DriverResult (*)(DriverLine&);
 
 // The command sets (src/app/driver_<subsystem>.cpp).
 DriverResult DriverNetCommands(DriverLine& l);
+DriverResult DriverFiguresCommands(DriverLine& l);
+DriverResult DriverAdsCommands(DriverLine& l);
+DriverResult DriverNotifyCommands(DriverLine& l);
 
 // Prints `v` as the command's value (sets *value and writes the line to `out`).
 void DriverPrint(DriverLine& l, const std::string& v);

@@ -82,6 +82,7 @@ void BindGameScene(Com& c, Scene& scene) {
   c._BtnShare_btn = b.Obj("Canvas/Header/BtnShare");
   c._BtnCancelMovie = b.Obj("Canvas/CanvasCancel/BtnCancelMovie");
   c.BindCurrencyScene(scene);
+  c.BindAbsenceScene(scene);
   c.BindShopMugenScene(scene);
   c.BindTeamAndSkillScene(scene);
 }

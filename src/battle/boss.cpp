@@ -36,10 +36,7 @@ void Com::InitBtn() {
     ShowSetting();
   });
   Btn(_BtnShare_btn.get(), [this] { Share(); });
-  Btn(_BtnCancelMovie.get(), [this] {
-    GetResumeBonus_ShowGame();
-    if (GameObject* d = gameObject()->GetScene()->FindByName("DialogMovieError")) d->Destroy();
-  });
+  Btn(_BtnCancelMovie.get(), [this] { OnBtnCancelMovie(); });
   InitCurrencyButtons();
   InitMugenButton();
 }

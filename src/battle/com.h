@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "absence/absence_state.h"
+#include "ads/ads_state.h"
 #include "battle/battle_state.h"
 #include "core/core_state.h"
 #include "core/save_state.h"
@@ -56,6 +58,8 @@ class Com final : public Component,
                   public FeedbackState,
                   public FigureState,
                   public TabState,
+                  public AbsenceState,
+                  public AdsState,
                   public OnlineState {
  public:
   static inline Com* _this = nullptr;
@@ -148,31 +152,21 @@ class Com final : public Component,
   void HideAllTutorialCursors();
   void ClearTutorialCallbacks();
   void InitVolume();
-  void InitAds(bool isFirstBoot);
-  void ResetAdFlags();
-  void InitLocalNotifications();
-  void SetLastReturnRewardCheckTime();
-  void ShowResumeBonuse(Action callBack);
-  void ResetLastInterstitialTime();
   void SetBGM_shop();
   void showNameSettingWebView(Action onClose);
   void ShowFirstHelp(Action onClose);
-  void ShowInterstitialNoInterval();
   void SetMute(bool isMute);
   void ShowRanking(std::string_view board);
   void EndWebView();
   void ShowWebView(std::string_view page);
   void ShowSetting();
-  void GetResumeBonus_ShowGame();
   void Share();
   Action _callBack_CursorTabSkill, _callBack_CursorTabHome;  // tutorial cursors, when set
   void SetContinueRenderModeInBattle();
   void StopAllCoinSE();
   void StopBGM();
   void CheckAndroidRateDialog(bool isForce, int64_t stageNo);
-  void showDialog_Notice_Houchi();
   void showCursor_FirstBossDefeat();
-  void ShowInterstital(float minInterval, bool isForce);
   void RunBossButtonTutorialCallback();
 
   // --- Stages and enemies (battle/stage.cpp) -----------------------------------------------
@@ -338,6 +332,12 @@ class Com final : public Component,
 
   // --- Endless dungeon and scrolling lists (growth/mugen*.cpp, growth/scroll_panel.cpp) -----
 #include "growth/mugen_ops.inc"
+
+  // --- Offline earnings, play days' neighbours and notifications (absence/*.cpp) ----------
+#include "absence/absence_ops.inc"
+
+  // --- Advertising (ads/*.cpp) -------------------------------------------------------------
+#include "ads/ads_ops.inc"
 
   // --- Team (growth/team*.cpp) and skills (growth/skill*.cpp) -----------------------------
 #include "growth/team_ops.inc"

@@ -110,6 +110,27 @@ const std::map<std::string, Com::FieldRef, std::less<>>& Com::Fields() {
   QV_F(Object, _BtnShare_btn);
   QV_F(Object, _CanvasWhite);
   QV_F(Object, _BtnCancelMovie);
+  // Time away.
+  QV_F(Bool, _isSuspended);
+  QV_F(Int64, _last_rewardCoin);
+  QV_F(Float, _lastCheckLoguboTime);
+  QV_F(Bool, _isCanvasContinue);
+  QV_F(Object, _yorokobi_gumi);
+  QV_F(Object, _dialogLoginBonuse);
+  QV_F(Object, _dialogLoginBonuseComp);
+  QV_F(String, _notification_channel_id);
+  // Advertising.
+  QV_F(Bool, _isInitAds);
+  QV_F(Bool, _isFailedBanner);
+  QV_F(Int64, _lastInitRewardTime);
+  QV_F(Int32, _InitReward_count);
+  QV_F(Bool, _isRewardLoadAndShow);
+  QV_F(Bool, _isNowLoadingIntesttital);
+  QV_F(Bool, _isDestroyed_interstital);
+  QV_F(Int64, _lastInterstital_time);
+  QV_F(Bool, _isInterstitalLoadAndShow);
+  QV_F(Bool, _isRewardOK);
+  QV_F(Object, _dialog_OnErrorLoad_reward);
   // Coins, gems and boost items (growth/currency_state.h).
   QV_F(Object, _BtnTakara_m);
   QV_F(TextRef, _TxtTakara);

@@ -21,12 +21,6 @@ void Com::InitVolume() {
   }
 }
 
-// Advertising: no ad layer yet, so no ad is ever loaded or shown.
-void Com::InitAds(bool /*isFirstBoot*/) {}
-void Com::ResetAdFlags() {}
-void Com::ResetLastInterstitialTime() {}
-void Com::ShowInterstitialNoInterval() {}
-
 // Settings mute, the ranking screen and the web view: not built yet; nothing opens.
 void Com::SetMute(bool) {}
 void Com::ShowRanking(std::string_view) {}
@@ -34,23 +28,8 @@ void Com::EndWebView() {}
 void Com::ShowWebView(std::string_view) {}
 // Settings panel and sharing: not built yet; the gear and share buttons do nothing else.
 void Com::ShowSetting() {}
-// Offline earnings: without a return reward the video-cancel button just brings the game back.
-void Com::GetResumeBonus_ShowGame() {
-  SetActive(_CanvasCancel, false);
-  ShowGame();
-}
 void Com::Share() {}
 
-// Local notifications: none are scheduled, so there is nothing to set up.
-void Com::InitLocalNotifications() {}
-
-// Offline earnings: nothing is paid yet; the check ends at once, as it does when there was no
-// absence to pay for, and hands on to the game.
-void Com::SetLastReturnRewardCheckTime() {}
-void Com::ShowResumeBonuse(Action callBack) {
-  EndLoading();
-  if (callBack) callBack();
-}
 
 // Name page and first help: there is no web view or help yet, so each closes at once (on the
 // next frame, as a real page would close after showing).
@@ -62,12 +41,9 @@ void Com::ShowFirstHelp(Action onClose) { SetTimeout(std::move(onClose), 0); }
 void Com::StopAllCoinSE() {}
 void Com::StopBGM() { _nowBGM.clear(); }
 
-// Rating request, tutorial cursors, the idle-earnings notice and interstitials:
-// their subsystems are not built yet; nothing is shown.
+// Rating request and tutorial cursors: their subsystems are not built yet; nothing is shown.
 void Com::CheckAndroidRateDialog(bool, int64_t) {}
-void Com::showDialog_Notice_Houchi() {}
 void Com::showCursor_FirstBossDefeat() {}
-void Com::ShowInterstital(float, bool) {}
 void Com::RunBossButtonTutorialCallback() {}
 
 }  // namespace qv

@@ -14,6 +14,9 @@ Com::~Com() {
 }
 
 void Com::OnDestroy() {
+  // Quitting is a suspend that is never resumed: the time away from now on is paid at the next
+  // start (an unclaimed offer keeps its own stamp).
+  if (_isInit && !_isSuspended) StampSuspendOnQuit();
   if (_this == this) _this = nullptr;
   _isInit = false;
 }
@@ -50,7 +53,15 @@ void Com::Start() {
   // 10.
   _isBoss = LoadLocalInt(_stageNo_str, 0) % 10 == 0;
   // 11.
-  InitAds(!IsExistSave(_volSE_str));
+  InitAds(false);
+  InitInterstital();
+  // Going to the background and coming back (minimise and restore on desktop).
+  engine().AddPauseListener(this, [this](bool paused) {
+    if (paused)
+      OnSuspend();
+    else
+      OnResume();
+  });
   // 12. Initial visibility.
   for (auto* o : {&_skillPanel, &_logoDefeat, &_DebugConsole, &_CanvasContinue, &_CanvasCancel,
                   &_Celebration, &_ShopPanel, &_Loading, &_Setting, &_Ranking,
@@ -62,7 +73,7 @@ void Com::Start() {
   // 13. - 17.
   InitFirstBoot();
   InitApp();
-  InitLocalNotifications();
+  InitNotification();
   SaveUserData(nullptr);
   CheckMugenLock(false);
   ShowStartNotices();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/celebration.h"
 #include "content/currency_objects.h"
 #include "content/mugen_panel.h"
 #include "content/shop_panel.h"
@@ -183,7 +184,7 @@ void BuildGameScene(Scene& s) {
   GameObject* cancel = Overlay(s, canvas, "CanvasCancel");
   MakeButton(s, &cancel->transform(), "BtnCancelMovie", {0.5f, 0.5f}, {0, -300}, {300, 100}, {0.5f, 0.5f, 0.55f, 1},
              "×", 44);
-  Fill(s, canvas, "Celebration");
+  BuildCelebration(s, &Fill(s, canvas, "Celebration")->transform());
   GameObject* loading = Overlay(s, canvas, "Loading");
   MakeLabel(s, &loading->transform(), "LoadingTxt", {0.5f, 0.5f}, {0, 0}, {700, 400}, "", 30);
   // Floating feedback layers, above the battle interface and the panels.

@@ -70,6 +70,8 @@ struct SaveKeys {
   static constexpr std::string_view _totalPlayTime_str = "totalPlayTime";
   static constexpr std::string_view _suspendStartSec_str = "suspendStartSec";
   static constexpr std::string_view _isResumeBonuseEnd_str = "isResumeBonuseEnd";
+  // The latest device time the game has seen (Unix s): no suspend stamp is ever earlier.
+  static constexpr std::string_view _latestDeviceSec_str = "latestDeviceSec";
   static constexpr std::string_view _playDayCount_str = "playDayCount";
   static constexpr std::string_view _playDayCountDate_str = "playDayCountDate";
   static constexpr std::string_view _todaysProgressDate_str = "todaysProgressDate";

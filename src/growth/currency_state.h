@@ -38,10 +38,6 @@ struct CurrencyState {
   Ref<Text> _BtnMovie_txt;           // caption of the shop's free-video button (bound by the shop)
   // Balance texts of the panels (bound by each panel), written while that panel is open.
   Ref<Text> _teamTxtCoin, _skillTxtCoin, _shopCoinTxt, _shopGemTxt, _mugenCoinTxt, _mugenGemTxt;
-
-  // --- Held here until the offline-earnings subsystem lands; its owner moves them.
-  Ref<GameObject> _yorokobi_gumi;  // the cheering figures, out of sight while the gem reward shows
-  Ref<GameObject> _dialogLoginBonuse, _dialogLoginBonuseComp;  // the two return-reward dialogs
 };
 
 }  // namespace qv

@@ -4,10 +4,6 @@
 
 namespace qv {
 
-// Ads: there is no ad layer yet, so no banner is shown or hidden.
-void Com::ShowBanner() {}
-void Com::HideBanner() {}
-
 // Tutorial: there are no cursors yet, so none points at the dungeon button.
 void Com::showCursorMugen() {}
 

@@ -1,7 +1,6 @@
 // The game in a real window (SDL's offscreen driver, software GL): a screenshot of the battle
 // shows the header, the battle view with its figure, and the tab bar where the layout puts them.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -9,36 +8,10 @@
 #include <string>
 
 #include "support/game_run.h"
+#include "support/picture.h"
 
 namespace qv::test {
 namespace {
-
-struct Picture {
-  int w = 0, h = 0;
-  unsigned char* px = nullptr;
-  ~Picture() { stbi_image_free(px); }
-  // Mean colour of a rectangle given in fractions of the picture (y from the top).
-  Color Mean(float x0, float y0, float x1, float y1) const {
-    double r = 0, g = 0, b = 0;
-    int n = 0;
-    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
-      for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x) {
-        const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 4;
-        r += p[0], g += p[1], b += p[2], ++n;
-      }
-    return n ? Color(static_cast<float>(r / n / 255), static_cast<float>(g / n / 255), static_cast<float>(b / n / 255))
-             : Color{};
-  }
-  int DistinctColours(float x0, float y0, float x1, float y1) const {
-    std::set<uint32_t> seen;
-    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); y += 2)
-      for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); x += 2) {
-        const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 4;
-        seen.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
-      }
-    return static_cast<int>(seen.size());
-  }
-};
 
 float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
@@ -46,7 +19,9 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
   TempDir dir;
   std::string shot = (dir.Path() / "battle.png").string();
   std::string script = (dir.Path() / "shot.qvs").string();
-  std::ofstream(script) << "wait 3\nrepeat 6 tap\nwait 0.3\nscreenshot " << shot << "\n";
+  // The first start's interstitial is closed with its own button once that works.
+  std::ofstream(script) << "wait 4.2\nmouse 680 70\nwait 0.5\nexpect active HouseAdCards = 0\nrepeat 6 tap\nwait 0.3\nscreenshot "
+                        << shot << "\n";
   std::string cmd = "SDL_VIDEODRIVER=offscreen DISPLAY= " + std::string(QV_GAME_BIN) + " --data-dir " +
                     (dir.Path() / "data").string() + " --lang ja --seed 4 --size 540x960 --script " + script +
                     " > " + (dir.Path() / "log").string() + " 2>&1";
@@ -77,7 +52,10 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
 TEST(GameWindow, PlayedWithTheMouse) {
   TempDir dir;
   std::string script = (dir.Path() / "mouse.qvs").string();
-  std::ofstream(script) << "wait 3\n"
+  // No ad is filled at the start: the first start's interstitial would cover the battle.
+  std::ofstream(script) << "ads nofill\n"
+                           "wait 3\n"
+                           "expect active HouseAdCards = 0\n"
                            "repeat 40 mouse 375 620\n"
                            "wait 0.6\n"
                            "expect field _nowTapCount = 40\n"

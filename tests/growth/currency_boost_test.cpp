@@ -107,7 +107,8 @@ TEST_F(BoostItems, TreasureChestOffersAVideoForDoubleGems) {
   EXPECT_EQ(TextOf("Dialog2/Txt"),
             "\n<size=65>宝箱の中身</size>\n\n<size=70><sprite=3><color=#FF0>x1</color></size>\n\n<size=50>１つ消費して\n"
             "<sprite=0>を<color=#FF0>2倍</color>ゲットする？</size>");
-  Click("Dialog2/BtnMovie");  // the video is granted at once
+  Click("Dialog2/BtnMovie");
+  WatchVideo();
   EXPECT_TRUE(com->_isPauseGame);
   EXPECT_FALSE(Active("Canvas/GameUI"));
   EXPECT_EQ(Stored("gem"), "2");

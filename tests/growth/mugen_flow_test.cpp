@@ -138,7 +138,8 @@ TEST_F(Mugen, UnlockWithoutGemsGoesThroughTheVideo) {
   Frames(1);
   EXPECT_EQ(Stored("isUnlockMugen"), "absent");
   ASSERT_TRUE(Find("Dialog2/Imgs/ImgPien")->ActiveSelf());
-  Click("Dialog2/BtnMovie");  // the video is granted at once
+  Click("Dialog2/BtnMovie");
+  WatchVideo();
   EXPECT_TRUE(com->_isPauseGame);
   EXPECT_EQ(Stored("gem"), "1");
   Wait(0.8);

@@ -281,6 +281,7 @@ TEST_F(Shop, VideoButtonGrantsGemsAndTheDrawResetsTheGiveUpCount) {
   game->Run("set gem int 0\nset boostItem1 int 0");
   Open();
   Click("_BtnMovieShop");
+  WatchVideo();
   EXPECT_EQ(Stored("gem"), "1");
   Wait(0.8);
   Click("Dialog/BtnOK");

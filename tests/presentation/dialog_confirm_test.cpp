@@ -44,7 +44,11 @@ TEST_F(ConfirmDialog, ConfirmRunsOkThenTheRewardOnceAndCloses) {
     cancel->Press();
     EXPECT_EQ(Se("SE_btn"), btn + 1);
     std::vector<std::string> want{"ok"};
-    if (isMovie) want.push_back("reward");
+    if (isMovie) {
+      EXPECT_EQ(order, want) << "no reward before the video has been watched";
+      WatchVideo();
+      want.push_back("reward");
+    }
     EXPECT_EQ(order, want);
     Frames(1);
     EXPECT_EQ(Roots("Dialog2"), 0);

@@ -100,6 +100,7 @@ TEST_F(Notices, GemsShortOffersTheVideo) {
   EXPECT_EQ(TextOf("Dialog2/Txt"),
             "<size=50><sprite=0>がたりません..！\n\n<color=#FF0>無料動画</color>で\nGETできます！</size>");
   Click("Dialog2/BtnMovie");
+  WatchVideo();
   EXPECT_EQ(started, 1);
   EXPECT_EQ(rewarded, 1);
   Frames(1);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "battle/com.h"
+#include "platform/ads/house_ads.h"
 #include "platform/render/camera.h"
 #include "platform/ui/event_system.h"
 #include "support/game_run.h"
@@ -21,10 +22,12 @@ class InGame : public ::testing::Test {
 
   void SetUp() override { Boot("ja"); }
 
-  // Starts the game (language of the device) and waits until the battle runs.
+  // Starts the game (language of the device) and waits until the battle runs. The ads that
+  // start-up asks for find no fill (a fresh install's first interstitial would cover the
+  // battle); later ads are filled, and WatchVideo plays a requested video to its end.
   void Boot(const std::string& lang, const std::string& before = {}) {
     game = std::make_unique<GameRun>(dir.Path(), lang, 7, kClock);
-    game->Run(before + "\nwait 2");
+    game->Run("ads nofill\n" + before + "\nwait 2\nads fill");
     com = Com::_this;
     ASSERT_NE(com, nullptr);
     scene = com->gameObject()->GetScene();
@@ -51,6 +54,16 @@ class InGame : public ::testing::Test {
   bool Pressable(const std::string& path) const {
     Button* b = ButtonOf(path);
     return b && EventSystem::IsPressable(*b);
+  }
+  // Waits for the requested video to come on screen, plays it to its end and lets the reward
+  // be handed over (a few frames).
+  void WatchVideo() {
+    auto* ads = dynamic_cast<HouseAds*>(com->engine().ads);
+    ASSERT_NE(ads, nullptr);
+    for (int i = 0; i < 600 && !ads->ShownAd(); ++i) Frames(1);
+    ASSERT_TRUE(ads->ShownAd().has_value()) << "no video came on screen";
+    game->Run("ads finish");
+    Frames(4);
   }
   // Presses like the driver's click; fails the test when the button cannot be pressed.
   void Click(const std::string& path) { game->Run("click " + path); }

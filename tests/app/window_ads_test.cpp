@@ -1,0 +1,65 @@
+// House ads in a real window on a 1080 x 2160 screen (1:2): the banner strip fills the band
+// below the game's canvas while a rewarded video card counts down above the game. (Which
+// screens get a banner at all is tested headless, tests/ads/banner_test.cpp.)
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "support/game_run.h"
+#include "support/picture.h"
+
+namespace qv::test {
+namespace {
+
+float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+// Runs the script in an offscreen window of the given size; false (and a skip) without GL.
+bool RunWindow(const TempDir& dir, const std::string& size, const std::string& body, std::string* log) {
+  std::string script = (dir.Path() / "ads.qvs").string();
+  std::ofstream(script) << body;
+  std::string cmd = "SDL_VIDEODRIVER=offscreen DISPLAY= " + std::string(QV_GAME_BIN) + " --data-dir " +
+                    (dir.Path() / "data").string() + " --lang en --seed 4 --size " + size + " --script " + script +
+                    " > " + (dir.Path() / "log").string() + " 2>&1";
+  int rc = std::system(cmd.c_str());
+  std::ifstream in(dir.Path() / "log");
+  log->assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return rc == 0;
+}
+
+TEST(AdsWindow, VideoCardAndBannerOnATallScreen) {
+  TempDir dir;
+  std::string shot = (dir.Path() / "video.png").string();
+  std::string log;
+  // The first start's interstitial, then a video from the shop's free-video button.
+  bool ok = RunWindow(dir, "1080x2160",
+                      "wait 4.2\nads close\nwait 0.2\nexpect active HouseAdBanner/Banner = 1\nclick _tab_shop_btn\n"
+                      "click _BtnMovieShop\nwait 0.4\nexpect active HouseAdCards/RewardedVideo = 1\nscreenshot " +
+                          shot + "\n",
+                      &log);
+  if (!ok && log.find("No display available") != std::string::npos) GTEST_SKIP() << "no GL context here";
+  ASSERT_TRUE(ok) << log;
+  Picture pic;
+  int n = 0;
+  pic.px = stbi_load(shot.c_str(), &pic.w, &pic.h, &n, 4);
+  ASSERT_NE(pic.px, nullptr);
+  ASSERT_EQ(pic.w, 1080);
+  ASSERT_EQ(pic.h, 2160);
+  // The game's canvas (1080 x 1920) sits in the middle; the banner fills the 120 px below it:
+  // a dark strip with an orange edge and a line of text.
+  Color accent = pic.Mean(0.0f, 0.955f, 0.012f, 0.995f);
+  EXPECT_GT(accent.r, 0.8f);
+  EXPECT_LT(accent.b, 0.4f);
+  EXPECT_LT(Luma(pic.Mean(0.05f, 0.945f, 0.1f, 0.995f)), 0.2f);
+  EXPECT_GT(pic.DistinctColours(0.15f, 0.95f, 0.85f, 0.995f), 4) << "the banner's text";
+  // The video card: its blue screen with the bouncing coin above the countdown and its bar.
+  Color screen = pic.Mean(0.1f, 0.25f, 0.2f, 0.3f);
+  EXPECT_GT(screen.b, 0.6f);
+  EXPECT_LT(screen.r, 0.35f);
+  EXPECT_GT(pic.DistinctColours(0.3f, 0.3f, 0.7f, 0.5f), 12) << "the coin";
+  EXPECT_GT(pic.DistinctColours(0.2f, 0.79f, 0.8f, 0.83f), 4) << "the countdown";
+}
+
+}  // namespace
+}  // namespace qv::test
