@@ -14,6 +14,9 @@
 #include "platform/log.h"
 #include "platform/prefs/prefs_store.h"
 #include "app/scene_binding.h"
+#include "app/app_services.h"
+#include "platform/share/share_service.h"
+#include "platform/web/web_view.h"
 
 namespace qv {
 
@@ -23,6 +26,8 @@ App::App(const AppOptions& options, const Settings& settings, DeviceClock& clock
 App::~App() {
   // Scenes (and the controller) go before the store they write to.
   m_engine.reset();
+  m_web.reset();
+  m_share.reset();
   m_prefs.reset();
 }
 
@@ -51,6 +56,11 @@ bool App::Boot() {
   e.facts.headless = m_options.headless;
   e.facts.dataDir = m_options.dataDir;
   e.facts.tempDir = m_options.dataDir + "/tmp";
+  AppServices services = MakeAppServices(e, m_options);
+  m_web = std::move(services.web);
+  m_share = std::move(services.share);
+  e.web = m_web.get();
+  e.share = m_share.get();
   if (m_options.lang == "ja")
     e.facts.systemLanguage = "Japanese";
   else if (m_options.lang == "en")

@@ -15,6 +15,8 @@ namespace qv {
 
 class Com;
 class PrefsStore;
+class ShareService;
+class WebViewHost;
 
 struct AppOptions {
   bool headless = false;
@@ -26,6 +28,7 @@ struct AppOptions {
   std::string script;        // driver script (headless)
   std::string settingsFile;  // build settings
   int width = 540, height = 960;  // window size
+  bool keepName = false;     // headless: a fresh install keeps the name its name page offers
 };
 
 class App {
@@ -51,6 +54,8 @@ class App {
   DeviceClock& m_clock;
   std::unique_ptr<PrefsStore> m_prefs;
   std::unique_ptr<Engine> m_engine;
+  std::unique_ptr<WebViewHost> m_web;    // the engine's `web` slot
+  std::unique_ptr<ShareService> m_share;  // the engine's `share` slot
   std::vector<std::string> m_notices;
   Bilingual m_startFailure;
 };

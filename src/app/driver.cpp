@@ -87,6 +87,7 @@ std::string StoredValue(const PrefsStore& p, const std::string& key) {
 
 // The command sets of the subsystems, each in its own driver_<subsystem>.cpp.
 const std::vector<DriverCommands> kDriverCommandSets = {
+    DriverWebCommands,
 };
 
 }  // namespace

@@ -29,6 +29,9 @@ enum class DriverResult { NotMine, Ok, Failed };
 
 using DriverCommands = DriverResult (*)(DriverLine&);
 
+// The command sets (src/app/driver_<subsystem>.cpp).
+DriverResult DriverWebCommands(DriverLine& l);
+
 // Prints `v` as the command's value (sets *value and writes the line to `out`).
 void DriverPrint(DriverLine& l, const std::string& v);
 

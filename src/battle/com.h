@@ -22,6 +22,7 @@
 #include "growth/shop_state.h"
 #include "growth/skill_state.h"
 #include "growth/team_state.h"
+#include "online/web_state.h"
 #include "presentation/dialog_state.h"
 #include "presentation/feedback_state.h"
 #include "presentation/sound_cue_list.h"
@@ -49,7 +50,8 @@ class Com final : public Component,
                   public TeamState,
                   public SkillState,
                   public FeedbackState,
-                  public TabState {
+                  public TabState,
+                  public WebState {
  public:
   static inline Com* _this = nullptr;
 
@@ -149,16 +151,11 @@ class Com final : public Component,
   void ShowResumeBonuse(Action callBack);
   void ResetLastInterstitialTime();
   void SetBGM_shop();
-  void showNameSettingWebView(Action onClose);
   void ShowFirstHelp(Action onClose);
   void ShowInterstitialNoInterval();
   void SetMute(bool isMute);
-  void ShowRanking(std::string_view board);
-  void EndWebView();
-  void ShowWebView(std::string_view page);
   void ShowSetting();
   void GetResumeBonus_ShowGame();
-  void Share();
   Action _callBack_CursorTabSkill, _callBack_CursorTabHome;  // tutorial cursors, when set
   void SetContinueRenderModeInBattle();
   void ChangeEnemyAvatar();
@@ -169,7 +166,6 @@ class Com final : public Component,
   void StopBGM();
   void SendRanking(bool isForce);
   void SaveLocalRanking(std::string_view date, std::string_view key);
-  void CheckAndroidRateDialog(bool isForce, int64_t stageNo);
   void ContinueCarMotion();
   void showDialog_Notice_Houchi();
   void showDialog_Notice_Ranking();
@@ -321,6 +317,12 @@ class Com final : public Component,
   // --- Team (growth/team*.cpp) and skills (growth/skill*.cpp) -----------------------------
 #include "growth/team_ops.inc"
 #include "growth/skill_ops.inc"
+
+  // --- Web pages and the ranking screen (online/web_*.cpp, online/ranking_screen.cpp) --------
+#include "online/web_ops.inc"
+
+  // --- Sharing, rating and the bug mail (online/share.cpp, rating.cpp, contact.cpp) --------
+#include "online/share_ops.inc"
 
   // --- Driver access (app/driver.cpp reads fields by their names) ---------------------------
   struct FieldRef {

@@ -29,19 +29,15 @@ void Com::ResetAdFlags() {}
 void Com::ResetLastInterstitialTime() {}
 void Com::ShowInterstitialNoInterval() {}
 
-// Settings mute, the ranking screen and the web view: not built yet; nothing opens.
+// Settings mute: not built yet.
 void Com::SetMute(bool) {}
-void Com::ShowRanking(std::string_view) {}
-void Com::EndWebView() {}
-void Com::ShowWebView(std::string_view) {}
-// Settings panel and sharing: not built yet; the gear and share buttons do nothing else.
+// Settings panel: not built yet; the gear button does nothing else.
 void Com::ShowSetting() {}
 // Offline earnings: without a return reward the video-cancel button just brings the game back.
 void Com::GetResumeBonus_ShowGame() {
   SetActive(_CanvasCancel, false);
   ShowGame();
 }
-void Com::Share() {}
 
 // Local notifications: none are scheduled, so there is nothing to set up.
 void Com::InitLocalNotifications() {}
@@ -60,9 +56,8 @@ void Com::ShowResumeBonuse(Action callBack) {
   if (callBack) callBack();
 }
 
-// Name page and first help: there is no web view or help yet, so each closes at once (on the
-// next frame, as a real page would close after showing).
-void Com::showNameSettingWebView(Action onClose) { SetTimeout(std::move(onClose), 0); }
+// First help: there is no help yet, so it closes at once (on the next frame, as a real help
+// would close after showing).
 void Com::ShowFirstHelp(Action onClose) { SetTimeout(std::move(onClose), 0); }
 
 
@@ -125,9 +120,8 @@ void Com::StopBGM() { _nowBGM.clear(); }
 void Com::SendRanking(bool /*isForce*/) {}
 void Com::SaveLocalRanking(std::string_view, std::string_view) {}
 
-// Rating request, tutorial cursors, the idle-earnings and ranking notices and interstitials:
-// their subsystems are not built yet; nothing is shown.
-void Com::CheckAndroidRateDialog(bool, int64_t) {}
+// Tutorial cursors, the idle-earnings and ranking notices and interstitials: their subsystems
+// are not built yet; nothing is shown.
 void Com::showDialog_Notice_Houchi() {}
 void Com::showDialog_Notice_Ranking() {}
 void Com::showCursor_FirstBossDefeat() {}

@@ -4,6 +4,7 @@
 
 #include "content/currency_objects.h"
 #include "content/mugen_panel.h"
+#include "content/ranking_panel.h"
 #include "content/shop_panel.h"
 #include "content/skill_panel.h"
 #include "content/team_panel.h"
@@ -206,6 +207,7 @@ void BuildGameScene(Scene& s) {
   BuildMugenPanel(s);
   BuildTeamPanel(s);
   BuildSkillPanel(s);
+  BuildRankingPanel(s);
 }
 
 }  // namespace qv

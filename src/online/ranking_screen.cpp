@@ -1,0 +1,58 @@
+// The ranking screen: the panel with one button per board, and the board's page in the web
+// view above it.
+#include <cctype>
+
+#include "battle/com.h"
+#include "online/protocol.h"
+#include "platform/log.h"
+
+namespace qv {
+
+namespace {
+// QV-PENDING(getRankingURL): the board address until the ranking's own operation lands.
+std::string BoardURL(const Com& c, std::string_view type) {
+  std::string t(type);
+  for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return c._settings.Get(protocol::kServerSetting) + std::string(protocol::kShowRankingPath) + "?type=" + t;
+}
+}  // namespace
+
+void Com::ShowRanking(std::string_view type) {
+  InitRankingBtn();
+  // 1.
+  _state = _state2 = "ranking";
+  // 2.
+  if (Text* t = _ranking_Loading_txt.get()) t->text = "Loading..\n\n<size=52>" + GetGoalLoadingStr(-1) + "</size>";
+  // 3.
+  Set3DCamera(false);
+  AddLocal(_ShowRanking_str, 1);
+  SetActive(_Ranking, true);
+  // 4. - 5.
+  _rankingType = std::string(type);
+  if (type == "Status" || type == "You")
+    ShowWebView(type, {}, true);
+  else
+    ShowWebView(BoardURL(*this, type), {}, true);
+}
+
+// The board buttons open their board at once, even within the 30 s in which the tab shows the
+// page as it was left.
+void Com::InitRankingBtn() {
+  if (_isInitRankingBtn || !_Ranking) return;
+  _isInitRankingBtn = true;
+  for (const char* type : {"Stage", "Coin", "Today", "You"}) {
+    Transform* b = _Ranking->transform().Find(std::string("Boards/Btn") + type);
+    if (!b) {
+      LogLine(std::string("ranking panel: no button for ") + type);
+      continue;
+    }
+    std::string t = type;
+    Btn(b, [this, t] {
+      SE_btn();
+      if (t != _rankingType) _lastRankingTime = 0;
+      ShowRanking(t);
+    });
+  }
+}
+
+}  // namespace qv
