@@ -133,7 +133,8 @@ void Com::showNameSettingWebView(Action callBack) {
     return;
   }
   WebViewHandlers h;
-  h.onMessage = [this, finish](const std::string& msg) {
+  h.onMessage = [this, finish, done](const std::string& msg) {
+    if (*done) return;  // a tap that arrives after the page closed changes nothing
     static constexpr std::string_view kClose = "close_nameSetting";
     size_t at = msg.find(kClose);
     if (at == std::string::npos) return;  // nothing else counts while the name page is open

@@ -24,7 +24,11 @@ std::string PicturesDirFrom(const std::string& userDirs, const std::string& home
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
     if (v.rfind("$HOME", 0) == 0) v = home + v.substr(5);
     // Only absolute folders other than the home folder itself (which means "not set").
-    if (!v.empty() && v[0] == '/' && fs::path(v).lexically_normal() != fs::path(home).lexically_normal()) return v;
+    auto trimmed = [](std::string p) {
+      while (p.size() > 1 && p.back() == '/') p.pop_back();
+      return p;
+    };
+    if (!v.empty() && v[0] == '/' && trimmed(v) != trimmed(home)) return v;
   }
   return home + "/Pictures";
 }
