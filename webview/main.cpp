@@ -115,8 +115,12 @@ void Command(const std::string& line) {
   } else if (op == ww::kLoad) {
     webkit_web_view_load_uri(g.view, text("url").c_str());
   } else if (op == ww::kHtml) {
+    // The game names some pages by a bare word ("ShowLoadingWebView", "You"); WebKit loads
+    // nothing for a base that is not an absolute address, so those pages get none.
     std::string base = text("base");
-    webkit_web_view_load_html(g.view, text("html").c_str(), base.c_str());
+    GUri* parsed = g_uri_parse(base.c_str(), G_URI_FLAGS_NONE, nullptr);
+    webkit_web_view_load_html(g.view, text("html").c_str(), parsed ? base.c_str() : nullptr);
+    if (parsed) g_uri_unref(parsed);
   } else if (op == ww::kFrame) {
     g.x = num("x");
     g.y = num("y");
