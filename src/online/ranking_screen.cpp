@@ -29,6 +29,7 @@ void Com::ShowRanking(std::string_view type) {
   SetActive(_Ranking, true);
   // 4. - 5.
   _rankingType = std::string(type);
+  UpdateRankingBtn();
   if (type == "Status" || type == "You")
     ShowWebView(type, {}, true);
   else
@@ -52,6 +53,17 @@ void Com::InitRankingBtn() {
       if (t != _rankingType) _lastRankingTime = 0;
       ShowRanking(t);
     });
+  }
+}
+
+// The board shown stands out; the tab's "Event" is the server's stage board.
+void Com::UpdateRankingBtn() {
+  if (!_Ranking) return;
+  std::string shown = _rankingType == "Event" ? "Stage" : _rankingType;
+  for (const char* type : {"Stage", "Coin", "Today", "You"}) {
+    Transform* b = _Ranking->transform().Find(std::string("Boards/Btn") + type);
+    Image* img = b ? b->gameObject()->GetComponent<Image>() : nullptr;
+    if (img) img->color.a = shown == type ? 1.0f : 0.45f;
   }
 }
 

@@ -53,7 +53,8 @@ void Com::GetURLRate() {
     ShowIOSReview(true);
     return;
   }
-  OpenAddress(_settings.Get("store_android"));
+  if (_RATE_ANDROID.empty()) _RATE_ANDROID = _settings.Get("store_android");
+  OpenAddress(_RATE_ANDROID);
 }
 
 void Com::ShowIOSReview(bool isForce) {

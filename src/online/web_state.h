@@ -26,6 +26,7 @@ struct WebState {
   // Sharing and rating.
   int64_t _lastReviewShowTime = 0;  // Unix s (device clock) of the last rating dialog
   Ref<GameObject> _rateDialog;      // the open rating dialog, or none
+  std::string _RATE_ANDROID;        // the store page rated on (build setting "store_android"), read on first use
   std::string _lastShareNotice;     // what the last share told the player (also in the log)
 };
 
