@@ -12,7 +12,7 @@ void BuildRankingPanel(Scene& s) {
   if (!panel) return;
   Transform* p = &panel->transform();
   AddImage(panel, {0.243f, 0.584f, 0.318f, 1});  // the pages' own green, so loading does not flash
-  MakeLabel(s, p, "LoadingTxt", {0.5f, 0.5f}, {0, 60}, {680, 400}, "Loading..", 40);
+  MakeLabel(s, p, "LoadingTxt", {0.5f, 0.5f}, {0, 60}, {680, 640}, "Loading..", 40);
   // Above the panel's top edge, where the header would be.
   GameObject* bar = Box(s, p, "Boards", {0.5f, 1}, {0, 55}, {750, 110});
   AddImage(bar, {0.08f, 0.1f, 0.16f, 0.95f});
