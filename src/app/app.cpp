@@ -16,6 +16,9 @@
 #include "platform/prefs/prefs_store.h"
 #include "app/scene_binding.h"
 #include "app/services.h"
+#include "app/app_services.h"
+#include "platform/share/share_service.h"
+#include "platform/web/web_view.h"
 
 namespace qv {
 
@@ -27,6 +30,8 @@ App::~App() {
   // started.
   m_engine.reset();
   m_http.reset();
+  m_web.reset();
+  m_share.reset();
   m_prefs.reset();
 }
 
@@ -67,6 +72,11 @@ bool App::Boot() {
   // otherwise, whatever this machine's routes are, so that runs agree between machines.
   if (m_options.headless) m_http->SetReachableOverride(true);
   e.http = m_http.get();
+  AppServices services = MakeAppServices(e, m_options);
+  m_web = std::move(services.web);
+  m_share = std::move(services.share);
+  e.web = m_web.get();
+  e.share = m_share.get();
   if (m_options.lang == "ja")
     e.facts.systemLanguage = "Japanese";
   else if (m_options.lang == "en")

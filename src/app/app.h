@@ -18,6 +18,8 @@ namespace qv {
 class Com;
 class HttpClient;
 class PrefsStore;
+class ShareService;
+class WebViewHost;
 
 struct AppOptions {
   bool headless = false;
@@ -29,6 +31,7 @@ struct AppOptions {
   std::string script;        // driver script (headless)
   std::string settingsFile;  // build settings
   int width = 540, height = 960;  // window size
+  bool keepName = false;     // headless: a fresh install keeps the name its name page offers
 };
 
 class App {
@@ -57,6 +60,8 @@ class App {
   std::unique_ptr<Notifier> m_notify;
   std::unique_ptr<Engine> m_engine;
   std::unique_ptr<HttpClient> m_http;  // the engine's `http` slot
+  std::unique_ptr<WebViewHost> m_web;    // the engine's `web` slot
+  std::unique_ptr<ShareService> m_share;  // the engine's `share` slot
   std::vector<std::string> m_notices;
   Bilingual m_startFailure;
 };

@@ -18,7 +18,9 @@ class HeadlessBackend final : public Backend {
  public:
   HeadlessBackend() { Camera::SetScreenSize(static_cast<int>(kReferenceCanvas.x), static_cast<int>(kReferenceCanvas.y)); }
   void BeginFrame(Engine&) override {}
-  void EndFrame(Engine&) override {}
+  void EndFrame(Engine& e) override {
+    if (e.HasEndOfFrameWork()) e.EndOfFrame([](int*, int*, std::string*) { return false; });
+  }
   bool Screenshot(const std::string&, std::string* why) override {
     *why = "screenshots need a window backend (run without --headless)";
     return false;
@@ -33,6 +35,11 @@ class WindowBackend final : public Backend {
   void BeginFrame(Engine& e) override { m_window->PumpEvents(e); }
   void EndFrame(Engine& e) override {
     Scene* scene = e.scenes.Active();
+    if (e.HasEndOfFrameWork()) {
+      // The finished frame is drawn into the back buffer for whoever waited for it, then shown.
+      m_window->Draw(scene);
+      e.EndOfFrame([this](int* w, int* h, std::string* rgba) { return m_window->ReadPixels(w, h, rgba); });
+    }
     m_window->Present(scene);
     m_roots.clear();
     if (scene)

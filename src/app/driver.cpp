@@ -98,6 +98,7 @@ const std::vector<DriverCommands> kDriverCommandSets = {
     DriverFiguresCommands,
     DriverAdsCommands,
     DriverNotifyCommands,
+    DriverWebCommands,
 };
 
 }  // namespace

@@ -34,6 +34,7 @@ DriverResult DriverNetCommands(DriverLine& l);
 DriverResult DriverFiguresCommands(DriverLine& l);
 DriverResult DriverAdsCommands(DriverLine& l);
 DriverResult DriverNotifyCommands(DriverLine& l);
+DriverResult DriverWebCommands(DriverLine& l);
 
 // Prints `v` as the command's value (sets *value and writes the line to `out`).
 void DriverPrint(DriverLine& l, const std::string& v);

@@ -15,7 +15,8 @@ namespace {
 void Usage(std::FILE* to) {
   std::fprintf(to,
                "usage: quorvane [--headless] [--data-dir DIR] [--seed N] [--lang ja|en] [--clock UNIX]\n"
-               "                [--server URL] [--settings FILE] [--size WxH] [--script FILE]\n");
+               "                [--server URL] [--settings FILE] [--size WxH] [--script FILE]\n"
+               "                [--keep-name | --name-page]\n");
 }
 
 }  // namespace

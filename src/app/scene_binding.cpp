@@ -31,6 +31,7 @@ void BindGameScene(Com& c, Scene& scene) {
   c._ShopPanel = b.Obj("Canvas/ShopPanel");
   c._Setting = b.Obj("Canvas/SettingPanel");
   c._Ranking = b.Obj("Canvas/RankingPanel");
+  c._ranking_Loading_txt = b.Get<Text>("Canvas/RankingPanel/LoadingTxt");
   c._NameSetting = b.Obj("Canvas/NameSettingPanel");
   c._logoDefeat = b.Obj("Canvas/DefeatLogo");
   c._DebugConsole = b.Obj("Canvas/DebugConsole");

@@ -25,6 +25,7 @@
 #include "growth/skill_state.h"
 #include "growth/team_state.h"
 #include "online/online_state.h"
+#include "online/web_state.h"
 #include "presentation/dialog_state.h"
 #include "presentation/feedback_state.h"
 #include "presentation/figure_state.h"
@@ -60,7 +61,8 @@ class Com final : public Component,
                   public TabState,
                   public AbsenceState,
                   public AdsState,
-                  public OnlineState {
+                  public OnlineState,
+                  public WebState {
  public:
   static inline Com* _this = nullptr;
 
@@ -153,19 +155,13 @@ class Com final : public Component,
   void ClearTutorialCallbacks();
   void InitVolume();
   void SetBGM_shop();
-  void showNameSettingWebView(Action onClose);
   void ShowFirstHelp(Action onClose);
   void SetMute(bool isMute);
-  void ShowRanking(std::string_view board);
-  void EndWebView();
-  void ShowWebView(std::string_view page);
   void ShowSetting();
-  void Share();
   Action _callBack_CursorTabSkill, _callBack_CursorTabHome;  // tutorial cursors, when set
   void SetContinueRenderModeInBattle();
   void StopAllCoinSE();
   void StopBGM();
-  void CheckAndroidRateDialog(bool isForce, int64_t stageNo);
   void showCursor_FirstBossDefeat();
   void RunBossButtonTutorialCallback();
 
@@ -345,6 +341,12 @@ class Com final : public Component,
 
   // --- Requests, uploads and ranking (online/*.cpp) ----------------------------------------
 #include "online/online_ops.inc"
+
+  // --- Web pages and the ranking screen (online/web_*.cpp, online/ranking_screen.cpp) --------
+#include "online/web_ops.inc"
+
+  // --- Sharing, rating and the bug mail (online/share.cpp, rating.cpp, contact.cpp) --------
+#include "online/share_ops.inc"
 
   // --- Driver access (app/driver.cpp reads fields by their names) ---------------------------
   struct FieldRef {

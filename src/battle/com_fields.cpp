@@ -48,6 +48,13 @@ const std::map<std::string, Com::FieldRef, std::less<>>& Com::Fields() {
   QV_F(Int32, _loadSkipCount);
   QV_F(Bool, _isInitGame);
   QV_F(String, _nowBGM);
+  QV_F(String, _lastURL);
+  QV_F(Int64, _lastRankingTime);
+  QV_F(String, _rankingType);
+  QV_F(Int64, _lastReviewShowTime);
+  QV_F(Object, _rateDialog);
+  QV_F(TextRef, _ranking_Loading_txt);
+  QV_F(String, _lastShareNotice);
 
   QV_F(Object, _Canvas);
   QV_F(Object, _Header);

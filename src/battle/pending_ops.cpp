@@ -21,19 +21,14 @@ void Com::InitVolume() {
   }
 }
 
-// Settings mute, the ranking screen and the web view: not built yet; nothing opens.
+// Settings mute: not built yet.
 void Com::SetMute(bool) {}
-void Com::ShowRanking(std::string_view) {}
-void Com::EndWebView() {}
-void Com::ShowWebView(std::string_view) {}
-// Settings panel and sharing: not built yet; the gear and share buttons do nothing else.
+// Settings panel: not built yet; the gear button does nothing else.
 void Com::ShowSetting() {}
-void Com::Share() {}
 
 
-// Name page and first help: there is no web view or help yet, so each closes at once (on the
-// next frame, as a real page would close after showing).
-void Com::showNameSettingWebView(Action onClose) { SetTimeout(std::move(onClose), 0); }
+// First help: there is no help yet, so it closes at once (on the next frame, as a real help
+// would close after showing).
 void Com::ShowFirstHelp(Action onClose) { SetTimeout(std::move(onClose), 0); }
 
 
@@ -41,8 +36,6 @@ void Com::ShowFirstHelp(Action onClose) { SetTimeout(std::move(onClose), 0); }
 void Com::StopAllCoinSE() {}
 void Com::StopBGM() { _nowBGM.clear(); }
 
-// Rating request and tutorial cursors: their subsystems are not built yet; nothing is shown.
-void Com::CheckAndroidRateDialog(bool, int64_t) {}
 void Com::showCursor_FirstBossDefeat() {}
 void Com::RunBossButtonTutorialCallback() {}
 

@@ -5,6 +5,7 @@
 #include "content/celebration.h"
 #include "content/currency_objects.h"
 #include "content/mugen_panel.h"
+#include "content/ranking_panel.h"
 #include "content/shop_panel.h"
 #include "content/skill_panel.h"
 #include "content/stage_set.h"
@@ -211,6 +212,7 @@ void BuildGameScene(Scene& s) {
   BuildMugenPanel(s);
   BuildTeamPanel(s);
   BuildSkillPanel(s);
+  BuildRankingPanel(s);
 }
 
 }  // namespace qv

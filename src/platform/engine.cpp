@@ -48,6 +48,12 @@ void Engine::RoutePointer() {
   }
 }
 
+void Engine::EndOfFrame(const FrameReader& read) {
+  auto work = std::move(m_endOfFrame);
+  m_endOfFrame.clear();
+  for (auto& f : work) f(read);
+}
+
 void Engine::Frame(float unscaledDt) {
   scenes.BeginFrame();
   time.Advance(unscaledDt);

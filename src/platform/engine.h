@@ -91,6 +91,15 @@ class Engine {
   // deferred destruction. Drawing is the backend's, after this returns.
   void Frame(float unscaledDt);
 
+  // Work that waits until the frame has been drawn (a screenshot). Each function runs once,
+  // when the backend has drawn the frame it was asked in, with a reader of that picture (RGBA
+  // rows, top row first; the reader fails headless, where nothing is drawn).
+  using FrameReader = std::function<bool(int* w, int* h, std::string* rgba)>;
+  void AtEndOfFrame(std::function<void(const FrameReader&)> f) { m_endOfFrame.push_back(std::move(f)); }
+  bool HasEndOfFrameWork() const { return !m_endOfFrame.empty(); }
+  // Called by the backend after drawing (before showing) each frame.
+  void EndOfFrame(const FrameReader& read);
+
   // Set by the game or the backend to end the run.
   bool quitRequested = false;
 
@@ -106,6 +115,7 @@ class Engine {
   void RoutePointer();
   std::vector<Listener> m_pause;
   std::vector<Poller> m_pollers;
+  std::vector<std::function<void(const FrameReader&)>> m_endOfFrame;
 };
 
 }  // namespace qv

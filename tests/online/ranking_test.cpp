@@ -16,7 +16,9 @@ class RankingSends : public OnlineGame {
   void SetUp() override {
     OnlineGame::SetUp();
     com->_isPauseGame = true;  // no hits land, so the game changes no stage of its own
-    Wait(11);                  // past the spacing of any send the start made
+    // The start sends, and the name page's close sends again within the spacing: that one is
+    // delayed by 10 s. Past both, no send of the start is left to land in a test.
+    Wait(21);
     server.Clear();
   }
   int64_t Score(const ScriptedServer::Request& r, const char* name) const {

@@ -23,6 +23,7 @@ GameRun::GameRun(const std::filesystem::path& dataDir, std::string lang, uint64_
   options.lang = std::move(lang);
   options.seed = seed;
   options.clock = clock;
+  options.keepName = true;  // the name page of a fresh install is answered as a player would
   m_settings = Settings::Load(std::string(QV_TEST_DIR) + "/../settings/game.conf");
   m_backend = MakeHeadlessBackend();
   m_driver = std::make_unique<Driver>(options, m_settings, *m_backend);

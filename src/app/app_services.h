@@ -1,0 +1,22 @@
+// The web view and share services of one run: the desktop's own (the `quorvane-webview`
+// helper over the game window, the pictures folder and the clipboard) when the game has a
+// window on a display the helper can use, the headless twins otherwise.
+#pragma once
+
+#include <memory>
+
+namespace qv {
+
+class Engine;
+class ShareService;
+class WebViewHost;
+struct AppOptions;
+
+struct AppServices {
+  std::unique_ptr<WebViewHost> web;
+  std::unique_ptr<ShareService> share;
+};
+
+AppServices MakeAppServices(Engine& engine, const AppOptions& options);
+
+}  // namespace qv
