@@ -11,6 +11,8 @@
 #include "content/boot_scene.h"
 #include "content/game_scene.h"
 #include "content/registry.h"
+#include "content/sound/sound_bank.h"
+#include "platform/audio/audio_device.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs_store.h"
 #include "app/scene_binding.h"
@@ -21,8 +23,9 @@ App::App(const AppOptions& options, const Settings& settings, DeviceClock& clock
     : m_options(options), m_settings(settings), m_clock(clock) {}
 
 App::~App() {
-  // Scenes (and the controller) go before the store they write to.
+  // Scenes (and the controller) go before the store they write to and the sound they play.
   m_engine.reset();
+  m_audio.reset();
   m_prefs.reset();
 }
 
@@ -48,6 +51,12 @@ bool App::Boot() {
   m_engine = std::make_unique<Engine>(m_clock, seed);
   Engine& e = *m_engine;
   e.prefs = m_prefs.get();
+  // Sound: the real device whenever one opens (headless too, so a run can be recorded), else
+  // the silent twin. Only a real device needs the clips' samples: render them in the
+  // background from now on.
+  m_audio = OpenAudioDevice();
+  e.audio = m_audio.get();
+  if (!m_audio->IsSilent()) sound::SoundBank::Shared().WarmUp();
   e.facts.headless = m_options.headless;
   e.facts.dataDir = m_options.dataDir;
   e.facts.tempDir = m_options.dataDir + "/tmp";

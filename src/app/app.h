@@ -15,6 +15,7 @@ namespace qv {
 
 class Com;
 class PrefsStore;
+class AudioDevice;
 
 struct AppOptions {
   bool headless = false;
@@ -49,6 +50,7 @@ class App {
   const Settings& m_settings;
   DeviceClock& m_clock;
   std::unique_ptr<PrefsStore> m_prefs;
+  std::unique_ptr<AudioDevice> m_audio;  // outlives the engine: its sources release into it
   std::unique_ptr<Engine> m_engine;
   std::vector<std::string> m_notices;
   Bilingual m_startFailure;

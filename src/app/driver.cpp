@@ -12,6 +12,7 @@
 
 #include "battle/chara.h"
 #include "battle/com.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/camera.h"
@@ -156,6 +157,11 @@ bool Driver::PrintField(const std::string& name, std::string* value, std::string
     case K::Int64: *value = std::to_string(*static_cast<int64_t*>(p)); break;
     case K::Float: *value = FloatText(*static_cast<float*>(p)); break;
     case K::String: *value = *static_cast<std::string*>(p); break;
+    case K::Clip: {
+      const AudioClip* clip = *static_cast<const AudioClip* const*>(p);
+      *value = clip ? clip->name() : "null";
+      break;
+    }
     case K::Object:
     case K::TextRef:
     case K::TransformRef:

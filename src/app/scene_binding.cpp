@@ -84,6 +84,8 @@ void BindGameScene(Com& c, Scene& scene) {
   c.BindCurrencyScene(scene);
   c.BindShopMugenScene(scene);
   c.BindTeamAndSkillScene(scene);
+  c.BindSoundScene(scene);
+  c.BindTutorialScene(scene);
 }
 
 }  // namespace qv

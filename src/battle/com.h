@@ -24,8 +24,9 @@
 #include "growth/team_state.h"
 #include "presentation/dialog_state.h"
 #include "presentation/feedback_state.h"
-#include "presentation/sound_cue_list.h"
+#include "presentation/sound_state.h"
 #include "presentation/tab_state.h"
+#include "presentation/tutorial_state.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/scene/component.h"
@@ -49,7 +50,9 @@ class Com final : public Component,
                   public TeamState,
                   public SkillState,
                   public FeedbackState,
-                  public TabState {
+                  public SoundState,
+                  public TabState,
+                  public TutorialState {
  public:
   static inline Com* _this = nullptr;
 
@@ -138,9 +141,6 @@ class Com final : public Component,
   void EndLoading();
 
   // --- Operations whose subsystems come later, minimal until then (battle/pending_ops.cpp) ---
-  void HideAllTutorialCursors();
-  void ClearTutorialCallbacks();
-  void InitVolume();
   void InitAds(bool isFirstBoot);
   void ResetAdFlags();
   void InitLocalNotifications();
@@ -148,34 +148,26 @@ class Com final : public Component,
   void SetLastReturnRewardCheckTime();
   void ShowResumeBonuse(Action callBack);
   void ResetLastInterstitialTime();
-  void SetBGM_shop();
   void showNameSettingWebView(Action onClose);
-  void ShowFirstHelp(Action onClose);
   void ShowInterstitialNoInterval();
-  void SetMute(bool isMute);
   void ShowRanking(std::string_view board);
   void EndWebView();
   void ShowWebView(std::string_view page);
   void ShowSetting();
   void GetResumeBonus_ShowGame();
   void Share();
-  Action _callBack_CursorTabSkill, _callBack_CursorTabHome;  // tutorial cursors, when set
   void SetContinueRenderModeInBattle();
   void ChangeEnemyAvatar();
   void CharaReset(Chara* c);
   void ResetRandomMotion(bool isA, bool isB, Action callBack, int i, bool isC);
   void PlayEnemyMotion(std::string_view name, float fade);
-  void StopAllCoinSE();
-  void StopBGM();
   void SendRanking(bool isForce);
   void SaveLocalRanking(std::string_view date, std::string_view key);
   void CheckAndroidRateDialog(bool isForce, int64_t stageNo);
   void ContinueCarMotion();
   void showDialog_Notice_Houchi();
   void showDialog_Notice_Ranking();
-  void showCursor_FirstBossDefeat();
   void ShowInterstital(float minInterval, bool isForce);
-  void RunBossButtonTutorialCallback();
 
   // --- Stages and enemies (battle/stage.cpp) -----------------------------------------------
   std::shared_ptr<StageData> GetNowStageEnemy(int64_t stageNo);
@@ -280,17 +272,11 @@ class Com final : public Component,
   void Change3DTo2DPos(GameObject* target2D, Vec3 pos3D);
   Vec2 UiToWorld(Transform* rectTransform);
 
-  // --- Sound cues and music (presentation/sound_cues.cpp) ----------------------------------
-#define QV_DECLARE_SE(name) void name(bool flag = false);
-  QV_SE_CUES(QV_DECLARE_SE)
-#undef QV_DECLARE_SE
-#define QV_DECLARE_BGM(name) void name(bool isForce = false);
-  QV_BGM_TRACKS(QV_DECLARE_BGM)
-#undef QV_DECLARE_BGM
-  void StopSE();
-  std::string _nowBGM;                     // the music track playing
-  std::string _lastSE;                     // the last sound cue asked for
-  std::map<std::string, int, std::less<>> _seCounts;  // cues asked for, by name
+  // --- Sound cues and music (presentation/sound_*.cpp) ------------------------------------
+#include "presentation/sound_ops.inc"
+
+  // --- Tutorial cursors and the first help (presentation/tutorial.cpp) --------------------
+#include "presentation/tutorial_ops.inc"
 
   // --- Resource toolbox (presentation/toolbox.cpp) -----------------------------------------
   std::map<std::string, GameObject*, std::less<>> _resourcesMap;  // path -> template (null: missing)
@@ -326,7 +312,7 @@ class Com final : public Component,
   struct FieldRef {
     // Object: Ref<GameObject>; TextRef: Ref<Text>; TransformRef: Ref<Transform>; ComponentRef:
     // Ref<Component> (any component kind); ObjectList: `element(i)` gives element i or null.
-    enum class Kind { Bool, Int32, Int64, Float, String, Object, TextRef, TransformRef, ComponentRef, ObjectList } kind;
+    enum class Kind { Bool, Int32, Int64, Float, String, Object, TextRef, TransformRef, ComponentRef, ObjectList, Clip } kind;
     void* p;
     std::function<GameObject*(size_t)> element = {};
   };

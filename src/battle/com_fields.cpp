@@ -41,7 +41,13 @@ const std::map<std::string, Com::FieldRef, std::less<>>& Com::Fields() {
   QV_F(Int32, _showLoadingCount);
   QV_F(Int32, _loadSkipCount);
   QV_F(Bool, _isInitGame);
-  QV_F(String, _nowBGM);
+  QV_F(Clip, _prebBgm);
+  QV_F(Float, _tapPitch);
+  QV_F(Float, _coinPitch);
+  QV_F(Float, _lvPitch);
+  QV_F(Bool, _is_tapPitch_rev);
+  QV_F(Int32, _audioCoin_SEs_i);
+  QV_F(Bool, _isInitSnd);
 
   QV_F(Object, _Canvas);
   QV_F(Object, _Header);

@@ -11,17 +11,6 @@
 
 namespace qv {
 
-// Tutorial cursors and hints: no cursors exist yet, so there is nothing to hide or clear.
-void Com::HideAllTutorialCursors() {}
-void Com::ClearTutorialCallbacks() {}
-
-// Settings: the first-run volume values are stored now; the sound layer reads them later.
-void Com::InitVolume() {
-  if (!IsExistSave(_volSE_str)) {
-    SaveLocalFloat(_volSE_str, 0.5f);
-    SaveLocalFloat(_volBGM_str, 0.6f);
-  }
-}
 
 // Advertising: no ad layer yet, so no ad is ever loaded or shown.
 void Com::InitAds(bool /*isFirstBoot*/) {}
@@ -29,8 +18,7 @@ void Com::ResetAdFlags() {}
 void Com::ResetLastInterstitialTime() {}
 void Com::ShowInterstitialNoInterval() {}
 
-// Settings mute, the ranking screen and the web view: not built yet; nothing opens.
-void Com::SetMute(bool) {}
+// The ranking screen and the web view: not built yet; nothing opens.
 void Com::ShowRanking(std::string_view) {}
 void Com::EndWebView() {}
 void Com::ShowWebView(std::string_view) {}
@@ -60,10 +48,9 @@ void Com::ShowResumeBonuse(Action callBack) {
   if (callBack) callBack();
 }
 
-// Name page and first help: there is no web view or help yet, so each closes at once (on the
-// next frame, as a real page would close after showing).
+// Name page: there is no web view yet, so it closes at once (on the next frame, as a real page
+// would close after showing).
 void Com::showNameSettingWebView(Action onClose) { SetTimeout(std::move(onClose), 0); }
-void Com::ShowFirstHelp(Action onClose) { SetTimeout(std::move(onClose), 0); }
 
 
 // Avatar composition: the look is chosen and the figure's template placed; weapons, head and
@@ -117,21 +104,15 @@ void Com::PlayEnemyMotion(std::string_view name, float fade) {
   if (auto* anim = c->gameObject()->GetComponentInChildren<Animation>(true)) anim->CrossFade(name, fade);
 }
 
-// Sound control beyond single cues comes with the sound layer.
-void Com::StopAllCoinSE() {}
-void Com::StopBGM() { _nowBGM.clear(); }
-
 // Ranking and the day-by-day record: nothing is sent; the local record waits for its Part.
 void Com::SendRanking(bool /*isForce*/) {}
 void Com::SaveLocalRanking(std::string_view, std::string_view) {}
 
-// Rating request, tutorial cursors, the idle-earnings and ranking notices and interstitials:
+// Rating request, the idle-earnings and ranking notices and interstitials:
 // their subsystems are not built yet; nothing is shown.
 void Com::CheckAndroidRateDialog(bool, int64_t) {}
 void Com::showDialog_Notice_Houchi() {}
 void Com::showDialog_Notice_Ranking() {}
-void Com::showCursor_FirstBossDefeat() {}
 void Com::ShowInterstital(float, bool) {}
-void Com::RunBossButtonTutorialCallback() {}
 
 }  // namespace qv

@@ -6,6 +6,8 @@
 #include "content/mugen_panel.h"
 #include "content/shop_panel.h"
 #include "content/skill_panel.h"
+#include "content/sound/sound_sources.h"
+#include "content/tutorial_cursors.h"
 #include "content/team_panel.h"
 #include "content/palette.h"
 #include "content/ui_kit.h"
@@ -206,6 +208,8 @@ void BuildGameScene(Scene& s) {
   BuildMugenPanel(s);
   BuildTeamPanel(s);
   BuildSkillPanel(s);
+  BuildSoundSources(s);
+  BuildTutorialCursors(s);
 }
 
 }  // namespace qv

@@ -8,7 +8,4 @@ namespace qv {
 void Com::ShowBanner() {}
 void Com::HideBanner() {}
 
-// Tutorial: there are no cursors yet, so none points at the dungeon button.
-void Com::showCursorMugen() {}
-
 }  // namespace qv

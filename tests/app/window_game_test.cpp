@@ -46,7 +46,7 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
   TempDir dir;
   std::string shot = (dir.Path() / "battle.png").string();
   std::string script = (dir.Path() / "shot.qvs").string();
-  std::ofstream(script) << "wait 3\nrepeat 6 tap\nwait 0.3\nscreenshot " << shot << "\n";
+  std::ofstream(script) << "wait 1.5\nclick DialogForceFront/BtnOK\nwait 3\nrepeat 6 tap\nwait 0.3\nscreenshot " << shot << "\n";
   std::string cmd = "SDL_VIDEODRIVER=offscreen DISPLAY= " + std::string(QV_GAME_BIN) + " --data-dir " +
                     (dir.Path() / "data").string() + " --lang ja --seed 4 --size 540x960 --script " + script +
                     " > " + (dir.Path() / "log").string() + " 2>&1";
@@ -77,7 +77,9 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
 TEST(GameWindow, PlayedWithTheMouse) {
   TempDir dir;
   std::string script = (dir.Path() / "mouse.qvs").string();
-  std::ofstream(script) << "wait 3\n"
+  std::ofstream(script) << "wait 1.5\n"
+                           "mouse 375 1067\n"  // OK of the first start's help
+                           "wait 3\n"
                            "repeat 40 mouse 375 620\n"
                            "wait 0.6\n"
                            "expect field _nowTapCount = 40\n"

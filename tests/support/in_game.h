@@ -9,6 +9,7 @@
 #include <string>
 
 #include "battle/com.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/render/camera.h"
 #include "platform/ui/event_system.h"
 #include "support/game_run.h"
@@ -24,10 +25,13 @@ class InGame : public ::testing::Test {
   // Starts the game (language of the device) and waits until the battle runs.
   void Boot(const std::string& lang, const std::string& before = {}) {
     game = std::make_unique<GameRun>(dir.Path(), lang, 7, kClock);
-    game->Run(before + "\nwait 2");
+    game->Run(before + "\nwait 1.5");
     com = Com::_this;
     ASSERT_NE(com, nullptr);
     scene = com->gameObject()->GetScene();
+    // A first start shows the help; its OK starts the game.
+    if (Active("DialogForceFront")) Click("DialogForceFront/BtnOK");
+    game->Run("wait 2");
   }
 
   GameObject* Find(const std::string& path) const { return scene->Find(path); }
@@ -57,6 +61,8 @@ class InGame : public ::testing::Test {
   void Frames(int n) { game->Run("frames " + std::to_string(n)); }
   void Wait(double seconds) { game->Run("wait " + std::to_string(seconds)); }
   int Se(const std::string& cue) const { return com->_seCounts.count(cue) ? com->_seCounts.at(cue) : 0; }
+  // The music clip playing now, or "" when none.
+  std::string Music() const { return com->_prebBgm ? com->_prebBgm->name() : std::string(); }
   std::string Stored(const char* key) { return game->Keys({key})[key]; }
   // Number of root objects of that name (open dialogs of one template).
   int Roots(const std::string& name) const {
