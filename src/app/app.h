@@ -27,6 +27,7 @@ struct AppOptions {
   std::string script;        // driver script (headless)
   std::string settingsFile;  // build settings
   int width = 540, height = 960;  // window size
+  bool realtime = false;     // driver frames paced to real time (--realtime)
 };
 
 class App {

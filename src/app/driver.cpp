@@ -73,6 +73,7 @@ std::string StoredValue(const PrefsStore& p, const std::string& key) {
 
 // The command sets of the subsystems, each in its own driver_<subsystem>.cpp.
 const std::vector<DriverCommands> kDriverCommandSets = {
+    DriverSoundCommands,
 };
 
 }  // namespace
@@ -107,6 +108,7 @@ void Driver::Step() {
   e.Frame(kFrame);
   m_clock.Advance(kFrame);
   m_backend.EndFrame(e);
+  if (m_options.realtime) DriverPaceFrame(kFrame);
 }
 
 GameObject* Driver::Resolve(const std::string& path) const {

@@ -36,6 +36,7 @@ bool ParseArgs(int argc, char** argv, qv::AppOptions* o) {
       else if (a == "--server" && next(&v)) o->server = v;
       else if (a == "--settings" && next(&v)) o->settingsFile = v;
       else if (a == "--script" && next(&v)) o->script = v;
+      else if (a == "--realtime") o->realtime = true;
       else if (a == "--size" && next(&v) && std::sscanf(v.c_str(), "%dx%d", &o->width, &o->height) == 2) {}
       else return false;
     } catch (...) {

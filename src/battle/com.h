@@ -25,6 +25,7 @@
 #include "presentation/dialog_state.h"
 #include "presentation/feedback_state.h"
 #include "presentation/sound_state.h"
+#include "presentation/setting_state.h"
 #include "presentation/tab_state.h"
 #include "presentation/tutorial_state.h"
 #include "platform/engine.h"
@@ -51,6 +52,7 @@ class Com final : public Component,
                   public SkillState,
                   public FeedbackState,
                   public SoundState,
+                  public SettingState,
                   public TabState,
                   public TutorialState {
  public:
@@ -153,9 +155,15 @@ class Com final : public Component,
   void ShowRanking(std::string_view board);
   void EndWebView();
   void ShowWebView(std::string_view page);
-  void ShowSetting();
   void GetResumeBonus_ShowGame();
   void Share();
+  // Pages, links and notifications the settings panel opens (their subsystems replace these).
+  void ShowPrivacyPolicy();
+  void GetURLRate();
+  void MailTo();
+  void RemoveAllNotifications();
+  void Application_OpenURL(std::string_view url);
+  int64_t _lastRankingTime = 0;  // Unix seconds of the last ranking page load; 0: reload next time
   void SetContinueRenderModeInBattle();
   void ChangeEnemyAvatar();
   void CharaReset(Chara* c);
@@ -233,7 +241,6 @@ class Com final : public Component,
   void BindTab(std::string_view name, Ref<GameObject> panel, Action action);
   void OnTabClose(bool isClose);
   void ShowStatus();
-  void UpdateBtnNotice();
 
   // --- Floating texts and counters (presentation/floating_text.cpp) ------------------------
   GameObject* AddAnimeMoveTxt(std::string_view msg, int x = 0, int y = 0, int ty = 50, float sec = 3,
@@ -277,6 +284,9 @@ class Com final : public Component,
 
   // --- Tutorial cursors and the first help (presentation/tutorial.cpp) --------------------
 #include "presentation/tutorial_ops.inc"
+
+  // --- Settings panel (presentation/setting*.cpp) -----------------------------------------
+#include "presentation/setting_ops.inc"
 
   // --- Resource toolbox (presentation/toolbox.cpp) -----------------------------------------
   std::map<std::string, GameObject*, std::less<>> _resourcesMap;  // path -> template (null: missing)

@@ -22,8 +22,15 @@ void Com::ShowInterstitialNoInterval() {}
 void Com::ShowRanking(std::string_view) {}
 void Com::EndWebView() {}
 void Com::ShowWebView(std::string_view) {}
-// Settings panel and sharing: not built yet; the gear and share buttons do nothing else.
-void Com::ShowSetting() {}
+// Sharing, the privacy page, the rating page, the bug mail, opening an address and cancelling
+// notifications: their subsystems are not built yet; each is logged and opens nothing.
+void Com::ShowPrivacyPolicy() { LogLine("ShowPrivacyPolicy: no web view yet, nothing opened"); }
+void Com::GetURLRate() { LogLine("GetURLRate: no store page service yet, nothing opened"); }
+void Com::MailTo() { LogLine("MailTo: no mail service yet, nothing sent"); }
+void Com::RemoveAllNotifications() {}
+void Com::Application_OpenURL(std::string_view url) {
+  LogLine("Application_OpenURL: no address service yet, not opened: " + std::string(url));
+}
 // Offline earnings: without a return reward the video-cancel button just brings the game back.
 void Com::GetResumeBonus_ShowGame() {
   SetActive(_CanvasCancel, false);

@@ -4,6 +4,7 @@
 
 #include "content/currency_objects.h"
 #include "content/mugen_panel.h"
+#include "content/setting_panel.h"
 #include "content/shop_panel.h"
 #include "content/skill_panel.h"
 #include "content/sound/sound_sources.h"
@@ -209,6 +210,7 @@ void BuildGameScene(Scene& s) {
   BuildTeamPanel(s);
   BuildSkillPanel(s);
   BuildSoundSources(s);
+  BuildSettingPanel(s);
   BuildTutorialCursors(s);
 }
 

@@ -92,7 +92,10 @@ void Com::ShowFirstHelp(Action callBack) {
              "<sprite=1>!！</color>\n\nA boss will appear every 10 stages\n\nAim for <color=#FF0>100 stages clear!</color>"
            : "<size=80>ゲーム説明</size>\n\nタップで敵を倒してね。\n\n<color=#FF0>集めた<sprite=1>でパワーアップ！</"
              "color>\n\n10ステージごとにボス出現！\n\nめざせ！<color=#FF0>100ステージクリア！</color>";
-  ShowDialog(msg, std::move(callBack), "Img_question", 0.8f, -1, true);
+  GameObject* d = ShowDialog(msg, std::move(callBack), "Img_question", 0.8f, -1, true);
+  // The help is the longest message of the game: it shrinks to stay clear of the OK button.
+  if (Transform* t = d ? GetChildTransform(&d->transform(), "Txt") : nullptr)
+    if (Text* txt = t->gameObject()->GetComponent<Text>()) txt->bestFit = true;
 }
 
 }  // namespace qv
