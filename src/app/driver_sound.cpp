@@ -1,4 +1,5 @@
 // Driver commands for sound and the settings' sliders:
+//   slider PATH         prints a slider's value (two decimals)
 //   slider PATH VALUE   moves a slider as a drag would: the pointer goes to VALUE's place on the
 //                       slider's track and the slider's change listeners run
 //   audio device        prints the sound output: "silent" or "OpenAL: <device>"
@@ -37,8 +38,15 @@ DriverResult Fail(DriverLine& l, const std::string& why) {
 
 DriverResult DriverSoundCommands(DriverLine& l) {
   const auto& w = l.w;
+  if (w[0] == "slider" && w.size() == 2) {  // slider PATH: prints its value
+    GameObject* o = l.driver.Resolve(w[1]);
+    Slider* s = o ? o->GetComponent<Slider>() : nullptr;
+    if (!s) return Fail(l, w[1] + " has no slider");
+    DriverPrint(l, Fixed(s->Value(), 2));
+    return DriverResult::Ok;
+  }
   if (w[0] == "slider") {
-    if (w.size() != 3) return Fail(l, "slider PATH VALUE");
+    if (w.size() != 3) return Fail(l, "slider PATH [VALUE]");
     char* end = nullptr;
     double v = std::strtod(w[2].c_str(), &end);
     if (!end || *end != '\0') return Fail(l, "bad slider value " + w[2]);

@@ -48,6 +48,14 @@ const std::map<std::string, Com::FieldRef, std::less<>>& Com::Fields() {
   QV_F(Bool, _is_tapPitch_rev);
   QV_F(Int32, _audioCoin_SEs_i);
   QV_F(Bool, _isInitSnd);
+  QV_F(Bool, _isInitSetting);
+  QV_F(Int64, _lastRankingTime);
+  QV_F(Object, _CursorTabSkill);
+  QV_F(Object, _CursorSkillLvUp);
+  QV_F(Object, _CursorTabHome);
+  QV_F(Object, _CursorBtnBoss);
+  QV_F(Object, _CursorBtnMugen);
+  QV_F(Object, _Console);
 
   QV_F(Object, _Canvas);
   QV_F(Object, _Header);

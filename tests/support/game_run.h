@@ -38,6 +38,9 @@ class GameRun {
   Driver& GetDriver() { return *m_driver; }
   AppOptions options;
 
+  // The build settings the run reads (a test may change one before the game looks at it).
+  Settings& BuildSettings() { return m_settings; }
+
  private:
   Settings m_settings;
   std::unique_ptr<Backend> m_backend;
