@@ -11,6 +11,8 @@
 #include "content/boot_scene.h"
 #include "content/game_scene.h"
 #include "content/registry.h"
+#include "content/sound/sound_bank.h"
+#include "platform/audio/audio_device.h"
 #include "platform/log.h"
 #include "platform/net/http_client.h"
 #include "platform/prefs/prefs_store.h"
@@ -26,12 +28,13 @@ App::App(const AppOptions& options, const Settings& settings, DeviceClock& clock
     : m_options(options), m_settings(settings), m_clock(clock) {}
 
 App::~App() {
-  // Scenes (and the controller) go before the store they write to and the transfers they
-  // started.
+  // Scenes (and the controller) go before the store they write to, the transfers they started and
+  // the sound they play.
   m_engine.reset();
   m_http.reset();
   m_web.reset();
   m_share.reset();
+  m_audio.reset();
   m_prefs.reset();
 }
 
@@ -57,6 +60,12 @@ bool App::Boot() {
   m_engine = std::make_unique<Engine>(m_clock, seed);
   Engine& e = *m_engine;
   e.prefs = m_prefs.get();
+  // Sound: the real device whenever one opens (headless too, so a run can be recorded), else
+  // the silent twin. Only a real device needs the clips' samples: render them in the
+  // background from now on.
+  m_audio = OpenAudioDevice();
+  e.audio = m_audio.get();
+  if (!m_audio->IsSilent()) sound::SoundBank::Shared().WarmUp();
   std::string adProblems;
   m_ads = std::make_unique<HouseAds>(HouseAdsConfigFrom(m_settings, &adProblems));
   if (!adProblems.empty()) m_notices.push_back("settings: " + adProblems);

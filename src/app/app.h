@@ -20,6 +20,7 @@ class HttpClient;
 class PrefsStore;
 class ShareService;
 class WebViewHost;
+class AudioDevice;
 
 struct AppOptions {
   bool headless = false;
@@ -32,6 +33,7 @@ struct AppOptions {
   std::string settingsFile;  // build settings
   int width = 540, height = 960;  // window size
   bool keepName = false;     // headless: a fresh install keeps the name its name page offers
+  bool realtime = false;     // driver frames paced to real time (--realtime)
 };
 
 class App {
@@ -56,6 +58,7 @@ class App {
   const Settings& m_settings;
   DeviceClock& m_clock;
   std::unique_ptr<PrefsStore> m_prefs;
+  std::unique_ptr<AudioDevice> m_audio;  // outlives the engine: its sources release into it
   std::unique_ptr<AdsProvider> m_ads;
   std::unique_ptr<Notifier> m_notify;
   std::unique_ptr<Engine> m_engine;

@@ -54,6 +54,10 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       o->headless = true;
       continue;
     }
+    if (a == "--realtime") {
+      o->realtime = true;
+      continue;
+    }
     if (a == "--keep-name" || a == "--name-page") {
       o->keepName = a == "--keep-name";
       continue;

@@ -16,6 +16,7 @@
 
 #include "battle/chara.h"
 #include "battle/com.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/log.h"
 #include "platform/net/http_client.h"
 #include "platform/prefs/prefs_store.h"
@@ -99,6 +100,7 @@ const std::vector<DriverCommands> kDriverCommandSets = {
     DriverAdsCommands,
     DriverNotifyCommands,
     DriverWebCommands,
+    DriverSoundCommands,
 };
 
 }  // namespace
@@ -134,6 +136,7 @@ void Driver::Step() {
   e.Frame(kFrame);
   m_clock.Advance(kFrame);
   m_backend.EndFrame(e);
+  if (m_options.realtime) DriverPaceFrame(kFrame);
 }
 
 // Game time here runs far faster than real time, and a real server answers in real time: while
@@ -205,6 +208,11 @@ bool Driver::PrintField(const std::string& name, std::string* value, std::string
     case K::Int64: *value = std::to_string(*static_cast<int64_t*>(p)); break;
     case K::Float: *value = FloatText(*static_cast<float*>(p)); break;
     case K::String: *value = *static_cast<std::string*>(p); break;
+    case K::Clip: {
+      const AudioClip* clip = *static_cast<const AudioClip* const*>(p);
+      *value = clip ? clip->name() : "null";
+      break;
+    }
     case K::Object:
     case K::TextRef:
     case K::TransformRef:

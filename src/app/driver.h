@@ -33,8 +33,7 @@ class Driver {
   // One frame of 1/60 s: backend events, injected taps, the engine's frame, the device clock.
   void Step();
   App& GetApp() { return *m_app; }
-
-  // The object a script path names: a controller field ("_name…") or a scene path.
+  // The object a script path names: "_field..." through the controller, else a scene path.
   GameObject* Resolve(const std::string& path) const;
 
  private:

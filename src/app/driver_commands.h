@@ -39,4 +39,11 @@ DriverResult DriverWebCommands(DriverLine& l);
 // Prints `v` as the command's value (sets *value and writes the line to `out`).
 void DriverPrint(DriverLine& l, const std::string& v);
 
+// The command sets.
+DriverResult DriverSoundCommands(DriverLine& l);  // driver_sound.cpp
+
+// With --realtime: waits until `frameSeconds` of real time have passed since the last frame, so
+// that what the game plays (a recording of its sound) lines up with game time.
+void DriverPaceFrame(float frameSeconds);
+
 }  // namespace qv

@@ -16,7 +16,7 @@ void Usage(std::FILE* to) {
   std::fprintf(to,
                "usage: quorvane [--headless] [--data-dir DIR] [--seed N] [--lang ja|en] [--clock UNIX]\n"
                "                [--server URL] [--settings FILE] [--size WxH] [--script FILE]\n"
-               "                [--keep-name | --name-page]\n");
+               "                [--keep-name | --name-page] [--realtime]\n");
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ void BindGameScene(Com& c, Scene& scene) {
   c._NameSetting = b.Obj("Canvas/NameSettingPanel");
   c._logoDefeat = b.Obj("Canvas/DefeatLogo");
   c._DebugConsole = b.Obj("Canvas/DebugConsole");
+  c._Console = c._DebugConsole;
   c._CanvasContinue = b.Obj("CanvasContinue");
   c._CanvasCancel = b.Obj("Canvas/CanvasCancel");
   c._Celebration = b.Obj("Canvas/Celebration");
@@ -86,6 +87,8 @@ void BindGameScene(Com& c, Scene& scene) {
   c.BindAbsenceScene(scene);
   c.BindShopMugenScene(scene);
   c.BindTeamAndSkillScene(scene);
+  c.BindSoundScene(scene);
+  c.BindTutorialScene(scene);
 }
 
 }  // namespace qv

@@ -79,7 +79,6 @@ struct BattleState {
   static constexpr std::string_view _STAGE_en = "Stage ";
   static inline int32_t _loadSkipCount_start = 0;
   Ref<Transform> _camera_t;        // the battle camera, shaken on a boss defeat
-  std::map<std::string, float, std::less<>> _bgmTimeDic;  // music resume positions
   BossTable _bossDataArray;        // the 63 hand-made boss looks, shared for the run
   Ref<Image> _bgGameImg;           // the battle background picture
   // Background pictures by stage (set in the scene): ordinary stages and odd bosses past 300.
@@ -139,7 +138,6 @@ struct BattleState {
   Ref<Text> _headerGemTxt;
   Ref<GameObject> _BtnTakara;         // treasure chest button
   Ref<GameObject> _TakaraMarker;      // the treasure button's "new" marker
-  float _tapBandTop = 0, _tapBandBottom = 0;  // screen y band of the tap sound
 };
 
 }  // namespace qv

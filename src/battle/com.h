@@ -30,7 +30,10 @@
 #include "presentation/feedback_state.h"
 #include "presentation/figure_state.h"
 #include "presentation/sound_cue_list.h"
+#include "presentation/sound_state.h"
+#include "presentation/setting_state.h"
 #include "presentation/tab_state.h"
+#include "presentation/tutorial_state.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/scene/component.h"
@@ -62,7 +65,10 @@ class Com final : public Component,
                   public AbsenceState,
                   public AdsState,
                   public OnlineState,
-                  public WebState {
+                  public WebState,
+                  public SoundState,
+                  public SettingState,
+                  public TutorialState {
  public:
   static inline Com* _this = nullptr;
 
@@ -140,6 +146,7 @@ class Com final : public Component,
   void HideGame();
   void ShowIfGame();
   void Set3DCamera(bool isOn);
+  void SetContinueRenderModeInBattle();
   void UpdateGameUILang();
   void ShowStartNotices();
 
@@ -149,21 +156,6 @@ class Com final : public Component,
   // --- Loading panel (battle/loading.cpp) -------------------------------------------------
   void ShowLoading(float endSec, Action callBack);
   void EndLoading();
-
-  // --- Operations whose subsystems come later, minimal until then (battle/pending_ops.cpp) ---
-  void HideAllTutorialCursors();
-  void ClearTutorialCallbacks();
-  void InitVolume();
-  void SetBGM_shop();
-  void ShowFirstHelp(Action onClose);
-  void SetMute(bool isMute);
-  void ShowSetting();
-  Action _callBack_CursorTabSkill, _callBack_CursorTabHome;  // tutorial cursors, when set
-  void SetContinueRenderModeInBattle();
-  void StopAllCoinSE();
-  void StopBGM();
-  void showCursor_FirstBossDefeat();
-  void RunBossButtonTutorialCallback();
 
   // --- Stages and enemies (battle/stage.cpp) -----------------------------------------------
   std::shared_ptr<StageData> GetNowStageEnemy(int64_t stageNo);
@@ -237,7 +229,6 @@ class Com final : public Component,
   void BindTab(std::string_view name, Ref<GameObject> panel, Action action);
   void OnTabClose(bool isClose);
   void ShowStatus();
-  void UpdateBtnNotice();
 
   // --- Floating texts and counters (presentation/floating_text.cpp) ------------------------
   GameObject* AddAnimeMoveTxt(std::string_view msg, int x = 0, int y = 0, int ty = 50, float sec = 3,
@@ -288,17 +279,14 @@ class Com final : public Component,
   void Change3DTo2DPos(GameObject* target2D, Vec3 pos3D);
   Vec2 UiToWorld(Transform* rectTransform);
 
-  // --- Sound cues and music (presentation/sound_cues.cpp) ----------------------------------
-#define QV_DECLARE_SE(name) void name(bool flag = false);
-  QV_SE_CUES(QV_DECLARE_SE)
-#undef QV_DECLARE_SE
-#define QV_DECLARE_BGM(name) void name(bool isForce = false);
-  QV_BGM_TRACKS(QV_DECLARE_BGM)
-#undef QV_DECLARE_BGM
-  void StopSE();
-  std::string _nowBGM;                     // the music track playing
-  std::string _lastSE;                     // the last sound cue asked for
-  std::map<std::string, int, std::less<>> _seCounts;  // cues asked for, by name
+  // --- Sound cues and music (presentation/sound_*.cpp) ------------------------------------
+#include "presentation/sound_ops.inc"
+
+  // --- Tutorial cursors and the first help (presentation/tutorial.cpp) --------------------
+#include "presentation/tutorial_ops.inc"
+
+  // --- Settings panel (presentation/setting*.cpp) -----------------------------------------
+#include "presentation/setting_ops.inc"
 
   // --- Resource toolbox (presentation/toolbox.cpp) -----------------------------------------
   std::map<std::string, GameObject*, std::less<>> _resourcesMap;  // path -> template (null: missing)
@@ -352,7 +340,7 @@ class Com final : public Component,
   struct FieldRef {
     // Object: Ref<GameObject>; TextRef: Ref<Text>; TransformRef: Ref<Transform>; ComponentRef:
     // Ref<Component> (any component kind); ObjectList: `element(i)` gives element i or null.
-    enum class Kind { Bool, Int32, Int64, Float, String, Object, TextRef, TransformRef, ComponentRef, ObjectList } kind;
+    enum class Kind { Bool, Int32, Int64, Float, String, Object, TextRef, TransformRef, ComponentRef, ObjectList, Clip } kind;
     void* p;
     std::function<GameObject*(size_t)> element = {};
   };

@@ -47,7 +47,6 @@ const std::map<std::string, Com::FieldRef, std::less<>>& Com::Fields() {
   QV_F(Int32, _showLoadingCount);
   QV_F(Int32, _loadSkipCount);
   QV_F(Bool, _isInitGame);
-  QV_F(String, _nowBGM);
   QV_F(String, _lastURL);
   QV_F(Int64, _lastRankingTime);
   QV_F(String, _rankingType);
@@ -55,6 +54,20 @@ const std::map<std::string, Com::FieldRef, std::less<>>& Com::Fields() {
   QV_F(Object, _rateDialog);
   QV_F(TextRef, _ranking_Loading_txt);
   QV_F(String, _lastShareNotice);
+  QV_F(Clip, _prebBgm);
+  QV_F(Float, _tapPitch);
+  QV_F(Float, _coinPitch);
+  QV_F(Float, _lvPitch);
+  QV_F(Bool, _is_tapPitch_rev);
+  QV_F(Int32, _audioCoin_SEs_i);
+  QV_F(Bool, _isInitSnd);
+  QV_F(Bool, _isInitSetting);
+  QV_F(Object, _CursorTabSkill);
+  QV_F(Object, _CursorSkillLvUp);
+  QV_F(Object, _CursorTabHome);
+  QV_F(Object, _CursorBtnBoss);
+  QV_F(Object, _CursorBtnMugen);
+  QV_F(Object, _Console);
 
   QV_F(Object, _Canvas);
   QV_F(Object, _Header);

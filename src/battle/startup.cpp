@@ -6,6 +6,7 @@
 #include "data/name_emoji.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/camera.h"
+#include "platform/render/canvas_fit.h"
 
 namespace qv {
 
@@ -27,7 +28,7 @@ void Com::Start() {
   e.time.targetFrameRate = 60;
   _appStartTime = GetUnixTime();
   // 2.
-  HideAllTutorialCursors();
+  hideAllCursor();
   _isWarning = false;
   // 3. A new scene sees the store fresh.
   _clearRewardStageArray_i = 0;
@@ -167,13 +168,13 @@ void Com::showFirstGame() {
   SE_firstBoot();
   SetActive(_CanvasTab, false);
   showNameSettingWebView([this] {
-    StopSE();
+    stopSE();
     SE_oo_girl();
     SetBGM_shop();
     ShowFirstHelp([this] {
       ShowInterstitialNoInterval();
       SetActive(_CanvasTab, true);
-      StopSE();
+      stopSE();
       InitGame();
     });
   });
@@ -182,11 +183,12 @@ void Com::showFirstGame() {
 void Com::InitGame() {
   if (_isInitGame) return;
   _isInitGame = true;
-  // The tap sound's band, in screen units: from just above the BOSS button down to just below
-  // the first skill button.
+  // The tap sound's band in screen pixels: from the BOSS button's y - 50 down to the first
+  // skill button's y + 60 (canvas units, mapped to the screen).
   if (_BtnBoss && _BtnSkills[0]) {
-    _tapBandTop = _BtnBoss->transform().Position().y - 50;
-    _tapBandBottom = _BtnSkills[0]->transform().Position().y + 60;
+    CanvasFit fit = CanvasFit::OfScreen();
+    _top_SE_shoot = fit.ToScreen({0, _BtnBoss->transform().Position().y - 50}).y;
+    _bottom_SE_shoot = fit.ToScreen({0, _BtnSkills[0]->transform().Position().y + 60}).y;
   }
   _nowBootEnemyCount = 0;
   UpdateStageNo(0, -1, false);

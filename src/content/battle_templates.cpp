@@ -42,7 +42,8 @@ GameObject* Shot(Scene& holder, std::string_view path) {
 
 void RegisterBattleTemplates(Resources& r) {
   r.Register("Prefab/TxtParam", FloatingText);
-  for (const char* p : {"Prefab/heart_2022_04", "Prefab/heart_2022_04_gold", "Prefab/heart_2022_04_yellow"})
+  for (const char* p : {"Prefab/heart_2022_04", "Prefab/heart_2022_04_gold", "Prefab/heart_2022_04_yellow",
+                        "Prefab/heart_2022_04_real"})
     r.Register(p, Shot);
 }
 

@@ -6,9 +6,12 @@
 #include "content/currency_objects.h"
 #include "content/mugen_panel.h"
 #include "content/ranking_panel.h"
+#include "content/setting_panel.h"
 #include "content/shop_panel.h"
 #include "content/skill_panel.h"
+#include "content/sound/sound_sources.h"
 #include "content/stage_set.h"
+#include "content/tutorial_cursors.h"
 #include "content/team_panel.h"
 #include "content/palette.h"
 #include "content/ui_kit.h"
@@ -213,6 +216,9 @@ void BuildGameScene(Scene& s) {
   BuildTeamPanel(s);
   BuildSkillPanel(s);
   BuildRankingPanel(s);
+  BuildSoundSources(s);
+  BuildSettingPanel(s);
+  BuildTutorialCursors(s);
 }
 
 }  // namespace qv

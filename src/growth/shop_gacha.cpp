@@ -99,7 +99,7 @@ void Com::showGachaResult(int i, const std::string& msg, int64_t goalCoin) {
   if (i < 0 || i >= kShopLen) return;
   const bool isCoin = _shopData[i]._key == "coin";
   SE_gacha_zone();
-  StopSE();
+  stopSE();
   SetTimeout([this] { BGM_gacha(false); }, 1);
   if (!isCoin) SetTimeout([this] { SE_gacha_syarara(); }, 0.3f);
   ShowEffectGokou();

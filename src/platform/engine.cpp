@@ -42,6 +42,8 @@ void Engine::RoutePointer() {
     if (t.phase == TouchPhase::Began) {
       events.PointerDown(*s, p);
       if (t.released) events.PointerUp(*s, p);
+    } else if (t.phase == TouchPhase::Moved) {
+      events.PointerMove(p);
     } else if (t.phase == TouchPhase::Ended) {
       events.PointerUp(*s, p);
     }

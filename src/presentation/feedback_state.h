@@ -16,7 +16,8 @@ class Camera;
 struct FeedbackState {
   static constexpr std::string_view _Prefab_TxtParam = "Prefab/TxtParam";
   static constexpr std::string_view _kaihi_str = "kaihi";
-  static constexpr std::string_view _Prefab_BallBullet_str = "Prefab/heart_2022_04";
+  // The tap shot; the developer button "BtnDebugShellType" switches it to "Prefab/heart_2022_04_real".
+  static inline std::string_view _Prefab_BallBullet_str = "Prefab/heart_2022_04";
   static constexpr std::string_view _Prefab_BallBullet_y_str = "Prefab/heart_2022_04_gold";
   static constexpr std::string_view _Prefab_BallBullet_y2_str = "Prefab/heart_2022_04_yellow";
   static constexpr int _txtAnimeArray_len = 100;

@@ -1,24 +1,148 @@
-// Sound cues and music tracks. There is no audio layer yet: each cue is recorded (the last one
-// and a count per cue) so that screens and tests can see what would have played, and nothing is
-// heard. The sound subsystem replaces these bodies.
+// Sound cues: the ordinary and battle-screen cues, and the rapid ones with their pitch ramps
+// (tap shot, coin, level-up) and throttles (shot, hit, coin).
 #include "battle/com.h"
+#include "platform/audio/audio_clip.h"
 
 namespace qv {
 
-#define QV_DEFINE_SE(name)            \
-  void Com::name(bool /*flag*/) {     \
-    _lastSE = #name;                  \
-    ++_seCounts[#name];               \
+namespace {
+float Now(Engine& e) { return static_cast<float>(e.time.time); }
+}  // namespace
+
+void Com::SndSE(const AudioClip* clip) {
+  if (AudioSource* s = _audio_SE.get(); s && clip) s->PlayOneShot(clip);
+}
+
+#define QV_DEFINE_SE(op, clip) \
+  void Com::op(bool) {         \
+    SndSE(clip);               \
+    ++_seCounts[#op];          \
   }
-QV_SE_CUES(QV_DEFINE_SE)
+QV_SE_ORDINARY(QV_DEFINE_SE)
 #undef QV_DEFINE_SE
 
-#define QV_DEFINE_BGM(name) \
-  void Com::name(bool /*isForce*/) { _nowBGM = #name; }
-QV_BGM_TRACKS(QV_DEFINE_BGM)
-#undef QV_DEFINE_BGM
+#define QV_DEFINE_SE(op, clip) \
+  void Com::op(bool) {         \
+    if (_state != "game") return; \
+    SndSE(clip);               \
+    ++_seCounts[#op];          \
+  }
+QV_SE_BATTLE(QV_DEFINE_SE)
+#undef QV_DEFINE_SE
 
-void Com::StopSE() { _lastSE.clear(); }
-void Com::SetBGM_shop() { BGM_shop(false); }
+void Com::stopSE() {
+  if (AudioSource* s = _audio_SE.get()) s->Stop();
+}
+
+void Com::StopAllSnd() {}
+
+void Com::SE_hit(bool) {
+  if (_state != "game" || !_GamePanel || !_GamePanel->ActiveInHierarchy()) return;
+  float now = Now(engine());
+  if (now - _lastHitSE_sec < 0.0333f) return;
+  _lastHitSE_sec = now;
+  int n = std::min<int>(_SE_atk_array_len, static_cast<int>(_SE_atk_array.size()));
+  if (n <= 0) return;
+  SndSE(_SE_atk_array[static_cast<size_t>(_soundRandom.Range(0, n))]);
+  ++_seCounts["SE_hit"];
+}
+
+void Com::SE_shoot(bool isFever) {
+  // 1. - 3.
+  if (_isDead || _state2 != "game") return;
+  if (_mousePos.y < _bottom_SE_shoot || _mousePos.y > _top_SE_shoot) return;
+  float now = Now(engine());
+  if (now - _lastShootSE_sec < 0.03f) return;
+  _lastShootSE_sec = now;
+  // 4.
+  if (AudioSource* tap = _audioSourceTap.get()) {
+    tap->SetPitch(_tapPitch);
+    tap->PlayOneShot(_SE_shoot);
+  }
+  ++_seCounts["SE_shoot"];
+  // 5. A shot inside the window of the previous one climbs (or falls, once reversed).
+  if (_tapSndTween.IsActive()) {
+    _tapPitch += _is_tapPitch_rev ? -_tapPitch_speed : _tapPitch_speed;
+    _tapSndTween.Kill();
+  }
+  // 6.
+  if (_tapPitch > 9) {
+    _tapPitch = _tapPitch_defo;
+    if (!isFever) _is_tapPitch_rev = true;
+  } else if (_tapPitch < 0.2f) {
+    _tapPitch = 0.1f;
+    _is_tapPitch_rev = false;
+  }
+  // 7.
+  _tapSndTween = SetTimeout(
+      [this] {
+        _is_tapPitch_rev = false;
+        _tapSndTween = {};
+        _tapPitch = _tapPitch_defo;
+      },
+      0.4f);
+}
+
+void Com::SE_tab(bool) {
+  if (AudioSource* tap = _audioSourceTap.get()) {
+    tap->SetPitch(1);
+    tap->PlayOneShot(_SE_shoot);
+  }
+  ++_seCounts["SE_tab"];
+}
+
+void Com::SE_coin(bool) {
+  // 1.
+  if (_isDead || _isBossYoin) return;
+  float now = Now(engine());
+  if (now - _lastCoinSE_sec < 0.0333f) return;
+  _lastCoinSE_sec = now;
+  // 2. Ten coins in one series use up the pool: all are cut before the eleventh.
+  if (_audioCoin_SEs_i >= _audioCoin_SEs_len) {
+    _audioCoin_SEs_i = 0;
+    StopAllCoinSE();
+  }
+  if (static_cast<size_t>(_audioCoin_SEs_i) < _audioCoin_SEs.size())
+    _audioSourceCoin = _audioCoin_SEs[static_cast<size_t>(_audioCoin_SEs_i)];
+  ++_audioCoin_SEs_i;
+  // 3.
+  if (AudioSource* c = _audioSourceCoin.get()) {
+    c->SetPitch(_coinPitch);
+    c->PlayOneShot(_SE_coin);
+  }
+  ++_seCounts["SE_coin"];
+  // 4.
+  if (_coinPitch > _coinPitchMax) _coinPitch = _coinPitch_defo;
+  if (_coinSndTween.IsActive()) {
+    _coinPitch += _coinPitch_speed;
+    _coinSndTween.Kill();
+  }
+  // 5.
+  _coinSndTween = SetTimeout(
+      [this] {
+        _coinSndTween = {};
+        _coinPitch = _coinPitch_defo;
+      },
+      1.3f);
+}
+
+void Com::SE_lvUP(bool) {
+  if (AudioSource* lv = _audioSourceLv.get()) {
+    lv->SetPitch(_lvPitch);
+    lv->PlayOneShot(_SE_lvUP);
+  }
+  ++_seCounts["SE_lvUP"];
+  if (_lvPitch > _lvPitchMax) _lvPitch = _lvPitch_defo;
+  if (_lvSndTween.IsActive()) {
+    _lvPitch += _lvPitch_speed;
+    _lvSndTween.Kill();
+  }
+  _lvSndTween = SetTimeout([this] { _lvPitch = _lvPitch_defo; }, 0.5f);
+}
+
+void Com::StopAllCoinSE() {
+  for (auto& c : _audioCoin_SEs)
+    if (AudioSource* s = c.get()) s->Stop();
+}
 
 }  // namespace qv

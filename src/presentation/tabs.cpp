@@ -98,12 +98,5 @@ void Com::UpdateTabBtn() {
 
 void Com::ShowStatus() { ShowWebView("Status"); }
 
-void Com::UpdateBtnNotice() {
-  GameObject* setting = _Setting.get();
-  Transform* t = setting ? setting->transform().Find("BtnNotice/Txt") : nullptr;
-  Text* txt = t ? t->gameObject()->GetComponent<Text>() : nullptr;
-  if (!txt) return;
-  txt->text = std::string(_isE ? "Notice " : "通知 ") + (LoadLocalInt(_noticeOff_str, 0) == 1 ? "OFF" : "ON");
-}
 
 }  // namespace qv

@@ -149,7 +149,7 @@ TEST(SaveFaults, DiskFillingUpWhilePlayingIsShownOnceAndLosesNothing) {
   SmallDisk disk(4 * 1024 * 1024);
   if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
   GameRun game(disk.path() / "save", "en", 31, kClock);
-  game.Run("wait 7");
+  game.Run("wait 1.5\nclick DialogForceFront/BtnOK\nwait 5.5");  // the first start's help, then the game
   disk.Fill();
   // Texts large enough that the disk refuses them.
   std::string script;

@@ -22,7 +22,7 @@ constexpr double kClock = 1767225600;  // 2026-01-01 00:00:00 UTC
 TEST(Startup, FirstBootWritesIdentityAndStartsTheGame) {
   TempDir dir;
   GameRun game(dir.Path(), "ja", 42, kClock);
-  game.Run("wait 2");
+  game.Run("wait 1.5\nclick DialogForceFront/BtnOK\nwait 0.5");  // the first start's help, then the game
   auto k = game.Keys({"bootCount", "uid", "userName", "stageRanking", "firstBootDate", "lang"});
   EXPECT_EQ(k["bootCount"], "1");
   EXPECT_EQ(k["lang"], "jp");
@@ -46,7 +46,7 @@ TEST(Startup, FirstBootWritesIdentityAndStartsTheGame) {
 TEST(Startup, InitGameTwiceBuildsNothingTwice) {
   TempDir dir;
   GameRun game(dir.Path());
-  game.Run("wait 2");
+  game.Run("wait 1.5\nclick DialogForceFront/BtnOK\nwait 0.5");
   Com* com = Com::_this;
   ASSERT_NE(com, nullptr);
   Chara* enemy = com->_nowEnemy.get();

@@ -32,9 +32,10 @@ TEST(AdsWindow, VideoCardAndBannerOnATallScreen) {
   TempDir dir;
   std::string shot = (dir.Path() / "video.png").string();
   std::string log;
-  // The first start's interstitial, then a video from the shop's free-video button.
+  // The first start's interstitial once its help is closed, then a video from the shop's
+  // free-video button.
   bool ok = RunWindow(dir, "1080x2160",
-                      "wait 4.2\nads close\nwait 0.2\nexpect active HouseAdBanner/Banner = 1\nclick _tab_shop_btn\n"
+                      "wait 1.5\nclick DialogForceFront/BtnOK\nwait 3.5\nads close\nwait 0.2\nexpect active HouseAdBanner/Banner = 1\nclick _tab_shop_btn\n"
                       "click _BtnMovieShop\nwait 0.4\nexpect active HouseAdCards/RewardedVideo = 1\nscreenshot " +
                           shot + "\n",
                       &log);

@@ -19,8 +19,9 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
   TempDir dir;
   std::string shot = (dir.Path() / "battle.png").string();
   std::string script = (dir.Path() / "shot.qvs").string();
-  // The first start's interstitial is closed with its own button once that works.
-  std::ofstream(script) << "wait 4.2\nmouse 680 70\nwait 0.5\nexpect active HouseAdCards = 0\nrepeat 6 tap\nwait 0.3\nscreenshot "
+  // The first start's help is closed, then its interstitial with its own button.
+  std::ofstream(script) << "wait 1.5\nclick DialogForceFront/BtnOK\nwait 4.2\nmouse 680 70\nwait 0.5\nexpect active HouseAdCards = 0\n"
+                           "repeat 6 tap\nwait 0.3\nscreenshot "
                         << shot << "\n";
   std::string cmd = "SDL_VIDEODRIVER=offscreen DISPLAY= " + std::string(QV_GAME_BIN) + " --data-dir " +
                     (dir.Path() / "data").string() + " --lang ja --seed 4 --size 540x960 --script " + script +
@@ -52,9 +53,13 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
 TEST(GameWindow, PlayedWithTheMouse) {
   TempDir dir;
   std::string script = (dir.Path() / "mouse.qvs").string();
-  // No ad is filled at the start: the first start's interstitial would cover the battle.
+  // No ad is filled at the start: the first start's interstitial would cover the battle, and its
+  // loading overlay stands until its 5 s limit.
   std::ofstream(script) << "ads nofill\n"
-                           "wait 3\n"
+                           "wait 1.5\n"
+                           "mouse 375 1067\n"  // OK of the first start's help
+                           "repeat 60 wait 0.1 until active Canvas/Loading = 0\n"
+                           "wait 1\n"
                            "expect active HouseAdCards = 0\n"
                            "repeat 40 mouse 375 620\n"
                            "wait 0.6\n"

@@ -65,11 +65,13 @@ TEST_F(BoostItems, RewardDialogRunsItsHooksOnceAndRestoresTheGame) {
   Find("Canvas/GameUI")->SetActive(false);
   com->Set3DCamera(false);
   const int gem = Se("SE_btn_gem");
+  const AudioClip* battleMusic = com->_prebBgm;
   com->ShowDialogGemAdd([&] { ++after; });
   EXPECT_EQ(start, 1);
   EXPECT_FALSE(com->_callBack_rewardGet_start);
   EXPECT_EQ(Se("SE_btn_gem"), gem + 1);
-  EXPECT_EQ(com->_nowBGM, "BGM_gacha");
+  // The gacha music plays from the shop only; over the battle its music goes on.
+  EXPECT_EQ(com->_prebBgm, battleMusic);
   EXPECT_FALSE(Active("Canvas/TabBar"));
   EXPECT_EQ(end, 0);
   Wait(0.8);
@@ -82,7 +84,8 @@ TEST_F(BoostItems, RewardDialogRunsItsHooksOnceAndRestoresTheGame) {
   EXPECT_TRUE(Active("Canvas/GameUI"));
   EXPECT_TRUE(Active("Canvas/Header"));
   EXPECT_TRUE(com->_camera3D->Enabled());
-  EXPECT_EQ(com->_nowBGM, "BGM_AI");
+  // Back in the battle, the music that fits it.
+  EXPECT_EQ(com->_prebBgm, com->_isBoss ? com->_BGM_bossArray[0] : com->_BGM_gameArray[0]);
 
   // Away from the battle the view stays as the screen in front has it.
   com->_state = "shop";

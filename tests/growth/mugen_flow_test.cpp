@@ -78,7 +78,7 @@ TEST_F(Mugen, OpenPastStage110) {
   EXPECT_EQ(com->_state, "mugen");
   EXPECT_EQ(com->_state2, "mugen");
   EXPECT_TRUE(Active("Canvas/MugenPanel"));
-  EXPECT_EQ(com->_nowBGM, "BGM_mugen");
+  EXPECT_EQ(com->_prebBgm, com->_BGM_mugen);
   EXPECT_FALSE(Active("Canvas/GameUI"));
   EXPECT_TRUE(Active("Canvas/MugenPanel/Title_jp"));
   EXPECT_EQ(TextOf("Canvas/MugenPanel/TxtMugenInfo"), "※飛び級したステージのボスステージでバトルになります。");

@@ -40,7 +40,7 @@ TEST_F(Shop, OpeningShowsTheListAndHidesTheBattle) {
   EXPECT_TRUE(Active("Canvas/ShopPanel"));
   EXPECT_TRUE(Active("Canvas/Header"));
   EXPECT_FALSE(com->_camera3D->Enabled());
-  EXPECT_EQ(com->_nowBGM, "BGM_shop");
+  EXPECT_EQ(com->_prebBgm, com->_BGM_shop);
   EXPECT_TRUE(Active("Canvas/ShopPanel/Title_jp"));
   EXPECT_FALSE(Active("Canvas/ShopPanel/Title_en"));
   EXPECT_FALSE(Active("Canvas/TabBar/BtnShop"));
@@ -136,7 +136,7 @@ TEST_F(Shop, BuyingWithAGemRaisesTheStoredValue) {
   EXPECT_TRUE(Find("Dialog/BtnOK/BtnImg_GET")->ActiveSelf());
   EXPECT_FLOAT_EQ(T("Dialog/Stars")->LocalPosition().y, -100);
   EXPECT_FALSE(Active("Canvas/TabBar"));
-  EXPECT_EQ(com->_nowBGM, "") << "the music stops for the draw";
+  EXPECT_EQ(Music(), "") << "the music stops for the draw";
 
   Wait(0.5);
   Click("Dialog/BtnOK");
@@ -146,9 +146,9 @@ TEST_F(Shop, BuyingWithAGemRaisesTheStoredValue) {
                                       "</color>%</size>");
   Wait(1.1);
   EXPECT_TRUE(Find("Dialog/Imgs/Img_tapPowRate")->ActiveSelf());
-  EXPECT_EQ(com->_nowBGM, "BGM_gacha");
+  EXPECT_EQ(com->_prebBgm, com->_BGM_gacha);
   Click("Dialog/BtnOK");
-  EXPECT_EQ(com->_nowBGM, "BGM_shop");
+  EXPECT_EQ(com->_prebBgm, com->_BGM_shop);
   EXPECT_TRUE(Active("Canvas/TabBar"));
   Wait(0.2);
   EXPECT_EQ(TextOf(Item(2) + "/Txt"),

@@ -22,10 +22,7 @@ class OnlineGame : public InGame {
   void BootOnline(const std::string& lang) {
     game = std::make_unique<GameRun>(dir.Path(), lang, 7, kClock);
     game->SetSetting("server", server.Url());
-    game->Run("wait 2");
-    com = Com::_this;
-    ASSERT_NE(com, nullptr);
-    scene = com->gameObject()->GetScene();
+    Start();
   }
 
   // Runs driver lines (fails the test on a failing line); returns what they printed.

@@ -33,7 +33,10 @@ TEST(ShareWindow, PictureOfTheRealScreenMessageAndOpenedAddresses) {
   std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
   fs::permissions(bin / "xdg-open", fs::perms::owner_all);
   std::string script = (dir.Path() / "share.qvs").string();
-  std::ofstream(script) << "wait 3\nrepeat 6 tap\nwait 0.5\nclick _BtnShare_btn\nframes 2\nclipboard\n"
+  // The first start's help is closed; its interstitial finds no fill and its loading overlay
+  // stands until its 5 s limit.
+  std::ofstream(script) << "ads nofill\nwait 1.5\nclick DialogForceFront/BtnOK\n"
+                           "repeat 60 wait 0.1 until active Canvas/Loading = 0\nwait 0.5\nrepeat 6 tap\nwait 0.5\nclick _BtnShare_btn\nframes 2\nclipboard\n"
                            "click _tab_ranking_btn\nframes 2\npagemsg https://example.com/news?id=3\nframes 2\n";
   std::string cmd = "env SDL_VIDEODRIVER=offscreen DISPLAY= HOME=" + home.string() +
                     " XDG_CONFIG_HOME=" + (home / ".config").string() + " PATH=" + bin.string() + ":$PATH " +

@@ -40,6 +40,9 @@ class GameRun {
   void SetSetting(const std::string& key, const std::string& value) { m_settings.Set(key, value); }
   AppOptions options;
 
+  // The build settings the run reads (a test may change one before the game looks at it).
+  Settings& BuildSettings() { return m_settings; }
+
  private:
   Settings m_settings;
   std::unique_ptr<Backend> m_backend;

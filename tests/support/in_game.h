@@ -10,6 +10,7 @@
 
 #include "battle/com.h"
 #include "platform/ads/house_ads.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/render/camera.h"
 #include "platform/ui/event_system.h"
 #include "support/game_run.h"
@@ -27,10 +28,18 @@ class InGame : public ::testing::Test {
   // battle); later ads are filled, and WatchVideo plays a requested video to its end.
   void Boot(const std::string& lang, const std::string& before = {}) {
     game = std::make_unique<GameRun>(dir.Path(), lang, 7, kClock);
-    game->Run("ads nofill\n" + before + "\nwait 2\nads fill");
+    Start(before);
+  }
+  // The start itself, on a `game` already made (and given its settings): a first start's help
+  // is closed with its OK, which starts the battle; the interstitial that asks for finds no
+  // fill, and its loading overlay stands until its 5 s limit.
+  void Start(const std::string& before = {}) {
+    game->Run("ads nofill\n" + before + "\nwait 1.5");
     com = Com::_this;
     ASSERT_NE(com, nullptr);
     scene = com->gameObject()->GetScene();
+    if (Active("DialogForceFront")) Click("DialogForceFront/BtnOK");
+    game->Run("repeat 60 wait 0.1 until active Canvas/Loading = 0\nwait 2\nads fill");
   }
 
   GameObject* Find(const std::string& path) const { return scene->Find(path); }
@@ -70,6 +79,8 @@ class InGame : public ::testing::Test {
   void Frames(int n) { game->Run("frames " + std::to_string(n)); }
   void Wait(double seconds) { game->Run("wait " + std::to_string(seconds)); }
   int Se(const std::string& cue) const { return com->_seCounts.count(cue) ? com->_seCounts.at(cue) : 0; }
+  // The music clip playing now, or "" when none.
+  std::string Music() const { return com->_prebBgm ? com->_prebBgm->name() : std::string(); }
   std::string Stored(const char* key) { return game->Keys({key})[key]; }
   // Number of root objects of that name (open dialogs of one template).
   int Roots(const std::string& name) const {

@@ -97,6 +97,11 @@ void EventSystem::PointerDown(const Scene& scene, Vec2 p) {
   InputField* field = nullptr;
   for (GameObject* o = hit; o && !field; o = o->ParentObject())
     if (auto* f = o->GetComponent<InputField>(); f && f->interactable) field = f;
+  // A press on a slider (or inside it: its track, fill or handle) starts dragging it.
+  m_dragged.reset();
+  for (GameObject* o = hit; o && !m_dragged; o = o->ParentObject())
+    if (auto* s = o->GetComponent<Slider>(); s && s->interactable && s->IsActiveAndEnabled()) m_dragged = s;
+  if (Slider* s = m_dragged.get()) DragSlider(*s, p);
   if (InputField* old = m_focused.get(); old && old != field) old->focused = false;
   m_focused = field;
   if (field) field->focused = true;
@@ -113,7 +118,23 @@ void EventSystem::DeliverText(const Input& input) {
   }
 }
 
+void EventSystem::PointerMove(Vec2 p) {
+  if (Slider* s = m_dragged.get(); s && s->interactable && s->IsActiveAndEnabled()) DragSlider(*s, p);
+}
+
+void EventSystem::DragSlider(Slider& s, Vec2 p) {
+  Transform& t = s.transform();
+  if (!t.IsRect()) return;
+  qv::Rect r = t.WorldRect();
+  float k = r.w > 0 ? std::clamp((p.x - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
+  s.SetValue(s.minValue + (s.maxValue - s.minValue) * k);
+}
+
 bool EventSystem::PointerUp(const Scene& scene, Vec2 p) {
+  if (m_dragged.get()) {
+    PointerMove(p);
+    m_dragged.reset();
+  }
   Button* pressed = m_pressed.get();
   m_pressed.reset();
   m_overUi = false;

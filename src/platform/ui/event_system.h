@@ -40,10 +40,15 @@ class EventSystem {
   InputField* Focused() const { return m_focused.get(); }
   // Hands this frame's typed text and editing keys to the focused field.
   void DeliverText(const Input& input);
+  // A held press that began on a slider drags it: its value follows the pointer's x across the
+  // slider's rect (change listeners run on every change).
+  void PointerMove(Vec2 p);
+  static void DragSlider(Slider& s, Vec2 p);
 
  private:
   Ref<Button> m_pressed;
   Ref<InputField> m_focused;
+  Ref<Slider> m_dragged;
   bool m_overUi = false;
 };
 

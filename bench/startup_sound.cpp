@@ -1,0 +1,110 @@
+// Cold start to the first interactive enemy, headless, with the sound output real and without.
+// Each start runs in a fresh child process (clips are rendered once per process), on a save
+// that has been through its first start (so no help waits for a click): from the app's boot to
+// the frame whose touch poll makes the enemy tappable. "silent" has no sound device (the
+// silent twin, nothing rendered); "device" opens OpenAL's null output, so the clips render on
+// their background threads while the game starts and the first music track is taken on the
+// main thread. Prints the median of 5 starts of each and the ratio device / silent.
+// Goal: device <= 400 ms.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "app/backend.h"
+#include "app/driver.h"
+#include "battle/com.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+qv::Settings LoadSettings() { return qv::Settings::Load(QV_BENCH_SETTINGS); }
+
+// One start on `data`, in this process: milliseconds to the first tappable enemy (-1: never).
+double StartOnce(const std::string& data) {
+  qv::AppOptions o;
+  o.headless = true;
+  o.dataDir = data;
+  o.lang = "en";
+  o.seed = 3;
+  qv::Settings settings = LoadSettings();
+  auto backend = qv::MakeHeadlessBackend();
+  qv::Driver driver(o, settings, *backend);
+  auto t0 = Clock::now();
+  if (!driver.Boot()) return -1;
+  for (int i = 0; i < 600; ++i) {
+    driver.Step();
+    qv::Com* c = qv::Com::_this;
+    if (c && c->_tapPoll.get()) return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  }
+  return -1;
+}
+
+// The same in a child process with ALSOFT_DRIVERS set to `drivers`.
+double StartInChild(const std::string& data, const char* drivers) {
+  int fd[2];
+  if (pipe(fd) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fd[0]);
+    setenv("ALSOFT_DRIVERS", drivers, 1);
+    double ms = StartOnce(data);
+    if (write(fd[1], &ms, sizeof ms) != sizeof ms) _exit(1);
+    _exit(0);
+  }
+  close(fd[1]);
+  double ms = -1;
+  if (read(fd[0], &ms, sizeof ms) != sizeof ms) ms = -1;
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return ms;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  auto dir = std::filesystem::temp_directory_path() / ("qv-bench-startup-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string data = (dir / "data").string();
+  // The first start (and its help) once, in a child, silent.
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("ALSOFT_DRIVERS", "none", 1);
+    qv::AppOptions o;
+    o.headless = true;
+    o.dataDir = data;
+    o.lang = "en";
+    qv::Settings settings = LoadSettings();
+    auto backend = qv::MakeHeadlessBackend();
+    qv::Driver driver(o, settings, *backend);
+    std::ostringstream out, err;
+    _exit(driver.RunText("wait 1.5\nclick DialogForceFront/BtnOK\nwait 2\n", "first start", out, err));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::vector<double> silent, device;
+  for (int i = 0; i < 5; ++i) {  // interleaved, so drift of the machine hits both alike
+    silent.push_back(StartInChild(data, "none"));
+    device.push_back(StartInChild(data, "null"));
+  }
+  double s = Median(silent), d = Median(device);
+  std::printf("start to first tappable enemy, median of 5: silent %.1f ms, device %.1f ms, ratio %.2f\n", s, d,
+              s > 0 ? d / s : 0);
+  std::printf("goal: device <= 400 ms: %s\n", d > 0 && d <= 400 ? "met" : "NOT met");
+  std::filesystem::remove_all(dir);
+  return 0;
+}

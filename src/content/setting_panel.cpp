@@ -1,0 +1,127 @@
+#include "content/setting_panel.h"
+
+#include <string>
+
+#include "content/ui_kit.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/widgets.h"
+
+namespace qv {
+
+using namespace ui;
+
+namespace {
+
+constexpr Color kRowColor{0.2f, 0.25f, 0.38f, 1};
+constexpr Color kButtonColor{0.3f, 0.42f, 0.7f, 1};
+constexpr Color kAccent{0.98f, 0.62f, 0.2f, 1};
+constexpr Color kTrack{0.08f, 0.1f, 0.16f, 1};
+
+// A button whose caption is the child label "Txt".
+GameObject* LabelButton(Scene& s, Transform* p, const char* name, Vec2 pos, Vec2 size, Color c, const char* text,
+                        float fontSize = 30) {
+  GameObject* o = Box(s, p, name, {0.5f, 1}, pos, size);
+  AddImage(o, c, "ui/rounded");
+  o->AddComponent<Button>();
+  Text* t = AddText(Fill(s, &o->transform(), "Txt", 8), text, fontSize);
+  t->bestFit = true;
+  return o;
+}
+
+void VolumeRow(Scene& s, Transform* p, const char* row, const char* slider, const char* caption, float y) {
+  GameObject* r = Box(s, p, row, {0.5f, 1}, {0, y}, {680, 96});
+  AddImage(r, kRowColor, "ui/rounded");
+  Text* label = MakeLabel(s, &r->transform(), "Label", {0, 0.5f}, {110, 0}, {190, 80}, caption, 32);
+  label->align = Text::Align::Left;
+  GameObject* sl = Box(s, &r->transform(), slider, {0.5f, 0.5f}, {95, 0}, {430, 36});
+  AddImage(sl, kTrack, "ui/rounded");
+  sl->AddComponent<Slider>();
+  GameObject* fill = Fill(s, &sl->transform(), "Fill", 4);
+  Image* fi = AddImage(fill, kAccent);
+  fi->type = Image::Type::Filled;
+  fi->raycastTarget = false;
+  GameObject* handle = Box(s, &sl->transform(), "Handle", {0, 0.5f}, {0, 0}, {56, 56});
+  AddImage(handle, Color::White(), "ui/dot")->raycastTarget = false;
+  sl->AddComponent<SliderView>();
+}
+
+}  // namespace
+
+void SliderView::Update() {
+  auto* slider = gameObject()->GetComponent<Slider>();
+  if (!slider) return;
+  float range = slider->maxValue - slider->minValue;
+  float k = range != 0 ? (slider->Value() - slider->minValue) / range : 0;
+  Transform& t = transform();
+  if (Transform* f = t.Find("Fill"))
+    if (auto* img = f->gameObject()->GetComponent<Image>()) img->fillAmount = k;
+  if (Transform* h = t.Find("Handle")) {
+    RectData& r = h->Rect();
+    r.anchoredPosition = {k * t.Rect().sizeDelta.x, 0};
+  }
+}
+
+void BuildSettingPanel(Scene& s) {
+  GameObject* panel = s.Find("Canvas/SettingPanel");
+  if (!panel) return;
+  Transform* p = &panel->transform();
+  // The header and the tab bar step aside while the panel is open: it takes the whole screen,
+  // its rows starting a header's height down.
+  p->Rect().anchoredPosition = {0, 0};
+  p->Rect().sizeDelta = {750, 1334};
+  constexpr float kTop = -110;
+  if (Transform* title = p->Find("Title")) {
+    title->Rect().anchoredPosition = {0, kTop - 30};
+    MakeLabel(s, title, "jp", {0.5f, 0.5f}, {0, 0}, {700, 70}, "設定", 44);
+    MakeLabel(s, title, "en", {0.5f, 0.5f}, {0, 0}, {700, 70}, "Settings", 44);
+  }
+  MakeButton(s, p, "BtnClose", {1, 1}, {-55, kTop - 30}, {80, 80}, {0.7f, 0.2f, 0.2f, 1}, "×", 40);
+
+  VolumeRow(s, p, "BtnBGM", "SliderBGM", "🎵 BGM", kTop - 140);
+  VolumeRow(s, p, "BtnSE", "SliderSE", "🔊 SE", kTop - 250);
+
+  // Two columns of labelled buttons; their captions are set in the language by the panel.
+  const char* grid[][2] = {{"BtnStatus", "BtnNameSetting"},
+                           {"BtnNotice", "BtnLang"},
+                           {"BtnRate", "BtnBugReport"},
+                           {"BtnHoten", "BtnPrivacyPolicy"}};
+  float y = kTop - 375;
+  for (auto& row : grid) {
+    LabelButton(s, p, row[0], {-172, y}, {330, 92}, kButtonColor, "");
+    LabelButton(s, p, row[1], {172, y}, {330, 92}, kButtonColor, "");
+    y -= 110;
+  }
+  LabelButton(s, p, "BtnStaffRoll", {0, y}, {674, 92}, {0.45f, 0.35f, 0.7f, 1}, "");
+  y -= 120;
+
+  struct Social {
+    const char *name, *glyph;
+    Color color;
+  };
+  const Social social[] = {{"BtnYouTube", "▶", {0.85f, 0.15f, 0.15f, 1}},
+                           {"BtnTwitter", "🐦", {0.15f, 0.55f, 0.9f, 1}},
+                           {"BtnInsta", "📷", {0.8f, 0.3f, 0.6f, 1}},
+                           {"BtnLine", "💬", {0.2f, 0.7f, 0.3f, 1}}};
+  for (int i = 0; i < 4; ++i)
+    LabelButton(s, p, social[i].name, {-255 + 170.0f * static_cast<float>(i), y}, {150, 92}, social[i].color,
+                social[i].glyph, 44);
+  y -= 95;
+  MakeLabel(s, p, "TxtVersion", {0.5f, 1}, {0, y}, {600, 40}, "", 26, {0.75f, 0.78f, 0.85f, 1});
+
+  // Developer buttons: one row at the bottom.
+  GameObject* dev = Box(s, p, "DevButtons", {0.5f, 0}, {0, 60}, {740, 70});
+  const char* devs[][2] = {{"BtnDebugSeeKey", "Key"},   {"BtnDebugLog", "Log"},     {"BtnDebugTime", "Time"},
+                           {"BtnDebugTakara", "Egg"},   {"BtnDebugStageNo", "Stage"}, {"BtnDebugCoin", "Coin"},
+                           {"BtnDebugGem", "Gem"},      {"BtnDebugShellType", "Shell"}, {"BtnDebugRemKey", "Del"}};
+  for (int i = 0; i < 9; ++i) {
+    GameObject* b = Box(s, &dev->transform(), devs[i][0], {0.5f, 0.5f}, {-328 + 82.0f * static_cast<float>(i), 0},
+                        {78, 60});
+    AddImage(b, {0.35f, 0.35f, 0.4f, 1}, "ui/rounded");
+    b->AddComponent<Button>();
+    Text* t = AddText(Fill(s, &b->transform(), "Txt", 4), devs[i][1], 20);
+    t->bestFit = true;
+  }
+}
+
+}  // namespace qv
