@@ -1,0 +1,10 @@
+// MakeWindowBackend for programs linked with the window backend (tests, benchmarks).
+#include "app/window_backend.h"
+
+namespace qv {
+
+std::unique_ptr<Backend> MakeWindowBackend(const std::string& title, int width, int height, std::string* why) {
+  return OpenSdlWindowBackend(title, width, height, why);
+}
+
+}  // namespace qv

@@ -1,0 +1,49 @@
+// MakeWindowBackend for the game executable: opens the window module (the SDL window backend
+// and the GL renderer, built as quorvane-window.so beside the executable) only when a window
+// is asked for, so a headless run never loads SDL or GL. The module resolves the engine and
+// the game against the executable, which exports them.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include "app/backend.h"
+
+namespace qv {
+
+namespace {
+
+std::string ModulePath() {
+  char exe[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return "quorvane-window.so";
+  std::string dir(exe, static_cast<size_t>(n));
+  dir.erase(dir.find_last_of('/') + 1);
+  return dir + "quorvane-window.so";
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend(const std::string& title, int width, int height, std::string* why) {
+  // Kept loaded for the rest of the process: the backend's code lives in it.
+  static void* module = nullptr;
+  if (!module) {
+    std::string path = ModulePath();
+    module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      const char* err = dlerror();
+      *why = "cannot load the window module (" + std::string(err ? err : path) + ")";
+      return nullptr;
+    }
+  }
+  using Open = Backend* (*)(const std::string*, int, int, std::string*);
+  auto open = reinterpret_cast<Open>(dlsym(module, "QvOpenWindowBackend"));
+  if (!open) {
+    *why = "the window module has no entry point";
+    return nullptr;
+  }
+  return std::unique_ptr<Backend>(open(&title, width, height, why));
+}
+
+}  // namespace qv
