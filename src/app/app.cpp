@@ -1,6 +1,7 @@
 #include "app/app.h"
 
-#include <SDL.h>
+#include "app/backend.h"
+
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,8 +37,7 @@ bool App::Boot() {
     std::fprintf(stderr, "%s\n%s\n", text.en.c_str(), text.jp.c_str());
     std::fflush(stderr);
     if (!m_options.headless && m_options.script.empty())
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, m_settings.Get("title_en", "Quorvane").c_str(),
-                               (text.en + "\n\n" + text.jp).c_str(), nullptr);
+      ShowErrorDialog(m_settings.Get("title_en", "Quorvane"), text.en + "\n\n" + text.jp);
     m_startFailure = text;
     return false;
   }

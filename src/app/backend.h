@@ -25,6 +25,8 @@ class Backend {
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend();
+// A message box of the window system (through the window module); nothing without a display.
+void ShowErrorDialog(const std::string& title, const std::string& text);
 // Null, with the reason, when no window can be opened. In the game executable this loads the
 // window module first (window_loader.cpp); programs linked with qv_app get it directly.
 std::unique_ptr<Backend> MakeWindowBackend(const std::string& title, int width, int height, std::string* why);

@@ -5,6 +5,7 @@
 // benchmarks link it directly (window_direct.cpp).
 #include "app/window_backend.h"
 
+#include <SDL.h>
 #include <stb/stb_image_write.h>
 
 #include <vector>
@@ -70,6 +71,10 @@ std::unique_ptr<Backend> OpenSdlWindowBackend(const std::string& title, int widt
   return std::make_unique<WindowBackend>(std::move(w));
 }
 
+void SdlErrorDialog(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 }  // namespace qv
 
 // The module's entry point, looked up by name by window_loader.cpp. Ownership of the backend
@@ -77,3 +82,5 @@ std::unique_ptr<Backend> OpenSdlWindowBackend(const std::string& title, int widt
 extern "C" qv::Backend* QvOpenWindowBackend(const std::string* title, int width, int height, std::string* why) {
   return qv::OpenSdlWindowBackend(*title, width, height, why).release();
 }
+
+extern "C" void QvErrorDialog(const std::string* title, const std::string* text) { qv::SdlErrorDialog(*title, *text); }

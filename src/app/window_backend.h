@@ -10,7 +10,9 @@
 namespace qv {
 
 std::unique_ptr<Backend> OpenSdlWindowBackend(const std::string& title, int width, int height, std::string* why);
+void SdlErrorDialog(const std::string& title, const std::string& text);
 
 }  // namespace qv
 
 extern "C" qv::Backend* QvOpenWindowBackend(const std::string* title, int width, int height, std::string* why);
+extern "C" void QvErrorDialog(const std::string* title, const std::string* text);

@@ -7,4 +7,6 @@ std::unique_ptr<Backend> MakeWindowBackend(const std::string& title, int width, 
   return OpenSdlWindowBackend(title, width, height, why);
 }
 
+void ShowErrorDialog(const std::string& title, const std::string& text) { SdlErrorDialog(title, text); }
+
 }  // namespace qv

@@ -23,10 +23,9 @@ std::string ModulePath() {
   return dir + "quorvane-window.so";
 }
 
-}  // namespace
-
-std::unique_ptr<Backend> MakeWindowBackend(const std::string& title, int width, int height, std::string* why) {
-  // Kept loaded for the rest of the process: the backend's code lives in it.
+// The module, loaded once and kept for the rest of the process (the backend's code lives in
+// it); null with the reason when it cannot be loaded.
+void* Module(std::string* why) {
   static void* module = nullptr;
   if (!module) {
     std::string path = ModulePath();
@@ -34,9 +33,23 @@ std::unique_ptr<Backend> MakeWindowBackend(const std::string& title, int width, 
     if (!module) {
       const char* err = dlerror();
       *why = "cannot load the window module (" + std::string(err ? err : path) + ")";
-      return nullptr;
     }
   }
+  return module;
+}
+
+}  // namespace
+
+void ShowErrorDialog(const std::string& title, const std::string& text) {
+  std::string why;
+  void* module = Module(&why);
+  using Show = void (*)(const std::string*, const std::string*);
+  if (auto show = module ? reinterpret_cast<Show>(dlsym(module, "QvErrorDialog")) : nullptr) show(&title, &text);
+}
+
+std::unique_ptr<Backend> MakeWindowBackend(const std::string& title, int width, int height, std::string* why) {
+  void* module = Module(why);
+  if (!module) return nullptr;
   using Open = Backend* (*)(const std::string*, int, int, std::string*);
   auto open = reinterpret_cast<Open>(dlsym(module, "QvOpenWindowBackend"));
   if (!open) {
