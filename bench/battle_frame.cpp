@@ -1,9 +1,12 @@
-// The busiest battle moment, whole game, at 1080 x 1920 through SDL's offscreen driver
-// (llvmpipe here): 10 taps a second, a 20-coin burst every 2 s, up to ten damage texts, all six
-// team members attacking. Per frame it times the update (Engine::Frame), the draw submission
-// (Renderer::Draw) and the GPU finish (glFinish), median and p99 over 600 frames; then the same
-// run with the UI canvases and the particle effects switched off, and the ratio of the two.
-// Goal: median whole frame <= 16.6 ms.
+// The busiest battle moment, whole game, through SDL's offscreen driver (llvmpipe here) at
+// 1080 x 1920 and 1440 x 2560 (or the sizes given as WxH arguments): 10 taps a second, a
+// 20-coin burst every 2 s, up to ten damage texts, all six team members attacking. Per frame it
+// times the update (Engine::Frame), the draw submission (Renderer::Draw) and the GPU finish
+// (glFinish), and the CPU time of all the process's threads over the whole frame (the GL
+// driver rasterises on threads of its own), median and p99 over 600 frames; then the same run
+// with the UI canvases and the particle effects switched off, and the ratio of the two.
+// Goals: at 1080 x 1920 median frame <= 8 ms and p99 <= 12 ms; at 1440 x 2560 median <= 12 ms;
+// CPU per frame half of what the renderer cost before (run the old build's bench beside it).
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -11,7 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "app/app.h"
 #include "battle/chara.h"
@@ -26,8 +32,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Stats {
-  std::vector<double> update, draw, finish, total;
+  std::vector<double> update, draw, finish, total, cpu;
 };
+
+// CPU time of every thread of this process so far, in ms.
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto ms = [](timeval t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
 
 double Pct(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -79,6 +93,7 @@ Stats Run(qv::SdlWindow& window, bool uiAndEffects, const char* dir) {
     qv::Com* com = app.Controller();
     if (com && frame % 120 == 0) com->AnimeCoinZakuzaku2D(20, true, 0.8f);
     if (com && com->gameObject()) SetVisible(*com->gameObject()->GetScene(), uiAndEffects);
+    double c0 = ProcessCpuMs();
     auto t0 = Clock::now();
     e.Frame(dt);
     clock.Advance(dt);
@@ -87,12 +102,14 @@ Stats Run(qv::SdlWindow& window, bool uiAndEffects, const char* dir) {
     auto t2 = Clock::now();
     glFinish();
     auto t3 = Clock::now();
+    double c1 = ProcessCpuMs();
     if (measure) {
       auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
       st->update.push_back(ms(t0, t1));
       st->draw.push_back(ms(t1, t2));
       st->finish.push_back(ms(t2, t3));
       st->total.push_back(ms(t0, t3));
+      st->cpu.push_back(c1 - c0);
     }
   };
   Stats st;
@@ -106,30 +123,48 @@ Stats Run(qv::SdlWindow& window, bool uiAndEffects, const char* dir) {
 }
 
 void Print(const char* name, const Stats& s) {
-  std::printf("%-22s update %6.2f / %6.2f   draw %6.2f / %6.2f   finish %6.2f / %6.2f   frame %6.2f / %6.2f ms\n",
-              name, Pct(s.update, 0.5), Pct(s.update, 0.99), Pct(s.draw, 0.5), Pct(s.draw, 0.99), Pct(s.finish, 0.5),
-              Pct(s.finish, 0.99), Pct(s.total, 0.5), Pct(s.total, 0.99));
+  std::printf(
+      "%-22s update %6.2f / %6.2f   draw %6.2f / %6.2f   finish %6.2f / %6.2f   frame %6.2f / %6.2f ms   cpu %6.2f / %6.2f ms\n",
+      name, Pct(s.update, 0.5), Pct(s.update, 0.99), Pct(s.draw, 0.5), Pct(s.draw, 0.99), Pct(s.finish, 0.5),
+      Pct(s.finish, 0.99), Pct(s.total, 0.5), Pct(s.total, 0.99), Pct(s.cpu, 0.5), Pct(s.cpu, 0.99));
 }
 
-}  // namespace
-
-int main() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  unsetenv("DISPLAY");
+void RunSize(int w, int h) {
   std::string why;
-  auto window = qv::SdlWindow::Open("bench", 1080, 1920, &why);
+  auto window = qv::SdlWindow::Open("bench", w, h, &why);
   if (!window) {
     std::printf("battle_frame: no GL window (%s)\n", why.c_str());
-    return 0;
+    return;
   }
   std::printf("battle_frame: %d x %d, 600 frames each, median / p99\n", window->Width(), window->Height());
   Stats full = Run(*window, true, "/tmp/qv-bench-battle-a");
   Stats bare = Run(*window, false, "/tmp/qv-bench-battle-b");
   Print("full battle", full);
   Print("no UI, no effects", bare);
-  std::printf("ratio full / bare: median %.2f, p99 %.2f; goal median frame <= 16.6 ms: %s\n",
-              Pct(full.total, 0.5) / std::max(1e-9, Pct(bare.total, 0.5)),
-              Pct(full.total, 0.99) / std::max(1e-9, Pct(bare.total, 0.99)),
-              Pct(full.total, 0.5) <= 16.6 ? "met" : "not met");
+  const double median = Pct(full.total, 0.5), p99 = Pct(full.total, 0.99);
+  std::printf("ratio full / bare: median %.2f, p99 %.2f, cpu %.2f\n", median / std::max(1e-9, Pct(bare.total, 0.5)),
+              p99 / std::max(1e-9, Pct(bare.total, 0.99)), Pct(full.cpu, 0.5) / std::max(1e-9, Pct(bare.cpu, 0.5)));
+  if (w * h <= 1080 * 1920)
+    std::printf("goal median frame <= 8 ms: %s; p99 <= 12 ms: %s\n", median <= 8 ? "met" : "not met",
+                p99 <= 12 ? "met" : "not met");
+  else
+    std::printf("goal median frame <= 12 ms: %s\n", median <= 12 ? "met" : "not met");
+  std::printf("RESULT %dx%d median_ms %.3f p99_ms %.3f cpu_median_ms %.3f cpu_p99_ms %.3f\n", w, h, median, p99,
+              Pct(full.cpu, 0.5), Pct(full.cpu, 0.99));
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  unsetenv("DISPLAY");
+  std::vector<std::pair<int, int>> sizes;
+  for (int i = 1; i < argc; ++i) {
+    int w = 0, h = 0;
+    if (std::sscanf(argv[i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) sizes.push_back({w, h});
+  }
+  if (sizes.empty()) sizes = {{1080, 1920}, {1440, 2560}};
+  for (auto [w, h] : sizes) RunSize(w, h);
   return 0;
 }

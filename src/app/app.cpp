@@ -1,6 +1,7 @@
 #include "app/app.h"
 
-#include <SDL.h>
+#include "app/backend.h"
+
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +25,8 @@
 
 namespace qv {
 
-App::App(const AppOptions& options, const Settings& settings, DeviceClock& clock)
-    : m_options(options), m_settings(settings), m_clock(clock) {}
+App::App(const AppOptions& options, const Settings& settings, DeviceClock& clock, WindowSystem* window)
+    : m_options(options), m_settings(settings), m_clock(clock), m_window(window) {}
 
 App::~App() {
   // Scenes (and the controller) go before the store they write to, the transfers they started and
@@ -48,8 +49,7 @@ bool App::Boot() {
     std::fprintf(stderr, "%s\n%s\n", text.en.c_str(), text.jp.c_str());
     std::fflush(stderr);
     if (!m_options.headless && m_options.script.empty())
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, m_settings.Get("title_en", "Quorvane").c_str(),
-                               (text.en + "\n\n" + text.jp).c_str(), nullptr);
+      ShowErrorDialog(m_settings.Get("title_en", "Quorvane"), text.en + "\n\n" + text.jp);
     m_startFailure = text;
     return false;
   }
@@ -81,7 +81,7 @@ bool App::Boot() {
   // otherwise, whatever this machine's routes are, so that runs agree between machines.
   if (m_options.headless) m_http->SetReachableOverride(true);
   e.http = m_http.get();
-  AppServices services = MakeAppServices(e, m_options);
+  AppServices services = MakeAppServices(e, m_options, m_window);
   m_web = std::move(services.web);
   m_share = std::move(services.share);
   e.web = m_web.get();

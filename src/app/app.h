@@ -20,6 +20,7 @@ class HttpClient;
 class PrefsStore;
 class ShareService;
 class WebViewHost;
+class WindowSystem;
 class AudioDevice;
 
 struct AppOptions {
@@ -38,7 +39,8 @@ struct AppOptions {
 
 class App {
  public:
-  App(const AppOptions& options, const Settings& settings, DeviceClock& clock);
+  // `window`: the window system of the run's window (Backend::Window), null headless.
+  App(const AppOptions& options, const Settings& settings, DeviceClock& clock, WindowSystem* window = nullptr);
   ~App();
 
   // False when the save store cannot be used as it is (full disk, read-only, permission): the
@@ -57,6 +59,7 @@ class App {
   const AppOptions& m_options;
   const Settings& m_settings;
   DeviceClock& m_clock;
+  WindowSystem* m_window;
   std::unique_ptr<PrefsStore> m_prefs;
   std::unique_ptr<AudioDevice> m_audio;  // outlives the engine: its sources release into it
   std::unique_ptr<AdsProvider> m_ads;

@@ -1,14 +1,12 @@
 #include "app/app_services.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 
 #include "app/app.h"
+#include "app/window_system.h"
 #include "content/ranking_panel.h"
 #include "platform/log.h"
 #include "platform/render/canvas_fit.h"
@@ -29,40 +27,31 @@ std::string HelperPath() {
 }
 
 // The battle area of the game window in root-window pixels.
-bool GameWindowArea(WebViewArea* a) {
-  SDL_Window* w = SDL_GL_GetCurrentWindow();
-  if (!w) return false;
-  int x = 0, y = 0, ww = 0, wh = 0, dw = 0, dh = 0;
-  SDL_GetWindowPosition(w, &x, &y);
-  SDL_GetWindowSize(w, &ww, &wh);
-  SDL_GL_GetDrawableSize(w, &dw, &dh);
-  if (dw <= 0 || dh <= 0) return false;
+bool GameWindowArea(const WindowSystem& window, WebViewArea* a) {
+  WindowGeometry g;
+  if (!window.Geometry(&g)) return false;
+  const int dw = g.drawableW, dh = g.drawableH;
   CanvasFit fit = CanvasFit::Of({static_cast<float>(dw), static_cast<float>(dh)}, kReferenceCanvas);
   namespace L = ranking_layout;
   Rect r = fit.RectToScreen({L::kPageX, L::kPageY, L::kPageW, L::kPageH});  // drawable pixels, y up
-  float sx = static_cast<float>(ww) / dw, sy = static_cast<float>(wh) / dh;
-  a->x = x + static_cast<int>(std::lround(r.x * sx));
-  a->y = y + static_cast<int>(std::lround((dh - (r.y + r.h)) * sy));
+  float sx = static_cast<float>(g.w) / dw, sy = static_cast<float>(g.h) / dh;
+  a->x = g.x + static_cast<int>(std::lround(r.x * sx));
+  a->y = g.y + static_cast<int>(std::lround((dh - (r.y + r.h)) * sy));
   a->w = static_cast<int>(std::lround(r.w * sx));
   a->h = static_cast<int>(std::lround(r.h * sy));
   a->scale = fit.scale * sx;
-  Uint32 flags = SDL_GetWindowFlags(w);
-  a->shown = !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  a->parentWindow = 0;
-  if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11)
-    a->parentWindow = static_cast<uint64_t>(info.info.x11.window);
+  a->shown = g.shown;
+  a->parentWindow = g.x11Window;
   return true;
 }
 
 }  // namespace
 
-AppServices MakeAppServices(Engine& engine, const AppOptions& options) {
+AppServices MakeAppServices(Engine& engine, const AppOptions& options, WindowSystem* window) {
   AppServices s;
-  const char* video = options.headless ? nullptr : SDL_GetCurrentVideoDriver();
-  if (video && std::strcmp(video, "x11") == 0) {
-    s.web = std::make_unique<ProcessWebView>(HelperPath(), GameWindowArea);
+  if (options.headless) window = nullptr;
+  if (window && window->VideoDriver() == "x11") {
+    s.web = std::make_unique<ProcessWebView>(HelperPath(), [window](WebViewArea* a) { return GameWindowArea(*window, a); });
   } else {
     // No display the helper could use (headless, or SDL's offscreen driver): the twin. With no
     // script, or in a window where nobody can reach a page, a fresh install keeps its name.
@@ -70,18 +59,13 @@ AppServices MakeAppServices(Engine& engine, const AppOptions& options) {
     twin->SetKeepName(options.keepName || options.script.empty() || !options.headless);
     s.web = std::move(twin);
   }
-  if (options.headless) {
+  if (!window) {
     s.share = std::make_unique<HeadlessShare>(engine);
   } else {
     DesktopHooks hooks;
-    hooks.setClipboard = [](const std::string& t) { return SDL_SetClipboardText(t.c_str()) == 0; };
-    hooks.getClipboard = [] {
-      char* t = SDL_GetClipboardText();
-      std::string out = t ? t : "";
-      SDL_free(t);
-      return out;
-    };
-    hooks.openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+    hooks.setClipboard = [window](const std::string& t) { return window->SetClipboard(t); };
+    hooks.getClipboard = [window] { return window->Clipboard(); };
+    hooks.openUrl = [window](const std::string& url) { return window->OpenUrl(url); };
     s.share = std::make_unique<DesktopShare>(engine, PicturesDir(), std::move(hooks));
   }
   return s;

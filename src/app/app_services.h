@@ -10,6 +10,7 @@ namespace qv {
 class Engine;
 class ShareService;
 class WebViewHost;
+class WindowSystem;
 struct AppOptions;
 
 struct AppServices {
@@ -17,6 +18,7 @@ struct AppServices {
   std::unique_ptr<ShareService> share;
 };
 
-AppServices MakeAppServices(Engine& engine, const AppOptions& options);
+// `window`: the window system of the run's window, null headless.
+AppServices MakeAppServices(Engine& engine, const AppOptions& options, WindowSystem* window);
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 namespace qv {
 
 class Engine;
+class WindowSystem;
 
 class Backend {
  public:
@@ -22,10 +23,15 @@ class Backend {
   // A left click at screen pixel (x, y), y down from the top: real window events through the
   // window system's queue (seen at the next BeginFrame); false without a window.
   virtual bool PushMouseClick(float x, float y) = 0;
+  // The window system behind the window, null headless.
+  virtual WindowSystem* Window() { return nullptr; }
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend();
-// Null, with the reason, when no window can be opened.
+// A message box of the window system (through the window module); nothing without a display.
+void ShowErrorDialog(const std::string& title, const std::string& text);
+// Null, with the reason, when no window can be opened. In the game executable this loads the
+// window module first (window_loader.cpp); programs linked with qv_app get it directly.
 std::unique_ptr<Backend> MakeWindowBackend(const std::string& title, int width, int height, std::string* why);
 
 }  // namespace qv

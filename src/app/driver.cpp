@@ -119,7 +119,7 @@ Driver::Driver(const AppOptions& options, const Settings& settings, Backend& bac
 Driver::~Driver() = default;
 
 bool Driver::Boot() {
-  m_app = std::make_unique<App>(m_options, m_settings, m_clock);
+  m_app = std::make_unique<App>(m_options, m_settings, m_clock, m_backend.Window());
   return m_app->Boot();
 }
 

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <thread>
 
+#include "app/frame_pacer.h"
 #include "battle/com.h"
 #include "platform/prefs/prefs_store.h"
 
@@ -28,13 +28,15 @@ int RunPlay(const AppOptions& options, const Settings& settings, Backend& backen
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   SystemClock clock;
-  App app(options, settings, clock);
+  App app(options, settings, clock, backend.Window());
   if (!app.Boot()) return 1;
   Engine& e = app.GetEngine();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   auto nextStatus = last;
-  const auto frame = std::chrono::microseconds(1000000 / 60);
+  // 60 frames a second in the window too: vsync may be missing (offscreen, a bare X server)
+  // or faster than 60, and an unpaced loop burns every core the GL driver can get.
+  FramePacer pacer(60);
   while (!e.quitRequested && !g_interrupted) {
     auto start = Clock::now();
     float dt = std::chrono::duration<float>(start - last).count();
@@ -49,7 +51,7 @@ int RunPlay(const AppOptions& options, const Settings& settings, Backend& backen
       PrintStatus(app);
       nextStatus = start + std::chrono::seconds(3);
     }
-    if (!backend.HasWindow()) std::this_thread::sleep_until(start + frame);
+    pacer.Wait();
   }
   if (!backend.HasWindow()) PrintStatus(app);
   return 0;

@@ -1,5 +1,6 @@
-// Free play without a script: the window loop at the display's pace, or headless in real time
-// with a status line (stage, coins, state) every few seconds. Both end on quit or SIGINT.
+// Free play without a script: the window loop, or headless in real time with a status line
+// (stage, coins, state) every few seconds, both paced to 60 frames a second and sleeping
+// between frames. Both end on quit or SIGINT.
 #pragma once
 
 #include "app/app.h"

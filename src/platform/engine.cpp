@@ -40,8 +40,10 @@ void Engine::RoutePointer() {
     if (t.fingerId != 0) continue;  // the first finger drives the UI
     Vec2 p = fit.ToCanvas(t.position);
     if (t.phase == TouchPhase::Began) {
-      events.PointerDown(*s, p);
-      if (t.released) events.PointerUp(*s, p);
+      if (t.released)
+        events.PointerTap(*s, p);
+      else
+        events.PointerDown(*s, p);
     } else if (t.phase == TouchPhase::Moved) {
       events.PointerMove(p);
     } else if (t.phase == TouchPhase::Ended) {

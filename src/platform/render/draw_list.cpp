@@ -6,23 +6,18 @@
 namespace qv {
 
 void DrawList::AddQuad(const Vec3 corners[4], const Vec2 uvs[4], const uint8_t rgba[4], TexRef tex, const ClipRect& clip) {
-  const bool glyph = tex.source == TexRef::Source::Glyph;
-  auto fits = [&](const DrawBatch& b) {
-    int slot = glyph ? b.glyphPage : b.atlasPage;
-    return b.clip == clip && (slot < 0 || slot == tex.page);
-  };
-  if (m_batches.empty() || !fits(m_batches.back())) {
+  if (m_batches.empty() || !(m_batches.back().tex == tex) || !(m_batches.back().clip == clip)) {
     DrawBatch b;
+    b.tex = tex;
     b.clip = clip;
     b.firstQuad = static_cast<uint32_t>(QuadCount());
     m_batches.push_back(b);
   }
   DrawBatch& b = m_batches.back();
-  (glyph ? b.glyphPage : b.atlasPage) = tex.page;
   ++b.quadCount;
+  b.opaque = b.opaque && rgba[3] == 255;
   for (int i = 0; i < 4; ++i)
-    m_vertices.push_back({corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y,
-                          {rgba[0], rgba[1], rgba[2], rgba[3]}, glyph ? 1.0f : 0.0f});
+    m_vertices.push_back({corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y, {rgba[0], rgba[1], rgba[2], rgba[3]}});
 }
 
 void PremultipliedBytes(Color c, uint8_t out[4]) {

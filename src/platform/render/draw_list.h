@@ -1,8 +1,11 @@
-// DrawList: a stream of textured, coloured quads and the batches one GL draw call each covers.
-// A quad joins the current batch when its clip rectangle matches and its texture fits the
-// batch's two slots (one sprite-atlas page, one glyph page), so images and labels that follow
-// each other share a draw. Colours are premultiplied; a colour with alpha 0 adds light
-// (additive particles share the one blend mode).
+// DrawList: a stream of coloured quads, textured or flat, and the batches one GL draw call each
+// covers. A quad joins the current batch when its clip rectangle and its texture (one page of
+// the sprite atlas or of the glyph atlas, or none) match, so each batch samples at most one
+// texture and its shader one sampler. Flat quads (no texture) are for large areas of one
+// colour, where a texture fetch per pixel is the whole cost; small plain rectangles sample the
+// atlas's white block instead and batch with the pictures around them. Colours are
+// premultiplied; a colour with alpha 0 adds light (additive particles share the one blend
+// mode). A flat batch whose quads are all opaque is drawn without blending.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +16,11 @@
 namespace qv {
 
 struct TexRef {
-  enum class Source : uint8_t { Atlas, Glyph } source = Source::Atlas;
-  int page = 0;
+  enum class Source : uint8_t { Atlas, Glyph, None } source = Source::Atlas;
+  int page = 0;  // unused for None
+  bool operator==(const TexRef& o) const {
+    return source == o.source && (source == Source::None || page == o.page);
+  }
 };
 
 struct ClipRect {  // screen pixels, origin lower-left
@@ -26,13 +32,13 @@ struct DrawVertex {
   float x, y, z;
   float u, v;
   uint8_t color[4];
-  float sampler;  // 0: atlas page, 1: glyph page
 };
 
 struct DrawBatch {
-  int atlasPage = -1, glyphPage = -1;  // -1: the batch samples no page of that kind
+  TexRef tex;
   ClipRect clip;
   uint32_t firstQuad = 0, quadCount = 0;
+  bool opaque = true;  // flat batches only: every quad has alpha 1, so blending can be off
 };
 
 class DrawList {

@@ -15,7 +15,7 @@ namespace {
 void FindCameras(const GameObject& o, std::vector<const Camera*>& out) {
   if (!o.ActiveSelf() || o.IsDestroying()) return;
   for (auto& c : o.Components())
-    if (auto* cam = dynamic_cast<const Camera*>(c.get()); cam && cam->Enabled() && !cam->IsDestroying()) out.push_back(cam);
+    if (auto* cam = c->As<Camera>(); cam && cam->Enabled() && !cam->IsDestroying()) out.push_back(cam);
   for (auto& ch : o.Children()) FindCameras(*ch, out);
 }
 
@@ -62,7 +62,7 @@ void ScenePass::Walk(const GameObject& o, const CameraView& view) {
   if (view.camera->DrawsLayer(o.Layer())) {
     for (auto& c : o.Components()) {
       if (!c->Enabled() || c->IsDestroying()) continue;
-      if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+      if (auto* mr = c->As<MeshRenderer>()) {
         if (!mr->mesh || mr->materials.empty()) continue;
         const Transform& t = o.transform();
         Vec3 pos = t.Position(), scale = t.LossyScale();
@@ -77,7 +77,7 @@ void ScenePass::Walk(const GameObject& o, const CameraView& view) {
           d.material = &mr->materials[std::min<size_t>(i, mr->materials.size() - 1)];
           (d.material->transparent ? transparentMeshes : opaque).push_back(d);
         }
-      } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()); ps && ps->ParticleCount() > 0) {
+      } else if (auto* ps = c->As<ParticleSystem>(); ps && ps->ParticleCount() > 0) {
         m_particles.push_back(ps);
       }
     }

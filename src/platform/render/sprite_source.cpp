@@ -1,6 +1,7 @@
 #include "platform/render/sprite_source.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/log.h"
@@ -17,8 +18,27 @@ SpriteSource::SpriteSource(const SpriteRegistry& registry, text::FontSystem* fon
 
 SpriteImage SpriteSource::White() const {
   SpriteAtlas::Region w = m_atlas.White();
-  return {{TexRef::Source::Atlas, w.page}, w.uv, 1, 0, 0};
+  return {{TexRef::Source::Atlas, w.page}, w.uv, 1, 0, 0, true, Color::White()};
 }
+
+namespace {
+// Whether the square picture is one colour between its nine-slice borders, one texel beyond
+// them included (bilinear filtering at the centre's edges reads those); its colour if so.
+bool UniformCentre(const std::vector<uint8_t>& rgba, int size, float border, Color* out) {
+  if (border <= 0 || border >= 0.5f) return false;
+  int lo = std::max(0, static_cast<int>(std::floor(border * size)) - 1);
+  int hi = std::min(size, static_cast<int>(std::ceil((1 - border) * size)) + 1);
+  if (hi <= lo) return false;
+  const uint8_t* first = &rgba[(static_cast<size_t>(lo) * size + lo) * 4];
+  for (int y = lo; y < hi; ++y)
+    for (int x = lo; x < hi; ++x)
+      if (!std::equal(first, first + 4, &rgba[(static_cast<size_t>(y) * size + x) * 4])) return false;
+  float a = first[3] / 255.0f;
+  if (a <= 0) return false;
+  *out = {first[0] / 255.0f / a, first[1] / 255.0f / a, first[2] / 255.0f / a, a};
+  return true;
+}
+}  // namespace
 
 SpriteImage SpriteSource::Shape(std::string_view name, const SpriteDef& def) {
   if (auto it = m_shapes.find(name); it != m_shapes.end()) return it->second;
@@ -27,10 +47,12 @@ SpriteImage SpriteSource::Shape(std::string_view name, const SpriteDef& def) {
   RasterizeShape(def, size, &pixels);
   SpriteAtlas::Region r = m_atlas.Add(size, size, pixels.data());
   SpriteImage img = White();
-  if (r.page >= 0)
-    img = {{TexRef::Source::Atlas, r.page}, r.uv, 1, def.border, def.borderUnits};
-  else
+  if (r.page >= 0) {
+    img = {{TexRef::Source::Atlas, r.page}, r.uv, 1, def.border, def.borderUnits, false, {}};
+    img.uniformCentre = UniformCentre(pixels, size, def.border, &img.centre);
+  } else {
     LogLine("render: sprite \"" + std::string(name) + "\" does not fit the atlas; drawn plain");
+  }
   m_shapes.emplace(std::string(name), img);
   return img;
 }
@@ -53,7 +75,7 @@ bool SpriteSource::Emoji(std::string_view name, const SpriteDef& def, SpriteImag
   img.aspect = 0;  // remembered as "no colour glyph": the stand-in shape draws
   for (const text::GlyphQuad& g : layout.glyphs)
     if (g.isColorGlyph && g.dest.h > 0) {
-      img = {{TexRef::Source::Glyph, g.page}, g.uv, g.dest.w / g.dest.h, 0, 0};
+      img = {{TexRef::Source::Glyph, g.page}, g.uv, g.dest.w / g.dest.h, 0, 0, false, {}};
       break;
     }
   // Laying out may have wiped the glyph atlas; then this entry is the only valid one.

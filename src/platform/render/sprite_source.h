@@ -24,6 +24,10 @@ struct SpriteImage {
   Rect uv;  // maps onto the drawn rect corner for corner; h may be negative (glyph pages)
   float aspect = 1;  // width / height
   float border = 0, borderUnits = 0;  // nine-slice, as in SpriteDef
+  // The picture inside its nine-slice borders (the whole picture for the white block) is this
+  // one straight-alpha colour, so that part can be drawn as a flat quad.
+  bool uniformCentre = false;
+  Color centre;
 };
 
 class SpriteSource {

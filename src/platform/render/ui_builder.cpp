@@ -39,7 +39,11 @@ Rect FitAspect(Rect r, float aspect) {
 
 }  // namespace
 
-void UiBuilder::Painter::Quad(Rect l, Rect uv, Color straight, TexRef tex, bool additive) const {
+// Screen pixels from which a one-coloured quad is drawn flat: below it the texture fetches
+// cost less than the extra draw call of breaking the batch it would otherwise join.
+constexpr float kFlatQuadPixels = 256 * 256;
+
+void UiBuilder::Painter::Quad(Rect l, Rect uv, Color straight, TexRef tex, const Color* uniform) const {
   if (l.w == 0 || l.h == 0 || straight.a <= 0) return;
   auto at = [&](float x, float y) {
     Vec2 s = origin + ax * x + ay * y;
@@ -50,10 +54,13 @@ void UiBuilder::Painter::Quad(Rect l, Rect uv, Color straight, TexRef tex, bool 
   float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
   Rect clipR{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w), static_cast<float>(clip.h)};
   if (!Overlaps({x0, y0, x1 - x0, y1 - y0}, clipR)) return;
+  if (uniform && (x1 - x0) * (y1 - y0) >= kFlatQuadPixels) {
+    straight = {straight.r * uniform->r, straight.g * uniform->g, straight.b * uniform->b, straight.a * uniform->a};
+    tex = {TexRef::Source::None, 0};
+  }
   const Vec2 t[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
   uint8_t rgba[4];
   PremultipliedBytes(straight, rgba);
-  if (additive) rgba[3] = 0;
   out->AddQuad(c, t, rgba, tex, clip);
 }
 
@@ -83,7 +90,7 @@ void UiBuilder::Walk(const GameObject& o, State s) {
   }
   if (s.inCanvas && t.IsRect())
     for (auto& comp : o.Components())
-      if (auto* g = dynamic_cast<const Graphic*>(comp.get()); g && g->Enabled() && !g->IsDestroying())
+      if (auto* g = comp->As<Graphic>(); g && g->Enabled() && !g->IsDestroying())
         m_elements.push_back({g, s.camera, s.sortingOrder, s.reference, s.alpha, s.clipped, s.clip});
   for (auto& ch : o.Children()) Walk(*ch, s);
 }
@@ -108,15 +115,17 @@ void UiBuilder::Emit(const Camera* camera, Vec2 screen, DrawList& out) {
     Vec3 ax = rot.Rotate({scale.x, 0, 0}), ay = rot.Rotate({0, scale.y, 0});
     Painter p{fit.ToScreen({pos.x, pos.y}), Vec2{ax.x, ax.y} * fit.scale, Vec2{ay.x, ay.y} * fit.scale, clip, &out};
     float ppu = fit.scale * std::max(std::fabs(scale.x), std::fabs(scale.y));
-    if (auto* img = dynamic_cast<const Image*>(e.graphic))
+    if (auto* img = e.graphic->As<Image>())
       EmitImage(*img, e, p, ppu);
-    else if (auto* txt = dynamic_cast<const Text*>(e.graphic))
+    else if (auto* txt = e.graphic->As<Text>())
       EmitText(*txt, e, p, ppu);
   }
 }
 
 void UiBuilder::EmitPicture(const SpriteImage& pic, Rect l, Color color, const Painter& p, bool fitAspect) {
-  p.Quad(fitAspect ? FitAspect(l, pic.aspect) : l, pic.uv, color, pic.tex);
+  // Only the white block is one colour as a whole picture; a shape is so only inside its borders.
+  bool whole = pic.uniformCentre && pic.border <= 0;
+  p.Quad(fitAspect ? FitAspect(l, pic.aspect) : l, pic.uv, color, pic.tex, whole ? &pic.centre : nullptr);
 }
 
 void UiBuilder::EmitImage(const Image& img, const Element& e, const Painter& p, float ppu) {
@@ -143,7 +152,7 @@ void UiBuilder::EmitImage(const Image& img, const Element& e, const Painter& p, 
       Rect uv = pic.uv;
       fl.w *= f;
       uv.w *= f;
-      p.Quad(fl, uv, c, pic.tex);
+      p.Quad(fl, uv, c, pic.tex, pic.uniformCentre && pic.border <= 0 ? &pic.centre : nullptr);
       break;
     }
     case Image::Type::Sliced: {
@@ -160,7 +169,7 @@ void UiBuilder::EmitImage(const Image& img, const Element& e, const Painter& p, 
       for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
           p.Quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]},
-                 c, pic.tex);
+                 c, pic.tex, i == 1 && j == 1 && pic.uniformCentre ? &pic.centre : nullptr);
       break;
     }
   }

@@ -11,7 +11,8 @@
 //
 // Images: Simple (preserveAspect fits the picture), Sliced (nine-slice with the sprite's
 // border, scaled down when the rect is smaller than two borders), Filled (from the left,
-// fillAmount of the width). Labels are laid out by the font system; Text::lineSpacing is the
+// fillAmount of the width). Large areas of one colour (plain rectangles, the inside of a
+// nine-slice panel) become flat quads that sample no texture. Labels are laid out by the font system; Text::lineSpacing is the
 // rich-text component's additive adjustment in hundredths of the font size (0 = natural).
 #pragma once
 
@@ -65,7 +66,9 @@ class UiBuilder {
     Vec2 origin, ax, ay;  // screen(local) = origin + ax * x + ay * y
     ClipRect clip;
     DrawList* out;
-    void Quad(Rect local, Rect uv, Color straight, TexRef tex, bool additive = false) const;
+    // `uniform`: the texture is this one colour everywhere under uv (a plain rectangle, the
+    // centre of a nine-slice), so a large quad is drawn flat instead of sampling it.
+    void Quad(Rect local, Rect uv, Color straight, TexRef tex, const Color* uniform = nullptr) const;
     Rect Bounds(Rect local) const;
   };
 

@@ -55,7 +55,7 @@ GameObject* GameObject::Clone(Scene& scene, Transform* parent) const {
     if (!copy) continue;  // components that are never copied (the controller)
     copy->m_owner = o.get();
     copy->m_started = false;
-    if (auto* t = dynamic_cast<Transform*>(copy.get())) o->m_transform = t;
+    if (auto* t = copy->As<Transform>()) o->m_transform = t;
     o->m_components.push_back(std::move(copy));
   }
   GameObject* raw = o.get();
@@ -70,7 +70,7 @@ GameObject* GameObject::Clone(Scene& scene, Transform* parent) const {
   else
     scene.m_roots.push_back(std::move(o));
   for (auto& c : raw->m_components)
-    if (!dynamic_cast<Transform*>(c.get())) c->Awake();
+    if (!c->Is<Transform>()) c->Awake();
   return raw;
 }
 

@@ -51,7 +51,7 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : m_components)
-      if (auto* p = dynamic_cast<T*>(c.get()); p && !p->IsDestroying()) return p;
+      if (auto* p = c->template As<T>(); p && !p->IsDestroying()) return p;
     return nullptr;
   }
   template <class T>
@@ -66,14 +66,14 @@ class GameObject final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (auto& c : m_components)
-      if (auto* p = dynamic_cast<T*>(c.get()); p && !p->IsDestroying()) out.push_back(p);
+      if (auto* p = c->template As<T>(); p && !p->IsDestroying()) out.push_back(p);
     for (auto& ch : m_children) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
   template <class T>
   void GetComponentsInParent(std::vector<T*>& out) const {
     for (const GameObject* o = this; o; o = o->m_parent)
       for (auto& c : o->m_components)
-        if (auto* p = dynamic_cast<T*>(c.get()); p && !p->IsDestroying()) out.push_back(p);
+        if (auto* p = c->template As<T>(); p && !p->IsDestroying()) out.push_back(p);
   }
   // Removes one component at the end of the frame.
   void DestroyComponent(Component* c);

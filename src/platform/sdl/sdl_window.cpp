@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/render/camera.h"
@@ -20,6 +21,9 @@ struct SdlWindow::Impl {
   int w = 0, h = 0;
   bool mouseDown = false;
   bool minimized = false;
+  // SDL's offscreen driver swaps a pbuffer, which submits nothing: without a flush the GL
+  // driver queues every frame's commands and memory grows by the frame.
+  bool flushAfterSwap = false;
 };
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -57,6 +61,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
   win->m->renderer = Renderer::Create(why);
   if (!win->m->renderer) return nullptr;
   SDL_GL_SetSwapInterval(1);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  win->m->flushAfterSwap = driver && std::string_view(driver) == "offscreen";
   SDL_GL_GetDrawableSize(win->m->window, &win->m->w, &win->m->h);
   Camera::SetScreenSize(win->m->w, win->m->h);
   SDL_StartTextInput();
@@ -145,6 +151,7 @@ void SdlWindow::Draw(const Scene* scene) { m->renderer->Draw(scene, m->w, m->h);
 void SdlWindow::Present(const Scene* scene) {
   Draw(scene);
   SDL_GL_SwapWindow(m->window);
+  if (m->flushAfterSwap) glFlush();
 }
 
 bool SdlWindow::ReadPixels(int* w, int* h, std::string* rgba) {

@@ -21,54 +21,67 @@ struct Candidate {
   GameObject* object;
 };
 
-void Walk(const GameObject& o, int sortingOrder, bool clipped, qv::Rect clip, Vec2 p,
+Rect Intersect(Rect a, Rect b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// One pass over the components of each object; a subtree whose mask leaves p outside is not
+// entered, since masks only shrink on the way down.
+void Walk(const GameObject& o, bool inCanvas, int sortingOrder, bool clipped, Rect clip, Vec2 p,
           std::vector<Candidate>& out, size_t& order) {
   if (!o.ActiveSelf() || o.IsDestroying()) return;
-  if (auto* g = o.GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return;
-  if (auto* c = o.GetComponent<Canvas>()) {
-    if (!c->Enabled()) return;  // a disabled canvas draws nothing and catches nothing
-    if (c->overrideSorting || !o.ParentObject()) sortingOrder = c->sortingOrder;
-    if (!o.ParentObject() && c->renderMode == Canvas::RenderMode::ScreenSpaceCamera) {
+  const Canvas* canvas = nullptr;
+  const CanvasGroup* group = nullptr;
+  bool masks = false, hittable = false;
+  for (auto& comp : o.Components()) {
+    const Component& c = *comp;
+    if (c.IsDestroying()) continue;
+    if (auto* g = c.As<CanvasGroup>()) {
+      if (!group) group = g;
+    } else if (auto* cv = c.As<Canvas>()) {
+      if (!canvas) canvas = cv;
+    } else if (c.Is<RectMask>()) {
+      masks = true;
+    } else if (auto* gr = c.As<Graphic>()) {
+      hittable = hittable || (gr->Enabled() && gr->raycastTarget);
+    }
+  }
+  if (group && !group->blocksRaycasts) return;
+  if (canvas) {
+    if (!canvas->Enabled()) return;  // a disabled canvas draws nothing and catches nothing
+    inCanvas = true;
+    if (canvas->overrideSorting || !o.ParentObject()) sortingOrder = canvas->sortingOrder;
+    if (!o.ParentObject() && canvas->renderMode == Canvas::RenderMode::ScreenSpaceCamera) {
       // Drawn by its camera before every overlay canvas: it ranks below them all, and with the
       // camera off it is not on screen at all. Without a camera it overlays like the others.
-      if (const Camera* cam = c->worldCamera.get()) {
+      if (const Camera* cam = canvas->worldCamera.get()) {
         if (!cam->Enabled() || !cam->gameObject()->ActiveInHierarchy()) return;
         sortingOrder -= kCameraCanvasRank;
       }
     }
   }
-  if (o.GetComponent<RectMask>() && o.transform().IsRect()) {
-    qv::Rect r = o.transform().WorldRect();
-    if (clipped) {
-      float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
-      float x1 = std::min(r.x + r.w, clip.x + clip.w), y1 = std::min(r.y + r.h, clip.y + clip.h);
-      r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    }
-    clip = r;
+  const Transform& t = o.transform();
+  if (masks && t.IsRect()) {
+    Rect r = t.WorldRect();
+    clip = clipped ? Intersect(r, clip) : r;
     clipped = true;
   }
+  if (clipped && !clip.Contains(p)) return;
   ++order;
-  if (o.transform().IsRect() && (!clipped || clip.Contains(p))) {
-    for (auto& comp : o.Components()) {
-      auto* g = dynamic_cast<Graphic*>(comp.get());
-      if (g && g->Enabled() && g->raycastTarget && o.transform().WorldRect().Contains(p)) {
-        out.push_back({sortingOrder, order, const_cast<GameObject*>(&o)});
-        break;
-      }
-    }
-  }
-  for (auto& ch : o.Children()) Walk(*ch, sortingOrder, clipped, clip, p, out, order);
+  if (inCanvas && hittable && t.IsRect() && t.WorldRect().Contains(p))
+    out.push_back({sortingOrder, order, const_cast<GameObject*>(&o)});
+  for (auto& ch : o.Children()) Walk(*ch, inCanvas, sortingOrder, clipped, clip, p, out, order);
 }
 
 }  // namespace
 
 GameObject* EventSystem::HitTest(const Scene& scene, Vec2 p) {
-  std::vector<Candidate> hits;
+  thread_local std::vector<Candidate> hits;  // reused: a hit test allocates nothing
+  hits.clear();
   size_t order = 0;
-  for (auto& root : scene.Roots()) {
-    if (!root->GetComponentInChildren<Canvas>(false)) continue;
-    Walk(*root, 0, false, {}, p, hits, order);
-  }
+  for (auto& root : scene.Roots()) Walk(*root, false, 0, false, {}, p, hits, order);
   if (hits.empty()) return nullptr;
   auto top = std::max_element(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
     return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.order < b.order;
@@ -76,11 +89,13 @@ GameObject* EventSystem::HitTest(const Scene& scene, Vec2 p) {
   return top->object;
 }
 
-Button* EventSystem::ButtonAt(const Scene& scene, Vec2 p) {
-  for (GameObject* o = HitTest(scene, p); o; o = o->ParentObject())
+Button* EventSystem::ButtonOf(GameObject* hit) {
+  for (GameObject* o = hit; o; o = o->ParentObject())
     if (auto* b = o->GetComponent<Button>(); b && b->Enabled()) return b;
   return nullptr;
 }
+
+Button* EventSystem::ButtonAt(const Scene& scene, Vec2 p) { return ButtonOf(HitTest(scene, p)); }
 
 bool EventSystem::IsPressable(const Button& b) {
   if (!b.IsActiveAndEnabled() || !b.interactable) return false;
@@ -89,10 +104,21 @@ bool EventSystem::IsPressable(const Button& b) {
   return true;
 }
 
-void EventSystem::PointerDown(const Scene& scene, Vec2 p) {
+void EventSystem::PointerDown(const Scene& scene, Vec2 p) { Press(HitTest(scene, p), p); }
+
+bool EventSystem::PointerUp(const Scene& scene, Vec2 p) { return Release(HitTest(scene, p), p); }
+
+bool EventSystem::PointerTap(const Scene& scene, Vec2 p) {
+  // Pressing only records the button and the focus (no game code runs), so the object hit
+  // is still the one the release reaches.
   GameObject* hit = HitTest(scene, p);
+  Press(hit, p);
+  return Release(hit, p);
+}
+
+void EventSystem::Press(GameObject* hit, Vec2 p) {
   m_overUi = hit != nullptr;
-  m_pressed = ButtonAt(scene, p);
+  m_pressed = ButtonOf(hit);
   // A press focuses the input field under it (or above the hit graphic), and leaves any other.
   InputField* field = nullptr;
   for (GameObject* o = hit; o && !field; o = o->ParentObject())
@@ -105,6 +131,20 @@ void EventSystem::PointerDown(const Scene& scene, Vec2 p) {
   if (InputField* old = m_focused.get(); old && old != field) old->focused = false;
   m_focused = field;
   if (field) field->focused = true;
+}
+
+bool EventSystem::Release(GameObject* hit, Vec2 p) {
+  // A drag ends where the pointer lets go.
+  if (m_dragged.get()) {
+    PointerMove(p);
+    m_dragged.reset();
+  }
+  Button* pressed = m_pressed.get();
+  m_pressed.reset();
+  m_overUi = false;
+  if (!pressed || ButtonOf(hit) != pressed || !IsPressable(*pressed)) return false;
+  pressed->Press();
+  return true;
 }
 
 void EventSystem::DeliverText(const Input& input) {
@@ -128,19 +168,6 @@ void EventSystem::DragSlider(Slider& s, Vec2 p) {
   qv::Rect r = t.WorldRect();
   float k = r.w > 0 ? std::clamp((p.x - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
   s.SetValue(s.minValue + (s.maxValue - s.minValue) * k);
-}
-
-bool EventSystem::PointerUp(const Scene& scene, Vec2 p) {
-  if (m_dragged.get()) {
-    PointerMove(p);
-    m_dragged.reset();
-  }
-  Button* pressed = m_pressed.get();
-  m_pressed.reset();
-  m_overUi = false;
-  if (!pressed || ButtonAt(scene, p) != pressed || !IsPressable(*pressed)) return false;
-  pressed->Press();
-  return true;
 }
 
 }  // namespace qv

@@ -5,6 +5,8 @@
 // their descendants; a CanvasGroup with blocksRaycasts false hides its subtree from hits.
 // A click goes to the nearest Button at or above the hit graphic; a non-interactable button
 // (or one under a non-interactable CanvasGroup) swallows the click without firing.
+// Each pointer event hit tests the UI once; a tap (press and release within one frame) once for
+// both. Only graphics inside an enabled Canvas count, as only those are drawn.
 // Coordinates are canvas units, y up, origin lower-left.
 #pragma once
 
@@ -26,6 +28,8 @@ class EventSystem {
   static GameObject* HitTest(const Scene& scene, Vec2 p);
   // The button that a click at p would reach (interactable or not), or null.
   static Button* ButtonAt(const Scene& scene, Vec2 p);
+  // The button a click on `hit` goes to: the nearest enabled one at or above it.
+  static Button* ButtonOf(GameObject* hit);
   // True when the button can be pressed now: active in hierarchy, enabled, interactable and
   // not under a non-interactable CanvasGroup.
   static bool IsPressable(const Button& b);
@@ -34,6 +38,8 @@ class EventSystem {
   void PointerDown(const Scene& scene, Vec2 p);
   // Returns true when a button fired.
   bool PointerUp(const Scene& scene, Vec2 p);
+  // Press and release at the same point in one frame; true when a button fired.
+  bool PointerTap(const Scene& scene, Vec2 p);
   // True while a press that began over a UI graphic is held (scroll views use it).
   bool PressBeganOverUi() const { return m_overUi; }
   // The input field that receives typed text: the last one pressed, until another press.
@@ -46,6 +52,9 @@ class EventSystem {
   static void DragSlider(Slider& s, Vec2 p);
 
  private:
+  void Press(GameObject* hit, Vec2 p);
+  bool Release(GameObject* hit, Vec2 p);
+
   Ref<Button> m_pressed;
   Ref<InputField> m_focused;
   Ref<Slider> m_dragged;

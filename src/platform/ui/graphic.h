@@ -15,6 +15,8 @@ namespace qv {
 class Camera;
 
 class Graphic : public Component {
+  QV_COMPONENT_TAG(Graphic, Component)
+
  public:
   Color color = Color::White();
   bool raycastTarget = true;

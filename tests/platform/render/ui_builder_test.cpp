@@ -22,19 +22,24 @@ struct QuadInfo {
   Rect bounds;  // screen pixels
   uint8_t rgba[4];
   bool glyph;
+  bool flat;  // samples no texture
 };
 
 std::vector<QuadInfo> Quads(const DrawList& list) {
   std::vector<QuadInfo> out;
   const auto& v = list.Vertices();
-  for (size_t q = 0; q + 3 < v.size(); q += 4) {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (size_t i = q; i < q + 4; ++i) {
-      x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
-      y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+  for (const DrawBatch& batch : list.Batches())
+    for (size_t q = batch.firstQuad * 4; q < (batch.firstQuad + batch.quadCount) * 4; q += 4) {
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (size_t i = q; i < q + 4; ++i) {
+        x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+      }
+      out.push_back({{x0, y0, x1 - x0, y1 - y0},
+                     {v[q].color[0], v[q].color[1], v[q].color[2], v[q].color[3]},
+                     batch.tex.source == TexRef::Source::Glyph,
+                     batch.tex.source == TexRef::Source::None});
     }
-    out.push_back({{x0, y0, x1 - x0, y1 - y0}, {v[q].color[0], v[q].color[1], v[q].color[2], v[q].color[3]}, v[q].sampler > 0.5f});
-  }
   return out;
 }
 
@@ -255,6 +260,36 @@ TEST(UiBuilder, ImagesShareOneBatchUntilTheClipChanges) {
   ui.Img(masked, "In", {0, 0}, {50, 50}, {1, 1, 1, 1}, "shape/star");
   ui.Img(ui.canvas, "After", {0, 0}, {8, 8}, {1, 1, 1, 1}, "ui/rounded");
   EXPECT_EQ(ui.Draw().Batches().size(), 3u);
+}
+
+TEST(UiBuilder, LargeAreasOfOneColourAreDrawnFlatAndSmallOnesBatchWithPictures) {
+  Ui ui;
+  // A large plain rectangle: no texture, its colour premultiplied, opaque.
+  ui.Img(ui.canvas, "Backdrop", {0, 0}, {750, 1334}, {0.2f, 0.4f, 0.6f, 1});
+  // A large panel: the inside of its nine-slice is one colour, its borders are picture.
+  ui.Img(ui.canvas, "Panel", {50, 50}, {600, 600}, {1, 0.5f, 1, 0.5f}, "ui/rounded")->type = Image::Type::Sliced;
+  // Small plain rectangles and pictures share a batch on the atlas.
+  ui.Img(ui.canvas, "Dot", {10, 10}, {20, 20}, {1, 1, 1, 1});
+  ui.Img(ui.canvas, "Star", {40, 10}, {20, 20}, {1, 1, 1, 1}, "shape/star");
+  DrawList list = ui.Draw({750, 1334});
+  auto quads = Quads(list);
+  ASSERT_EQ(quads.size(), 12u);
+  EXPECT_TRUE(quads[0].flat);
+  EXPECT_EQ(quads[0].rgba[0], 51);
+  EXPECT_EQ(quads[0].rgba[2], 153);
+  EXPECT_EQ(quads[0].rgba[3], 255);
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(quads[i].flat, i == 5) << "slice " << i - 1;
+  // The centre keeps the panel's colour times the sprite's fill (white), at half alpha.
+  EXPECT_EQ(quads[5].rgba[3], 128);
+  EXPECT_EQ(quads[5].rgba[1], 64);
+  EXPECT_FALSE(quads[10].flat);
+  EXPECT_FALSE(quads[11].flat);
+  const auto& b = list.Batches();
+  // backdrop | four borders | centre | four borders with the dot and the star (one atlas page)
+  ASSERT_EQ(b.size(), 4u);
+  EXPECT_TRUE(b[0].opaque);
+  EXPECT_FALSE(b[2].opaque);  // half alpha: blended
+  EXPECT_EQ(b[3].quadCount, 6u);
 }
 
 TEST(UiBuilder, EachCanvasIsDrawnByItsCameraOrAsOverlay) {

@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/widgets.h"
 
 namespace qv {
 namespace {
@@ -30,6 +31,32 @@ class Counter final : public ComponentOf<Counter> {
   void OnDestroy() override { ++*destroyed; }
   bool WantsUpdate() const override { return true; }
 };
+
+TEST(Scene, ComponentLookupByTypeTagFindsClassesAndTheirBases) {
+  World w;
+  GameObject* o = GameObject::Create(*w.scene, "o");
+  Text* text = o->AddComponent<Text>();
+  Button* button = o->AddComponent<Button>();
+  EXPECT_EQ(o->GetComponent<Graphic>(), text);  // an abstract base finds its derived class
+  EXPECT_EQ(o->GetComponent<Text>(), text);
+  EXPECT_EQ(o->GetComponent<Image>(), nullptr);  // a sibling class is not a match
+  EXPECT_EQ(o->GetComponent<Button>(), button);
+  EXPECT_EQ(o->GetComponent<Transform>(), &o->transform());
+  EXPECT_EQ(o->GetComponent<Component>(), &o->transform());  // the Transform comes first
+  const Component* c = text;
+  EXPECT_TRUE(c->Is<Graphic>());
+  EXPECT_FALSE(c->Is<Button>());
+  EXPECT_EQ(c->As<Text>(), text);
+  // Templated searches use the same tags; a component being destroyed is skipped.
+  GameObject* child = GameObject::Create(*w.scene, "child", &o->transform());
+  Image* image = child->AddComponent<Image>();
+  std::vector<Graphic*> graphics;
+  o->GetComponentsInChildren<Graphic>(graphics);
+  EXPECT_EQ(graphics, (std::vector<Graphic*>{text, image}));
+  o->DestroyComponent(text);
+  EXPECT_EQ(o->GetComponent<Graphic>(), nullptr);
+  EXPECT_EQ(o->GetComponentInChildren<Graphic>(), image);
+}
 
 TEST(Scene, HandleReadsNullOnlyAfterTheFrameEnds) {
   World w;

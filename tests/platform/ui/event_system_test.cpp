@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -117,6 +118,29 @@ TEST(EventSystem, PressAndReleaseMustReachTheSameButtonAndMasksClip) {
   EXPECT_EQ(inside, 0);
   ui.Click({520, 500});
   EXPECT_EQ(inside, 1);
+}
+
+TEST(EventSystem, ATapWithinOneFrameClicksAndUiOutsideACanvasCatchesNothing) {
+  Ui ui;
+  int onCanvas = 0, loose = 0;
+  ui.MakeButton(ui.canvas, "onCanvas", {100, 100}, {100, 100}, &onCanvas);
+  // A rect with a graphic but no Canvas above it is not drawn, so it is not hit either.
+  GameObject* root = GameObject::Create(*ui.scene, "NoCanvas");
+  root->transform().MakeRect();
+  root->transform().Rect().sizeDelta = {750, 1334};
+  root->transform().SetLocalPosition({375, 667, 0});
+  ui.MakeButton(root, "loose", {100, 100}, {100, 100}, &loose);
+  // Press and release in the same frame, through the engine's pointer routing (screen pixels
+  // equal canvas units at the reference size).
+  Camera::SetScreenSize(750, 1334);
+  ui.engine.input.BeginFrame();
+  ui.engine.input.TouchDown(0, {100, 100});
+  ui.engine.input.TouchUp(0, {100, 100});
+  ui.engine.Frame(1.0f / 60);
+  EXPECT_EQ(onCanvas, 1);
+  EXPECT_EQ(loose, 0);
+  EXPECT_FALSE(ui.engine.events.PressBeganOverUi());  // the tap is over
+  EXPECT_EQ(EventSystem::HitTest(*ui.scene, {100, 100})->Name(), "onCanvas");
 }
 
 TEST(EventSystem, ListenersAccumulateAndMayRemoveThemselves) {

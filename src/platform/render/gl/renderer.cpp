@@ -79,20 +79,20 @@ void main() {
 }
 )";
 
+// Quads come in two variants: textured (one sampler, the batch's atlas or glyph page; both
+// hold premultiplied RGBA) and flat (the vertex colour alone). A fragment shader that chose
+// between two samplers per fragment paid for both fetches on a software rasteriser.
 const char* kQuadVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aSampler;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
-out float vSampler;
 void main() {
   gl_Position = uMatrix * vec4(aPos, 1.0);
   vUv = aUv;
   vColor = aColor;
-  vSampler = aSampler;
 }
 )";
 
@@ -100,13 +100,20 @@ const char* kQuadFs = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-in float vSampler;
-uniform sampler2D uAtlas;
-uniform sampler2D uGlyphs;
+uniform sampler2D uTex;
 out vec4 outColor;
 void main() {
-  vec4 t = vSampler < 0.5 ? texture(uAtlas, vUv) : texture(uGlyphs, vUv);
-  outColor = t * vColor;
+  outColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+const char* kFlatFs = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+  outColor = vColor;
 }
 )";
 
@@ -158,9 +165,12 @@ struct Renderer::Impl {
   int64_t frame = 0;
   int width = 0, height = 0;
 
-  GLuint meshProgram = 0, quadProgram = 0;
+  GLuint meshProgram = 0, quadProgram = 0, flatProgram = 0;
   GLint uMvp = -1, uNormalMatrix = -1, uColor = -1, uShading = -1, uTextured = -1, uUvRect = -1, uLightDir = -1,
-        uOpaque = -1, uMatrix = -1;
+        uOpaque = -1, uMatrix = -1, uFlatMatrix = -1;
+  // The depth buffer holds something a later camera must not see: set by drawing meshes,
+  // cleared lazily before the next camera draws meshes (a camera without meshes clears none).
+  bool depthWritten = true;
   GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
   size_t quadIndexCapacity = 0;  // quads the index buffer covers
   GLuint dummyTex = 0;
@@ -193,12 +203,14 @@ Renderer::Impl::~Impl() {
   glDeleteBuffers(1, &quadIbo);
   glDeleteProgram(meshProgram);
   glDeleteProgram(quadProgram);
+  glDeleteProgram(flatProgram);
 }
 
 bool Renderer::Impl::Init(std::string* why) {
   meshProgram = gl::BuildProgram(kMeshVs, kMeshFs, why);
   quadProgram = meshProgram ? gl::BuildProgram(kQuadVs, kQuadFs, why) : 0;
-  if (!meshProgram || !quadProgram) return false;
+  flatProgram = quadProgram ? gl::BuildProgram(kQuadVs, kFlatFs, why) : 0;
+  if (!meshProgram || !quadProgram || !flatProgram) return false;
   uMvp = glGetUniformLocation(meshProgram, "uMvp");
   uNormalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
   uColor = glGetUniformLocation(meshProgram, "uColor");
@@ -208,11 +220,11 @@ bool Renderer::Impl::Init(std::string* why) {
   uLightDir = glGetUniformLocation(meshProgram, "uLightDir");
   uOpaque = glGetUniformLocation(meshProgram, "uOpaque");
   uMatrix = glGetUniformLocation(quadProgram, "uMatrix");
+  uFlatMatrix = glGetUniformLocation(flatProgram, "uMatrix");
   glUseProgram(meshProgram);
   glUniform1i(glGetUniformLocation(meshProgram, "uTex"), 0);
   glUseProgram(quadProgram);
-  glUniform1i(glGetUniformLocation(quadProgram, "uAtlas"), 0);
-  glUniform1i(glGetUniformLocation(quadProgram, "uGlyphs"), 1);
+  glUniform1i(glGetUniformLocation(quadProgram, "uTex"), 0);
 
   glGenVertexArrays(1, &quadVao);
   glGenBuffers(1, &quadVbo);
@@ -226,8 +238,6 @@ bool Renderer::Impl::Init(std::string* why) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, sampler)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
   glBindVertexArray(0);
 
@@ -294,27 +304,51 @@ void Renderer::Impl::EnsureQuadIndices(size_t quads) {
 void Renderer::Impl::DrawQuads(const DrawList& list, const Mat4& matrix) {
   if (list.QuadCount() == 0) return;
   SyncTextures();
-  glUseProgram(quadProgram);
-  glUniformMatrix4fv(uMatrix, 1, GL_FALSE, matrix.m);
   EnsureQuadIndices(list.QuadCount());
   glBindVertexArray(quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(DrawVertex)), list.Vertices().data(),
                GL_STREAM_DRAW);
   glEnable(GL_SCISSOR_TEST);
+  glActiveTexture(GL_TEXTURE0);
+  // State is set only where it changes from one batch to the next.
+  GLuint program = 0, texture = 0;
+  bool blending = true;
+  ClipRect scissor{-1, -1, -1, -1};
   for (const DrawBatch& b : list.Batches()) {
-    glActiveTexture(GL_TEXTURE0);
-    size_t ap = b.atlasPage < 0 ? 0 : static_cast<size_t>(b.atlasPage);
-    glBindTexture(GL_TEXTURE_2D, ap < atlasTex.size() ? atlasTex[ap].id : dummyTex);
-    glActiveTexture(GL_TEXTURE1);
-    size_t gp = static_cast<size_t>(b.glyphPage);
-    glBindTexture(GL_TEXTURE_2D, b.glyphPage >= 0 && gp < glyphTex.size() ? glyphTex[gp].id : dummyTex);
-    glScissor(b.clip.x, b.clip.y, b.clip.w, b.clip.h);
+    const bool flat = b.tex.source == TexRef::Source::None;
+    GLuint want = flat ? flatProgram : quadProgram;
+    if (want != program) {
+      program = want;
+      glUseProgram(program);
+      glUniformMatrix4fv(flat ? uFlatMatrix : uMatrix, 1, GL_FALSE, matrix.m);
+    }
+    if (!flat) {
+      const std::vector<Texture>& pages = b.tex.source == TexRef::Source::Atlas ? atlasTex : glyphTex;
+      size_t page = static_cast<size_t>(b.tex.page);
+      GLuint id = b.tex.page >= 0 && page < pages.size() ? pages[page].id : dummyTex;
+      if (id != texture) {
+        texture = id;
+        glBindTexture(GL_TEXTURE_2D, id);
+      }
+    }
+    bool blend = !(flat && b.opaque);
+    if (blend != blending) {
+      blending = blend;
+      if (blend)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+    }
+    if (!(b.clip == scissor)) {
+      scissor = b.clip;
+      glScissor(b.clip.x, b.clip.y, b.clip.w, b.clip.h);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
     ++stats.drawCalls;
   }
-  glActiveTexture(GL_TEXTURE0);
+  if (!blending) glEnable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
 }
@@ -408,13 +442,21 @@ void Renderer::Impl::DrawMesh(const MeshDraw& d, const CameraView& view, bool op
 void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
   CameraView view = ScenePass::ViewOf(cam, height > 0 ? static_cast<float>(width) / height : 1);
   glDepthMask(GL_TRUE);
+  pass.Collect(scene, view);
+  // Depth is cleared only for a camera that tests against it, and only when something wrote
+  // it since the last clear: on a software rasteriser a clear costs a pass over the buffer.
+  const bool usesDepth = !pass.opaque.empty() || !pass.transparent.empty();
+  GLbitfield clear = 0;
+  if (usesDepth && depthWritten) {
+    clear |= GL_DEPTH_BUFFER_BIT;
+    depthWritten = false;
+  }
   if (cam.clearColor) {
     const Color& bg = cam.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else {
-    glClear(GL_DEPTH_BUFFER_BIT);
+    clear |= GL_COLOR_BUFFER_BIT;
   }
+  if (clear) glClear(clear);
   const Rect& clip = cam.viewportClip;
   bool clipped = clip.x > 0 || clip.y > 0 || clip.w < 1 || clip.h < 1;
   if (clipped) {
@@ -422,7 +464,6 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
     glScissor(static_cast<GLint>(clip.x * width), static_cast<GLint>(clip.y * height), static_cast<GLsizei>(clip.w * width + 0.5f),
               static_cast<GLsizei>(clip.h * height + 0.5f));
   }
-  pass.Collect(scene, view);
   if (!pass.opaque.empty() || !pass.transparent.empty()) {
     glUseProgram(meshProgram);
     glUniform3f(uLightDir, kLightDir.x, kLightDir.y, kLightDir.z);
@@ -433,6 +474,7 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   for (const MeshDraw& d : pass.opaque) DrawMesh(d, view, true);
+  if (!pass.opaque.empty()) depthWritten = true;
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -526,9 +568,10 @@ void Renderer::Draw(const Scene* scene, int width, int height) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   std::vector<const Camera*> cameras;
   if (scene) cameras = ScenePass::Cameras(*scene);
+  d.depthWritten = true;  // whatever the last frame left
   if (cameras.empty() || !cameras.front()->clearColor) {
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
   }
   if (scene) {
     d.ui->Collect(*scene);

@@ -1,0 +1,147 @@
+// The play loop as a player runs it: the game in its window backend (SDL's offscreen driver
+// when there is no DISPLAY, else the X server it names, e.g. Xvfb) through RunPlay, tapping
+// the enemy five times a second. After a start-up of 5 s it reports the frame rate, the CPU
+// the whole process used (all threads, the GL driver's included) in cores, and the resident
+// memory at the start and the end of the measured time and its drift.
+//   bench_play_loop [SECONDS=20] [WxH=540x960]
+// Goals: 60 frames a second, at most 1.5 cores at 540 x 960, RSS drift <= 5 % over 10 minutes
+// (run with SECONDS=600 under each backend).
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "app/backend.h"
+#include "app/play_loop.h"
+#include "platform/engine.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/render/camera.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto s = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
+
+double RssMb() {
+  std::ifstream f("/proc/self/statm");
+  long pages = 0, resident = 0;
+  f >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Forwards to the window backend; counts frames, taps, samples memory and ends the run.
+class Measured final : public qv::Backend {
+ public:
+  Measured(std::unique_ptr<qv::Backend> inner, double seconds) : m_inner(std::move(inner)), m_seconds(seconds) {}
+  void BeginFrame(qv::Engine& e) override {
+    m_inner->BeginFrame(e);
+    if (++m_frame % 12 == 0) {  // five taps a second at 60 frames a second
+      qv::Vec2 s = qv::Camera::ScreenSize();
+      e.input.TouchDown(0, {s.x * 0.5f, s.y * 0.55f});
+      e.input.TouchUp(0, {s.x * 0.5f, s.y * 0.55f});
+    }
+  }
+  void EndFrame(qv::Engine& e) override {
+    m_inner->EndFrame(e);
+    auto now = Clock::now();
+    if (m_start == Clock::time_point{}) m_start = now;
+    double t = std::chrono::duration<double>(now - m_start).count();
+    if (!m_measuring && t >= kWarmUp) {
+      m_measuring = true;
+      m_t0 = now;
+      m_cpu0 = CpuSeconds();
+      m_rss0 = m_rssMax = RssMb();
+      m_frames = 0;
+    }
+    if (!m_measuring) return;
+    ++m_frames;
+    if (m_frames % 60 == 0) {
+      double rss = RssMb();
+      m_rssMax = std::max(m_rssMax, rss);
+      if (rss > 3000) m_blownUp = true;  // stop before the machine runs out of memory
+    }
+    m_elapsed = std::chrono::duration<double>(now - m_t0).count();
+    if (m_elapsed >= m_seconds || m_blownUp) {
+      m_cpu = CpuSeconds() - m_cpu0;
+      m_rss1 = RssMb();
+      e.quitRequested = true;
+    }
+  }
+  bool Screenshot(const std::string& p, std::string* why) override { return m_inner->Screenshot(p, why); }
+  bool HasWindow() const override { return m_inner->HasWindow(); }
+  bool PushMouseClick(float x, float y) override { return m_inner->PushMouseClick(x, y); }
+
+  void Report(int w, int h) const {
+    double fps = m_elapsed > 0 ? m_frames / m_elapsed : 0;
+    double cores = m_elapsed > 0 ? m_cpu / m_elapsed : 0;
+    double drift = m_rss0 > 0 ? (m_rss1 - m_rss0) / m_rss0 * 100 : 0;
+    std::printf("play_loop %dx%d over %.1f s%s: %.1f frames/s, %.2f cores (%.1f ms CPU a frame), RSS %.0f -> %.0f MB "
+                "(max %.0f), drift %+.1f %%\n",
+                w, h, m_elapsed, m_blownUp ? " (stopped: RSS past 3 GB)" : "", fps, cores,
+                m_frames ? m_cpu / m_frames * 1e3 : 0, m_rss0, m_rss1, m_rssMax, drift);
+    std::printf("goals: 60 frames/s %s, <= 1.5 cores %s, drift <= 5 %% %s\n", fps >= 59 && fps <= 61 ? "met" : "not met",
+                cores <= 1.5 ? "met" : "not met", drift <= 5 && !m_blownUp ? "met" : "not met");
+    std::printf("RESULT %dx%d fps %.2f cores %.3f rss0_mb %.1f rss1_mb %.1f drift_pct %.2f\n", w, h, fps, cores, m_rss0,
+                m_rss1, drift);
+  }
+
+ private:
+  static constexpr double kWarmUp = 5;
+  std::unique_ptr<qv::Backend> m_inner;
+  double m_seconds;
+  long m_frame = 0, m_frames = 0;
+  Clock::time_point m_start{}, m_t0{};
+  bool m_measuring = false, m_blownUp = false;
+  double m_cpu0 = 0, m_cpu = 0, m_rss0 = 0, m_rss1 = 0, m_rssMax = 0, m_elapsed = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = argc > 1 ? std::atof(argv[1]) : 20;
+  int w = 540, h = 960;
+  if (argc > 2) std::sscanf(argv[2], "%dx%d", &w, &h);
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const char* dir = "/tmp/qv-bench-play-loop";
+  std::filesystem::remove_all(dir);
+  {
+    // A save with the whole team attacking, at an ordinary stage.
+    auto store = qv::PrefsStore::Open(dir);
+    store->SetInt("bootCount", 1);
+    store->SetInt("stageNo", 5);
+    store->SetInt("realBossStage", 1);
+    store->SetInt("skillLv0", 30);
+    for (int i = 0; i < 6; ++i) store->SetInt("charaLv" + std::to_string(i), 40);
+    store->SetString("lang", "jp");
+  }
+  qv::AppOptions options;
+  options.dataDir = dir;
+  options.seed = 5;
+  options.lang = "ja";
+  options.width = w;
+  options.height = h;
+  qv::Settings settings = qv::Settings::FromText("title_en = bench\n");
+  std::string why;
+  auto window = qv::MakeWindowBackend("bench", w, h, &why);
+  if (!window) {
+    std::printf("play_loop: no window (%s)\n", why.c_str());
+    return 0;
+  }
+  Measured backend(std::move(window), seconds);
+  qv::RunPlay(options, settings, backend);
+  backend.Report(w, h);
+  return 0;
+}
