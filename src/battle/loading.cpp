@@ -43,7 +43,10 @@ std::string Com::GetGoalLoadingStr(int64_t stageNo) {
 void Com::SetLoadingTxt() {
   std::string goal = GetGoalLoadingStr(LoadLocalInt(_stageNo_str, 0));
   const Hint& h = kHints[engine().random.Range(0, static_cast<int32_t>(std::size(kHints)))];
-  std::string hint = std::string(_isE ? "Hint：" : "ヒント：") + (_isE ? h.en : h.jp);
+  // The golden-egg hint carries its own prefix: drawn here it must not read "Hint：Hint：".
+  const std::string prefix = _isE ? "Hint：" : "ヒント：";
+  const std::string drawn = _isE ? h.en : h.jp;
+  std::string hint = drawn.rfind(prefix, 0) == 0 ? drawn : prefix + drawn;
   const Hint& egg = kHints[kGoldenEgg];
   std::string eggHint = _isE ? egg.en : egg.jp;  // carries its own "Hint：" prefix
   int64_t d = LoadLocalInt(_playDayCount_str, 0);

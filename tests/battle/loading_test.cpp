@@ -33,5 +33,21 @@ TEST_F(Loading, TimesOutOnceAndOnlyTheNewestPanelCounts) {
   EXPECT_FALSE(com->isSameSkipCount());  // a time-out happened since the ad layer's mark
 }
 
+// Every hint is drawn over enough panels; the golden-egg hint, which carries its own prefix,
+// never reads with it twice.
+TEST_F(Loading, HintsCarryTheirPrefixOnce) {
+  for (bool isE : {false, true}) {
+    Com::_isE = isE;
+    int hints = 0;
+    for (int i = 0; i < 400; ++i) {
+      com->SetLoadingTxt();
+      const std::string t = TextOf("Canvas/Loading/LoadingTxt");
+      hints += t.find(isE ? "Hint：" : "ヒント：") != std::string::npos;
+      EXPECT_EQ(t.find(isE ? "Hint：Hint：" : "ヒント：ヒント："), std::string::npos) << t;
+    }
+    EXPECT_GT(hints, 300) << "day 1 draws mostly hints";
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
