@@ -111,11 +111,12 @@ void BuildGameScene(Scene& s) {
   Button* mugen = MakeButton(s, gu, "BtnMugen", {0, 1}, {90, -300}, {150, 80}, {0.45f, 0.3f, 0.8f, 1}, "", 24);
   MakeLabel(s, &mugen->transform(), "Jp", {0.5f, 0.5f}, {0, 0}, {150, 80}, "サボる", 26);
   MakeLabel(s, &mugen->transform(), "En", {0.5f, 0.5f}, {0, 0}, {150, 80}, "Skip class", 22);
-  Button* takara = MakeButton(s, gu, "BtnTakara", {1, 0}, {-80, 480}, {110, 110}, palette::kAction, "🎁", 50);
+  // The treasure and drink buttons stand on the wall, above the heads of the team's row.
+  Button* takara = MakeButton(s, gu, "BtnTakara", {1, 0}, {-80, 680}, {110, 110}, palette::kAction, "🎁", 50);
   AddImage(Box(s, &takara->transform(), "Marker", {1, 1}, {-10, -10}, {30, 30}), {1, 0.2f, 0.2f, 1}, "ui/dot")
       ->gameObject()
       ->SetActive(false);
-  MakeButton(s, gu, "BtnDrink", {0, 0}, {80, 480}, {110, 110}, palette::kAction, "🧃", 50);
+  MakeButton(s, gu, "BtnDrink", {0, 0}, {80, 680}, {110, 110}, palette::kAction, "🧃", 50);
   AddImage(Box(s, gu, "DrinkAnimeImg", {0.5f, 0.5f}, {0, 0}, {200, 200}), Color::White(), "icon/drink");
   GameObject* skills = Box(s, gu, "Skills", {0.5f, 0}, {0, 250}, {750, 120});
   for (int i = 0; i < 6; ++i)

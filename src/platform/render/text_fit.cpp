@@ -19,7 +19,9 @@ text::Style StyleOf(const Text& t, bool bold) {
   s.valign = t.valign == Text::VAlign::Top      ? text::Style::VAlign::Top
              : t.valign == Text::VAlign::Bottom ? text::Style::VAlign::Bottom
                                                 : text::Style::VAlign::Middle;
-  s.lineSpacing = std::max(0.0f, 1 + t.lineSpacing / 100);
+  // The label's spacing is in hundredths of its own font size, added to each line's natural
+  // distance: a line in a smaller <size> keeps its height and moves up by the same amount.
+  s.lineGap = t.lineSpacing / 100 * t.fontSize;
   s.wrap = t.wrap;
   s.bold = bold;
   return s;

@@ -401,7 +401,7 @@ struct FontSystem::Impl {
     std::vector<ShapedGlyph> shaped;
     Itemize(ParseRichText(rich, style), items, paints, shaped);
     std::vector<Line> lines = BreakLines(items, style.wrap ? box.x : 0);
-    out.size = PlaceLines(lines, style.lineSpacing, style.valign, box);
+    out.size = PlaceLines(lines, style.lineSpacing, style.valign, box, style.lineGap);
     out.lineCount = static_cast<int>(lines.size());
     int dropped = 0;
     for (const Line& line : lines) {
@@ -492,6 +492,7 @@ Layout FontSystem::LayoutText(std::string_view rich, const Style& requested, Vec
   Style style = requested;
   style.fontSize = std::clamp(Finite(style.fontSize, Style{}.fontSize), kMinSize, kMaxSize);
   style.lineSpacing = std::clamp(Finite(style.lineSpacing, 1), 0.0f, 10.0f);
+  style.lineGap = std::clamp(Finite(style.lineGap, 0), -kMaxSize, kMaxSize);
   for (float* c : {&style.color.r, &style.color.g, &style.color.b, &style.color.a})
     *c = std::clamp(Finite(*c, 1), 0.0f, 1.0f);
   box = {std::clamp(Finite(box.x, 0), 0.0f, 1e6f), std::clamp(Finite(box.y, 0), 0.0f, 1e6f)};
@@ -503,10 +504,10 @@ Layout FontSystem::LayoutText(std::string_view rich, const Style& requested, Vec
   }
 
   struct {
-    float size, r, g, b, a, spacing, w, h, ppu;
+    float size, r, g, b, a, spacing, gap, w, h, ppu;
     uint8_t align, valign, wrap, bold;
   } packed{style.fontSize, style.color.r, style.color.g, style.color.b, style.color.a,
-           style.lineSpacing, box.x, box.y, ppu, uint8_t(style.align), uint8_t(style.valign),
+           style.lineSpacing, style.lineGap, box.x, box.y, ppu, uint8_t(style.align), uint8_t(style.valign),
            uint8_t(style.wrap), uint8_t(style.bold)};
   std::string key(rich);
   key.append(reinterpret_cast<const char*>(&packed), sizeof packed);

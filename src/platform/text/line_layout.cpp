@@ -58,13 +58,13 @@ std::vector<Line> BreakLines(const std::vector<LineItem>& items, float maxWidth)
   return lines;
 }
 
-Vec2 PlaceLines(std::vector<Line>& lines, float lineSpacing, Style::VAlign valign, Vec2 box) {
+Vec2 PlaceLines(std::vector<Line>& lines, float lineSpacing, Style::VAlign valign, Vec2 box, float lineGap) {
   if (lines.empty()) return {};
   std::vector<float> gaps(lines.size() - 1);
   float height = lines.front().ascent + lines.back().descent, width = 0;
   for (size_t k = 0; k + 1 < lines.size(); ++k) {
     const Line& l = lines[k];
-    gaps[k] = (l.lineAdvance > 0 ? l.lineAdvance : l.descent + lines[k + 1].ascent) * lineSpacing;
+    gaps[k] = std::max(0.0f, (l.lineAdvance > 0 ? l.lineAdvance : l.descent + lines[k + 1].ascent) * lineSpacing + lineGap);
     height += gaps[k];
   }
   float top = valign == Style::VAlign::Top      ? box.y

@@ -42,6 +42,6 @@ std::vector<Line> BreakLines(const std::vector<LineItem>& items, float maxWidth)
 // box.y). Baselines are (descent above + ascent below) apart, or the line's lineAdvance when set,
 // times lineSpacing. Returns the block's size: widest line, top of the first line to the bottom
 // of the last.
-Vec2 PlaceLines(std::vector<Line>& lines, float lineSpacing, Style::VAlign valign, Vec2 box);
+Vec2 PlaceLines(std::vector<Line>& lines, float lineSpacing, Style::VAlign valign, Vec2 box, float lineGap = 0);
 
 }  // namespace qv::text

@@ -33,6 +33,7 @@ struct Style {
   enum class Align { Left, Center, Right } align = Align::Center;
   enum class VAlign { Top, Middle, Bottom } valign = VAlign::Middle;
   float lineSpacing = 1;  // multiplies the distance between baselines
+  float lineGap = 0;      // then added to it, in layout units (negative: closer; never below 0)
   bool wrap = true;
   bool bold = false;
 };

@@ -155,6 +155,23 @@ TEST_F(FontSystemTest, LinesStackDownwardsWithSpacingAndLineHeight) {
   EXPECT_NEAR(Lay("a\nb", doubled).size.y, 3 * natural, 0.01f);
   EXPECT_NEAR(Lay("<line-height=200%>a\nb").size.y, 3 * natural, 0.01f);
   EXPECT_NEAR(Lay("<line-height=50%>a\nb").size.y, 1.5f * natural, 0.01f);
+  // A gap in layout units moves the lines closer, but never past each other; a caption in a
+  // smaller <size> pulled up by a third of the label's size still keeps its lines apart.
+  Style gap;
+  gap.lineGap = -10;
+  EXPECT_NEAR(Lay("a\nb", gap).size.y, 2 * natural - 10, 0.01f);
+  gap.lineGap = -1000;
+  EXPECT_NEAR(Lay("a\nb", gap).size.y, Lay("a").size.y, 0.01f);
+  Style caption;
+  caption.fontSize = 26;
+  caption.lineGap = -0.652f * 26;
+  Layout two = Lay("<size=29.3>Not\nEnough</size>", caption);
+  ASSERT_EQ(two.glyphs.size(), 9u);
+  float notBottom = 1e9f, enoughTop = -1e9f;
+  for (int i = 0; i < 3; ++i) notBottom = std::min(notBottom, two.glyphs[i].dest.y);
+  for (int i = 3; i < 9; ++i)
+    if (two.glyphs[i].dest.h > 0) enoughTop = std::max(enoughTop, two.glyphs[i].dest.y + two.glyphs[i].dest.h);
+  EXPECT_LT(enoughTop, notBottom + 1) << "the lines overlap";
   // Empty lines count, so a trailing "\n" adds a line.
   EXPECT_EQ(Lay("a\n").lineCount, 2);
   EXPECT_EQ(Lay("").lineCount, 0);
