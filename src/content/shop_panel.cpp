@@ -48,7 +48,8 @@ void BuildShopPanel(Scene& s) {
   AddText(Box(s, &movie->transform(), "Txt", {0.5f, 0.5f}, {41, -13.3f}, {340, 80}), "", 24);
 
   const int rows = (kShopLen + kColumns - 1) / kColumns;
-  Transform* list = ScrollList(s, p, {0, -150}, {730, 700}, rows * kItemStep + 10);
+  // The list fills the panel from under the video button down to the tab bar.
+  Transform* list = ScrollList(s, p, {0, -110}, {730, 800}, rows * kItemStep + 10);
   for (int i = 0; i < kShopLen; ++i) {
     const float x = (i % kColumns == 0 ? -1 : 1) * (kItemSize.x / 2 + 5);
     const float y = -kItemStep / 2 - 5 - kItemStep * static_cast<float>(i / kColumns);
