@@ -123,6 +123,9 @@ void BuildGameScene(Scene& s) {
     MakeButton(s, &skills->transform(), "BtnSkill" + std::to_string(i), {0.5f, 0.5f},
                {-312.5f + 125 * i, 0}, {110, 110}, palette::kTab, "", 22);
 
+  // Battle texts (damage, HP factor) float over the battle view, under the panels.
+  Fill(s, canvas, "GameAnimeTxt");
+
   // Panels and overlays (hidden at start-up).
   Panel(s, canvas, "SkillPanel", "");
   Panel(s, canvas, "TeamPanel", "");
@@ -193,7 +196,6 @@ void BuildGameScene(Scene& s) {
   GameObject* loading = Overlay(s, canvas, "Loading");
   MakeLabel(s, &loading->transform(), "LoadingTxt", {0.5f, 0.5f}, {0, 0}, {700, 400}, "", 30);
   // Floating feedback layers, above the battle interface and the panels.
-  Fill(s, canvas, "GameAnimeTxt");
   Fill(s, canvas, "UIAnimeTxt");
   Fill(s, canvas, "TxtAnimeInfo");
   Fill(s, canvas, "Effect2DPanel");
