@@ -20,6 +20,7 @@ inline constexpr Color kMovie{0.93f, 0.36f, 0.2f, 1};  // watch a video
 inline constexpr Color kCancel{0.45f, 0.47f, 0.52f, 1};
 inline constexpr Color kClose{0.7f, 0.2f, 0.2f, 1};
 inline constexpr Color kMax{0.25f, 0.5f, 0.9f, 1};
+inline constexpr Color kSetting{0.3f, 0.42f, 0.7f, 1};  // the settings panel's buttons
 
 // Veils and accents.
 inline constexpr Color kDim{0, 0, 0, 0.6f};          // behind a dialog
@@ -28,5 +29,11 @@ inline constexpr Color kLockVeil{0, 0, 0, 0.85f};    // a locked tile
 inline constexpr Color kDisabled{0.15f, 0.15f, 0.15f, 0.6f};
 inline constexpr Color kStar{1, 0.85f, 0.2f, 1};
 inline constexpr Color kGold{1, 0.84f, 0.3f, 1};
+inline constexpr Color kTrack{0.08f, 0.1f, 0.16f, 1};  // a slider's empty track
+
+// The house ads: a card of their own look, so that an ad never passes for the game's screen.
+inline constexpr Color kAdBackdrop{0.07f, 0.08f, 0.16f, 1};
+inline constexpr Color kAdCard{0.98f, 0.95f, 0.86f, 1};
+inline constexpr Color kAdInk{0.16f, 0.18f, 0.3f, 1};
 
 }  // namespace qv::palette

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/palette.h"
 #include "content/ui_kit.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/graphic.h"
@@ -13,16 +14,12 @@ using namespace ui;
 
 namespace {
 
-constexpr Color kRowColor{0.2f, 0.25f, 0.38f, 1};
-constexpr Color kButtonColor{0.3f, 0.42f, 0.7f, 1};
-constexpr Color kAccent{0.98f, 0.62f, 0.2f, 1};
-constexpr Color kTrack{0.08f, 0.1f, 0.16f, 1};
 
 // A button whose caption is the child label "Txt".
 GameObject* LabelButton(Scene& s, Transform* p, const char* name, Vec2 pos, Vec2 size, Color c, const char* text,
                         float fontSize = 30) {
   GameObject* o = Box(s, p, name, {0.5f, 1}, pos, size);
-  AddImage(o, c, "ui/rounded");
+  AddImage(o, c, kRoundedSprite);
   o->AddComponent<Button>();
   Text* t = AddText(Fill(s, &o->transform(), "Txt", 8), text, fontSize);
   t->bestFit = true;
@@ -31,14 +28,14 @@ GameObject* LabelButton(Scene& s, Transform* p, const char* name, Vec2 pos, Vec2
 
 void VolumeRow(Scene& s, Transform* p, const char* row, const char* slider, const char* caption, float y) {
   GameObject* r = Box(s, p, row, {0.5f, 1}, {0, y}, {680, 96});
-  AddImage(r, kRowColor, "ui/rounded");
+  AddImage(r, palette::kTab, kRoundedSprite);
   Text* label = MakeLabel(s, &r->transform(), "Label", {0, 0.5f}, {110, 0}, {190, 80}, caption, 32);
   label->align = Text::Align::Left;
   GameObject* sl = Box(s, &r->transform(), slider, {0.5f, 0.5f}, {95, 0}, {430, 36});
-  AddImage(sl, kTrack, "ui/rounded");
+  AddImage(sl, palette::kTrack, kRoundedSprite);
   sl->AddComponent<Slider>();
   GameObject* fill = Fill(s, &sl->transform(), "Fill", 4);
-  Image* fi = AddImage(fill, kAccent);
+  Image* fi = AddImage(fill, palette::kAction);
   fi->type = Image::Type::Filled;
   fi->raycastTarget = false;
   GameObject* handle = Box(s, &sl->transform(), "Handle", {0, 0.5f}, {0, 0}, {56, 56});
@@ -88,8 +85,8 @@ void BuildSettingPanel(Scene& s) {
                            {"BtnHoten", "BtnPrivacyPolicy"}};
   float y = kTop - 375;
   for (auto& row : grid) {
-    LabelButton(s, p, row[0], {-172, y}, {330, 92}, kButtonColor, "");
-    LabelButton(s, p, row[1], {172, y}, {330, 92}, kButtonColor, "");
+    LabelButton(s, p, row[0], {-172, y}, {330, 92}, palette::kSetting, "");
+    LabelButton(s, p, row[1], {172, y}, {330, 92}, palette::kSetting, "");
     y -= 110;
   }
   LabelButton(s, p, "BtnStaffRoll", {0, y}, {674, 92}, {0.45f, 0.35f, 0.7f, 1}, "");
@@ -117,7 +114,7 @@ void BuildSettingPanel(Scene& s) {
   for (int i = 0; i < 9; ++i) {
     GameObject* b = Box(s, &dev->transform(), devs[i][0], {0.5f, 0.5f}, {-328 + 82.0f * static_cast<float>(i), 0},
                         {78, 60});
-    AddImage(b, {0.35f, 0.35f, 0.4f, 1}, "ui/rounded");
+    AddImage(b, {0.35f, 0.35f, 0.4f, 1}, kRoundedSprite);
     b->AddComponent<Button>();
     Text* t = AddText(Fill(s, &b->transform(), "Txt", 4), devs[i][1], 20);
     t->bestFit = true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/com.h"
+#include "content/palette.h"
 #include "content/ui_kit.h"
 #include "platform/ads/house_ads.h"
 #include "platform/engine.h"
@@ -18,11 +19,6 @@ using namespace ui;
 
 namespace {
 
-constexpr Color kBackdrop{0.07f, 0.08f, 0.16f, 1};
-constexpr Color kCard{0.98f, 0.95f, 0.86f, 1};
-constexpr Color kInk{0.16f, 0.18f, 0.3f, 1};
-constexpr Color kOrange{0.95f, 0.55f, 0.2f, 1};
-constexpr Color kGrey{0.55f, 0.56f, 0.62f, 1};
 constexpr int kCardsOrder = 1000;  // above every dialog (they sort below 100)
 
 GameObject* Root(Scene& s, const char* name, int order, Vec2 reference) {
@@ -40,8 +36,8 @@ GameObject* Root(Scene& s, const char* name, int order, Vec2 reference) {
 // A tag in the corner that says what the card is.
 void AdTag(Scene& s, Transform* p, Vec2 pos) {
   GameObject* tag = Box(s, p, "AdTag", {0, 1}, pos, {84, 40});
-  AddImage(tag, {1, 0.84f, 0.2f, 1}, "ui/rounded");
-  AddText(Fill(s, &tag->transform(), "Txt"), "AD", 24, kInk);
+  AddImage(tag, palette::kGold, kRoundedSprite);
+  AddText(Fill(s, &tag->transform(), "Txt"), "AD", 24, palette::kAdInk);
 }
 
 }  // namespace
@@ -59,43 +55,43 @@ void HouseAdCards::Build() {
   m_bannerRoot = br;
   // Behind a full-screen ad the whole screen is dark, the bands beside the game's canvas too.
   GameObject* fullDark = Root(s, "HouseAdBackdrop", kCardsOrder - 1, kReferenceCanvas);
-  AddImage(Fill(s, &fullDark->transform(), "Image"), kBackdrop)->raycastTarget = false;
+  AddImage(Fill(s, &fullDark->transform(), "Image"), palette::kAdBackdrop)->raycastTarget = false;
   m_fullBackdrop = fullDark;
   fullDark->SetActive(false);
   GameObject* strip = Box(s, &br->transform(), "Banner", {0.5f, 0}, {0, 45}, {750, 90});
   m_banner = strip;
-  AddImage(strip, kBackdrop)->raycastTarget = false;
+  AddImage(strip, palette::kAdBackdrop)->raycastTarget = false;
   GameObject* accent = Box(s, &strip->transform(), "Accent", {0, 0.5f}, {8, 0}, {16, 90});
-  AddImage(accent, kOrange)->raycastTarget = false;
+  AddImage(accent, palette::kAction)->raycastTarget = false;
   Text* bt = AddText(Box(s, &strip->transform(), "Txt", {0.5f, 0.5f}, {20, 0}, {640, 80}), "", 26);
   bt->raycastTarget = false;
   bt->bestFit = true;
   m_bannerTxt = bt;
   GameObject* tag = Box(s, &strip->transform(), "AdTag", {1, 0.5f}, {-40, 0}, {56, 30});
-  AddImage(tag, {1, 0.84f, 0.2f, 1}, "ui/rounded")->raycastTarget = false;
-  Text* tt = AddText(Fill(s, &tag->transform(), "Txt"), "AD", 18, kInk);
+  AddImage(tag, palette::kGold, kRoundedSprite)->raycastTarget = false;
+  Text* tt = AddText(Fill(s, &tag->transform(), "Txt"), "AD", 18, palette::kAdInk);
   tt->raycastTarget = false;
   strip->SetActive(false);
 
   GameObject* cr = Root(s, kRootName, kCardsOrder, kReferenceCanvas);
   m_cardRoot = cr;
   Transform* ct = &cr->transform();
-  AddImage(Fill(s, ct, "Backdrop"), kBackdrop);  // takes every touch behind the card
+  AddImage(Fill(s, ct, "Backdrop"), palette::kAdBackdrop);  // takes every touch behind the card
 
   // Interstitial: a poster of the game's own.
   GameObject* in = Fill(s, ct, "Interstitial");
   m_interstitial = in;
   Transform* it = &in->transform();
   GameObject* poster = Box(s, it, "Poster", {0.5f, 0.5f}, {0, -20}, {640, 980});
-  AddImage(poster, kCard, "ui/rounded")->type = Image::Type::Sliced;
+  AddImage(poster, palette::kAdCard, kRoundedSprite)->type = Image::Type::Sliced;
   AdTag(s, &poster->transform(), {60, -34});
   GameObject* fig = Box(s, &poster->transform(), "Figure", {0.5f, 0.5f}, {0, 170}, {360, 360});
   AddText(fig, "🏫", 260);
   m_interstitialFigure = &fig->transform();
-  MakeLabel(s, &poster->transform(), "Title", {0.5f, 0.5f}, {0, -90}, {600, 90}, "Quorvane", 64, kInk);
-  Text* pitch = MakeLabel(s, &poster->transform(), "Pitch", {0.5f, 0.5f}, {0, -220}, {580, 160}, "", 34, kInk);
+  MakeLabel(s, &poster->transform(), "Title", {0.5f, 0.5f}, {0, -90}, {600, 90}, "Quorvane", 64, palette::kAdInk);
+  Text* pitch = MakeLabel(s, &poster->transform(), "Pitch", {0.5f, 0.5f}, {0, -220}, {580, 160}, "", 34, palette::kAdInk);
   pitch->gameObject()->SetName("Pitch");
-  Button* close = MakeButton(s, it, "BtnClose", {1, 1}, {-70, -70}, {90, 90}, kGrey, "3", 40);
+  Button* close = MakeButton(s, it, "BtnClose", {1, 1}, {-70, -70}, {90, 90}, palette::kCancel, "3", 40);
   m_interstitialBtn = close;
   m_interstitialClose = close->gameObject()->GetComponentInChildren<Text>(true);
   HouseAds* ads = m_ads;
@@ -108,7 +104,7 @@ void HouseAdCards::Build() {
   m_video = vid;
   Transform* vt = &vid->transform();
   GameObject* screen = Box(s, vt, "Screen", {0.5f, 0.5f}, {0, 80}, {700, 820});
-  AddImage(screen, {0.2f, 0.45f, 0.85f, 1}, "ui/rounded")->type = Image::Type::Sliced;
+  AddImage(screen, {0.2f, 0.45f, 0.85f, 1}, kRoundedSprite)->type = Image::Type::Sliced;
   AdTag(s, &screen->transform(), {60, -34});
   GameObject* vfig = Box(s, &screen->transform(), "Figure", {0.5f, 0.5f}, {0, 60}, {400, 400});
   AddText(vfig, "🪙", 280);
@@ -116,14 +112,14 @@ void HouseAdCards::Build() {
   m_videoTitle = MakeLabel(s, &screen->transform(), "Title", {0.5f, 0}, {0, 120}, {640, 120}, "", 38);
   m_videoCountdown = MakeLabel(s, vt, "Countdown", {0.5f, 0.5f}, {0, -420}, {700, 90}, "", 42);
   GameObject* barBg = Box(s, vt, "Bar", {0.5f, 0.5f}, {0, -490}, {600, 22});
-  AddImage(barBg, {1, 1, 1, 0.25f}, "ui/rounded");
+  AddImage(barBg, {1, 1, 1, 0.25f}, kRoundedSprite);
   GameObject* bar = Box(s, &barBg->transform(), "Fill", {0, 0.5f}, {300, 0}, {600, 22});
-  Image* bi = AddImage(bar, kOrange);
+  Image* bi = AddImage(bar, palette::kAction);
   bi->type = Image::Type::Filled;
   bi->fillAmount = 0;
   m_videoBar = bi;
   m_videoHint = MakeLabel(s, vt, "Hint", {0.5f, 0.5f}, {0, -560}, {700, 60}, "", 26, {1, 1, 1, 0.8f});
-  Button* vclose = MakeButton(s, vt, "BtnClose", {1, 1}, {-70, -70}, {90, 90}, kGrey, "×", 48);
+  Button* vclose = MakeButton(s, vt, "BtnClose", {1, 1}, {-70, -70}, {90, 90}, palette::kCancel, "×", 48);
   vclose->onClick.AddListener([ads] {
     if (ads) ads->PressClose();
   });
