@@ -1,6 +1,7 @@
 #include "content/sound/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace qv::synth {
@@ -14,10 +15,13 @@ size_t Frame(float t) { return t <= 0 ? 0 : static_cast<size_t>(t * kRate + 0.5f
 
 // One period of a sine, for oscillators (a table lookup is far cheaper than std::sin and
 // indistinguishable at these levels).
+// The table is trivially destructible: the warm-up threads may still be rendering while the
+// process runs its exit handlers, and a table that frees its storage there would be read after
+// it is gone.
 constexpr int kSineN = 4096;
 const float* SineTable() {
-  static const std::vector<float> t = [] {
-    std::vector<float> v(kSineN + 1);
+  static const std::array<float, kSineN + 1> t = [] {
+    std::array<float, kSineN + 1> v{};
     for (int i = 0; i <= kSineN; ++i) v[static_cast<size_t>(i)] = std::sin(2 * kPi * static_cast<float>(i) / kSineN);
     return v;
   }();
