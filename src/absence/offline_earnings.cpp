@@ -222,7 +222,7 @@ void Com::ShowResumeBonuseMovieResult(int64_t rewardCoin, int64_t resumeCoinPer,
           std::to_string(gems);
   GameObject* dialog = ShowDialog(
       text,
-      [this, rewardCoin2, rate, resumeCoinPer, itemBonuseStr, goalCoin] {
+      [this, rewardCoin2, resumeCoinPer, itemBonuseStr, goalCoin] {
         // 8.
         EndResumeBonuse();
         std::string t = "<size=16><color=#FFF>" + std::string(_isE ? "Return reward" : "復帰報酬") + "</color>\n<sprite=1>" +
