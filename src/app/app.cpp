@@ -63,7 +63,14 @@ bool App::Boot() {
   // Sound: the real device whenever one opens (headless too, so a run can be recorded), else
   // the silent twin; it is opened at the first sound, so a start pays nothing for it. Only a
   // real device needs the clips' samples: render them in the background from then on.
-  m_audio = OpenAudioDevice(OpenOpenAlDevice, [] { sound::SoundBank::Shared().WarmUp(); });
+  // A script run without --realtime plays its frames as fast as the machine allows: sound at
+  // that pace is neither heard nor recorded right, so such a run opens no device at all.
+  if (!m_options.script.empty() && !m_options.realtime) {
+    LogLine("audio: a script run without --realtime plays no sound; sound runs silent");
+    m_audio = MakeSilentAudioDevice();
+  } else {
+    m_audio = OpenAudioDevice(OpenOpenAlDevice, [] { sound::SoundBank::Shared().WarmUp(); });
+  }
   e.audio = m_audio.get();
   std::string adProblems;
   m_ads = std::make_unique<HouseAds>(HouseAdsConfigFrom(m_settings, &adProblems));
