@@ -61,11 +61,17 @@ bool App::Boot() {
   Engine& e = *m_engine;
   e.prefs = m_prefs.get();
   // Sound: the real device whenever one opens (headless too, so a run can be recorded), else
-  // the silent twin. Only a real device needs the clips' samples: render them in the
-  // background from now on.
-  m_audio = OpenAudioDevice();
+  // the silent twin; it is opened at the first sound, so a start pays nothing for it. Only a
+  // real device needs the clips' samples: render them in the background from then on.
+  // A script run without --realtime plays its frames as fast as the machine allows: sound at
+  // that pace is neither heard nor recorded right, so such a run opens no device at all.
+  if (!m_options.script.empty() && !m_options.realtime) {
+    LogLine("audio: a script run without --realtime plays no sound; sound runs silent");
+    m_audio = MakeSilentAudioDevice();
+  } else {
+    m_audio = OpenAudioDevice(OpenOpenAlDevice, [] { sound::SoundBank::Shared().WarmUp(); });
+  }
   e.audio = m_audio.get();
-  if (!m_audio->IsSilent()) sound::SoundBank::Shared().WarmUp();
   std::string adProblems;
   m_ads = std::make_unique<HouseAds>(HouseAdsConfigFrom(m_settings, &adProblems));
   if (!adProblems.empty()) m_notices.push_back("settings: " + adProblems);
@@ -76,7 +82,7 @@ bool App::Boot() {
   e.facts.dataDir = m_options.dataDir;
   e.facts.tempDir = m_options.dataDir + "/tmp";
   e.facts.device = ReadDeviceFacts();
-  m_http = MakeCurlHttpClient(e.time);
+  m_http = MakeCurlHttpClient(e.time);  // libcurl is loaded at the first request
   // A headless run is a test or a simulation: its device is online unless the driver says
   // otherwise, whatever this machine's routes are, so that runs agree between machines.
   if (m_options.headless) m_http->SetReachableOverride(true);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,9 +57,15 @@ class AudioDevice {
 
 // The silent twin.
 std::unique_ptr<AudioDevice> MakeSilentAudioDevice();
-// OpenAL Soft's default device, or null (with the reason) when none opens.
+// OpenAL Soft's default device, or null (with the reason) when none opens. In the game
+// executable this opens the sound module first (OpenAL is not linked into the executable).
 std::unique_ptr<AudioDevice> OpenOpenAlDevice(std::string* why);
-// OpenAL when a device opens, else the silent twin; the reason for silence goes to the log.
-std::unique_ptr<AudioDevice> OpenAudioDevice();
+// The sound output of a run: `open` gives the real device, or null with the reason. It is
+// called at the first sound played (or when the device's name or silence is asked), not
+// before: sources made and set up until then are handed over to the device it gives, so a run
+// that plays nothing never opens a device. Without one, sound runs silent (the reason goes to
+// the log) exactly as the silent twin. `opened` runs once when a real device is in place.
+using AudioOpener = std::unique_ptr<AudioDevice> (*)(std::string* why);
+std::unique_ptr<AudioDevice> OpenAudioDevice(AudioOpener open, std::function<void()> opened = {});
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // OpenAL Soft provider. Each source of ours is one AL source for its own clip plus a few AL
 // voices for its overlapping one-shots. Clips become AL buffers on first use and stay for the
 // device's life. Sources are head-relative at the listener (plain 2D sound).
+// Built into the sound module of the game executable and linked directly into tests.
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -192,9 +193,7 @@ class OpenAlAudioDevice final : public AudioDevice {
   float m_listener = 1;
 };
 
-}  // namespace
-
-std::unique_ptr<AudioDevice> OpenOpenAlDevice(std::string* why) {
+std::unique_ptr<AudioDevice> OpenDefaultDevice(std::string* why) {
   ALCdevice* dev = alcOpenDevice(nullptr);
   if (!dev) {
     *why = "no audio device opens";
@@ -212,11 +211,11 @@ std::unique_ptr<AudioDevice> OpenOpenAlDevice(std::string* why) {
   return std::make_unique<OpenAlAudioDevice>(dev, ctx, name ? name : "default");
 }
 
-std::unique_ptr<AudioDevice> OpenAudioDevice() {
-  std::string why;
-  if (auto d = OpenOpenAlDevice(&why)) return d;
-  LogLine("audio: " + why + "; sound runs silent");
-  return MakeSilentAudioDevice();
-}
+}  // namespace
+
+std::unique_ptr<AudioDevice> OpenOpenAlDevice(std::string* why) { return OpenDefaultDevice(why); }
 
 }  // namespace qv
+
+// The sound module's entry (quorvane-sound.so), opened by the game executable on first sound.
+extern "C" qv::AudioDevice* QvOpenOpenAlDevice(std::string* why) { return qv::OpenDefaultDevice(why).release(); }

@@ -83,7 +83,8 @@ class HttpClient {
 };
 
 // The desktop provider: libcurl's multi interface, no signals, TLS verified, http and https
-// only, no redirects; a transfer that takes longer than `timeoutSeconds` fails.
+// only, no redirects; a transfer that takes longer than `timeoutSeconds` fails. libcurl is
+// loaded at the first request (see http_transport.h).
 std::unique_ptr<HttpClient> MakeCurlHttpClient(const FrameTime& time, long timeoutSeconds = 30);
 
 // The platform's reachability on Linux: a default route (IPv4 or IPv6) through an interface

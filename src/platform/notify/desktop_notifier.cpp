@@ -1,11 +1,7 @@
 #include "platform/notify/desktop_notifier.h"
 
-#include <libnotify/notify.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 
 #include "platform/log.h"
 
@@ -13,8 +9,8 @@ namespace qv {
 
 struct DesktopNotifier::Impl {
   std::string appName, iconDir;
-  bool tried = false, ok = false, reported = false;
-  std::vector<NotifyNotification*> shown;  // ours, withdrawn by CancelAll
+  bool tried = false, reported = false;
+  std::unique_ptr<DesktopNotifications> service;
 };
 
 DesktopNotifier::DesktopNotifier(std::string appName, std::string iconDir) : m(std::make_unique<Impl>()) {
@@ -22,10 +18,7 @@ DesktopNotifier::DesktopNotifier(std::string appName, std::string iconDir) : m(s
   m->iconDir = std::move(iconDir);
 }
 
-DesktopNotifier::~DesktopNotifier() {
-  for (NotifyNotification* n : m->shown) g_object_unref(n);
-  if (m->ok) notify_uninit();
-}
+DesktopNotifier::~DesktopNotifier() = default;
 
 void DesktopNotifier::Fail(const std::string& why) {
   if (m->reported) return;
@@ -34,7 +27,7 @@ void DesktopNotifier::Fail(const std::string& why) {
 }
 
 bool DesktopNotifier::Ready() {
-  if (m->tried) return m->ok;
+  if (m->tried) return m->service != nullptr;
   m->tried = true;
   // libnotify would try to start a bus of its own without an address; a game must not.
   const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
@@ -44,9 +37,10 @@ bool DesktopNotifier::Ready() {
     Fail("no session bus");
     return false;
   }
-  m->ok = notify_init(m->appName.c_str());
-  if (!m->ok) Fail("the notification service could not be reached");
-  return m->ok;
+  std::string why;
+  m->service = OpenDesktopNotifications(m->appName, &why);
+  if (!m->service) Fail(why.empty() ? "the notification service could not be reached" : why);
+  return m->service != nullptr;
 }
 
 void DesktopNotifier::Display(const LocalNotification& n) {
@@ -56,26 +50,12 @@ void DesktopNotifier::Display(const LocalNotification& n) {
     std::filesystem::path p = std::filesystem::path(m->iconDir) / (n.largeIcon + ".png");
     if (std::filesystem::exists(p)) icon = p.string();
   }
-  NotifyNotification* note =
-      notify_notification_new(n.title.c_str(), n.text.c_str(), icon.empty() ? nullptr : icon.c_str());
-  notify_notification_set_urgency(note, NOTIFY_URGENCY_NORMAL);
-  notify_notification_set_app_name(note, m->appName.c_str());
-  GError* err = nullptr;
-  if (!notify_notification_show(note, &err)) {
-    Fail(std::string("showing failed (") + (err ? err->message : "no reason given") + ")");
-    if (err) g_error_free(err);
-    g_object_unref(note);
-    return;
-  }
-  m->shown.push_back(note);
+  std::string why;
+  if (!m->service->Show(n.title, n.text, icon, &why)) Fail("showing failed (" + why + ")");
 }
 
 void DesktopNotifier::WithdrawAll() {
-  for (NotifyNotification* n : m->shown) {
-    if (m->ok) notify_notification_close(n, nullptr);
-    g_object_unref(n);
-  }
-  m->shown.clear();
+  if (m->service) m->service->WithdrawAll();
 }
 
 }  // namespace qv

@@ -1,5 +1,5 @@
 // Local notifications on a Linux desktop: freedesktop notifications over the session D-Bus
-// (libnotify). Without a session bus (CI, a bare console) the first failure is logged once and
+// (libnotify, loaded when the first notification is shown). Without a session bus (CI, a bare console) the first failure is logged once and
 // the schedule is still kept, so the game behaves the same; nothing is shown then.
 #pragma once
 
@@ -9,6 +9,21 @@
 #include "platform/notify/notifier.h"
 
 namespace qv {
+
+// The desktop's notification service over the session D-Bus (libnotify): what the
+// DesktopNotifier shows its notifications with. Opened at the first notification shown.
+class DesktopNotifications {
+ public:
+  virtual ~DesktopNotifications() = default;
+  // `iconPath` empty for none. False with the reason when the service refused it.
+  virtual bool Show(const std::string& title, const std::string& text, const std::string& iconPath,
+                    std::string* why) = 0;
+  // Takes every notification shown by this object off the desktop.
+  virtual void WithdrawAll() = 0;
+};
+// Null with the reason when the service cannot be reached. In the game executable this opens
+// the notification module first (libnotify is not linked into the executable).
+std::unique_ptr<DesktopNotifications> OpenDesktopNotifications(const std::string& appName, std::string* why);
 
 class DesktopNotifier final : public Notifier {
  public:

@@ -175,6 +175,43 @@ qv::Rect Transform::WorldRect() const {
   return {min.x, min.y, size.x, size.y};
 }
 
+// Each line is the formula of the accessor named beside it, on the parent's values.
+Transform::World Transform::Placement(const World* parent) const {
+  World w;
+  const bool parentRect = parent && parent->isRect;
+  const Vec2 ps = parentRect ? parent->rectSize : Vec2{};
+  w.rectSize = (m_rect.anchorMax - m_rect.anchorMin) * ps + m_rect.sizeDelta;  // RectSize
+  Vec3 local = m_localPos;                                                     // LocalPosition
+  if (m_isRect) {
+    Vec2 ref{};  // AnchorReference
+    if (parentRect) {
+      Vec2 parentMin = ps * parent->pivot * -1.0f;
+      Vec2 anchorPoint = m_rect.anchorMin + (m_rect.anchorMax - m_rect.anchorMin) * m_rect.pivot;
+      ref = parentMin + anchorPoint * ps;
+    }
+    Vec2 xy = ref + m_rect.anchoredPosition;
+    local = {xy.x, xy.y, m_localPos.z};
+  }
+  if (parent) {
+    w.position = parent->position + parent->rotation.Rotate(parent->scale.Scale(local));  // Position
+    w.rotation = parent->rotation * m_localRot;                                         // Rotation
+    w.scale = parent->scale.Scale(m_localScale);                                        // LossyScale
+  } else {
+    w.position = local;
+    w.rotation = m_localRot;
+    w.scale = m_localScale;
+  }
+  w.pivot = m_rect.pivot;
+  w.isRect = m_isRect;
+  return w;
+}
+
+qv::Rect Transform::World::RectArea() const {
+  Vec2 size = rectSize * Vec2{std::fabs(scale.x), std::fabs(scale.y)};
+  Vec2 min = Vec2{position.x, position.y} - size * pivot;
+  return {min.x, min.y, size.x, size.y};
+}
+
 void Transform::StretchToParent() {
   m_isRect = true;
   m_rect.anchorMin = {0, 0};

@@ -81,6 +81,21 @@ class Transform final : public ComponentOf<Transform> {
   // Stretches the rect over its parent (anchors 0..1, no size delta, centred pivot).
   void StretchToParent();
 
+  // World values of one transform, for walks down the hierarchy: Placement(parent's) gives the
+  // same values as Position(), Rotation(), LossyScale(), RectSize() and WorldRect(), to the
+  // bit, in constant time instead of walking up the parents for each.
+  struct World {
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{1, 1, 1};
+    Vec2 rectSize{};
+    Vec2 pivot{};
+    bool isRect = false;
+    qv::Rect RectArea() const;  // WorldRect()
+  };
+  // `parent`: the World of Parent(), null for a root.
+  World Placement(const World* parent) const;
+
  private:
   // Point of the parent's local space from which anchoredPosition counts.
   Vec2 AnchorReference() const;

@@ -27,25 +27,48 @@ Rect Intersect(Rect a, Rect b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// The world values of the objects on the path from a root to the one being walked, worked out
+// only when a rect is needed (a hittable graphic, a mask) and then once per object: a hit test
+// of a deep UI costs one step per object instead of a walk up the parents per graphic.
+struct Placed {
+  const Transform& t;
+  const Placed* parent;
+  mutable Transform::World world;
+  mutable bool known = false;
+  const Transform::World& Get() const {
+    if (!known) {
+      world = t.Placement(parent ? &parent->Get() : nullptr);
+      known = true;
+    }
+    return world;
+  }
+};
+
 // One pass over the components of each object; a subtree whose mask leaves p outside is not
 // entered, since masks only shrink on the way down.
-void Walk(const GameObject& o, bool inCanvas, int sortingOrder, bool clipped, Rect clip, Vec2 p,
-          std::vector<Candidate>& out, size_t& order) {
+void Walk(const GameObject& o, const Placed* parent, bool inCanvas, int sortingOrder, bool clipped, Rect clip,
+          Vec2 p, std::vector<Candidate>& out, size_t& order) {
   if (!o.ActiveSelf() || o.IsDestroying()) return;
+  // One type tag per component, compared with the tags of the kinds that matter here.
+  static const ComponentType* const kGroup = CanvasGroup::StaticTag();
+  static const ComponentType* const kCanvas = Canvas::StaticTag();
+  static const ComponentType* const kMask = RectMask::StaticTag();
+  static const ComponentType* const kTransform = Transform::StaticTag();
   const Canvas* canvas = nullptr;
   const CanvasGroup* group = nullptr;
   bool masks = false, hittable = false;
   for (auto& comp : o.Components()) {
     const Component& c = *comp;
-    if (c.IsDestroying()) continue;
-    if (auto* g = c.As<CanvasGroup>()) {
-      if (!group) group = g;
-    } else if (auto* cv = c.As<Canvas>()) {
-      if (!canvas) canvas = cv;
-    } else if (c.Is<RectMask>()) {
+    const ComponentType* tag = c.TypeTag();
+    if (tag == kTransform || c.IsDestroying()) continue;
+    if (tag == kGroup) {
+      if (!group) group = static_cast<const CanvasGroup*>(&c);
+    } else if (tag == kCanvas) {
+      if (!canvas) canvas = static_cast<const Canvas*>(&c);
+    } else if (tag == kMask) {
       masks = true;
-    } else if (auto* gr = c.As<Graphic>()) {
-      hittable = hittable || (gr->Enabled() && gr->raycastTarget);
+    } else if (!hittable) {
+      if (auto* gr = c.As<Graphic>()) hittable = gr->Enabled() && gr->raycastTarget;
     }
   }
   if (group && !group->blocksRaycasts) return;
@@ -63,16 +86,17 @@ void Walk(const GameObject& o, bool inCanvas, int sortingOrder, bool clipped, Re
     }
   }
   const Transform& t = o.transform();
+  const Placed here{t, parent};
   if (masks && t.IsRect()) {
-    Rect r = t.WorldRect();
+    Rect r = here.Get().RectArea();
     clip = clipped ? Intersect(r, clip) : r;
     clipped = true;
   }
   if (clipped && !clip.Contains(p)) return;
   ++order;
-  if (inCanvas && hittable && t.IsRect() && t.WorldRect().Contains(p))
+  if (inCanvas && hittable && t.IsRect() && here.Get().RectArea().Contains(p))
     out.push_back({sortingOrder, order, const_cast<GameObject*>(&o)});
-  for (auto& ch : o.Children()) Walk(*ch, inCanvas, sortingOrder, clipped, clip, p, out, order);
+  for (auto& ch : o.Children()) Walk(*ch, &here, inCanvas, sortingOrder, clipped, clip, p, out, order);
 }
 
 }  // namespace
@@ -81,7 +105,7 @@ GameObject* EventSystem::HitTest(const Scene& scene, Vec2 p) {
   thread_local std::vector<Candidate> hits;  // reused: a hit test allocates nothing
   hits.clear();
   size_t order = 0;
-  for (auto& root : scene.Roots()) Walk(*root, false, 0, false, {}, p, hits, order);
+  for (auto& root : scene.Roots()) Walk(*root, nullptr, false, 0, false, {}, p, hits, order);
   if (hits.empty()) return nullptr;
   auto top = std::max_element(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
     return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.order < b.order;
