@@ -37,7 +37,7 @@ TEST(Startup, FirstBootWritesIdentityAndStartsTheGame) {
   ASSERT_TRUE(Made(number, "0123456789", 1, 4) && number[0] != '0') << number;
 
   // The first boot writes today's line; the first stage save has re-recorded it since.
-  EXPECT_EQ(k["stageRanking"], GetYMD(static_cast<int64_t>(kClock), true) + "\t0\n");
+  EXPECT_EQ(k["stageRanking"], rules::GetYMD(static_cast<int64_t>(kClock), true) + "\t0\n");
   EXPECT_EQ(k["firstBootDate"], FormatFirstBootDate(static_cast<int64_t>(kClock)));
   ASSERT_NE(Com::_this, nullptr);
   EXPECT_TRUE(Com::_this->_isInitGame);
