@@ -14,8 +14,8 @@
 #include "absence/absence_state.h"
 #include "ads/ads_state.h"
 #include "battle/battle_state.h"
-#include "core/core_state.h"
-#include "core/save_state.h"
+#include "battle/core_state.h"
+#include "battle/save_state.h"
 #include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/timers.h"
@@ -80,7 +80,7 @@ class Com final : public Component,
 
   const Settings& _settings;  // build settings (titles, server, tokens, addresses)
 
-  // --- Save store layer (core/save_store.cpp) -------------------------------------------
+  // --- Save store layer (battle/save_store.cpp) -------------------------------------------
   std::string LoadLocal(std::string_view key);
   int64_t LoadLocalInt(std::string_view key, int64_t defValue);
   int64_t LoadLocalLong(std::string_view key, int64_t defValue) { return LoadLocalInt(key, defValue); }
@@ -96,9 +96,9 @@ class Com final : public Component,
   void SaveLocalBool(std::string_view key, bool v);
   void FlushSave();
   PrefsStore& Store() const;
-#include "core/save_store_ops.inc"
+#include "battle/save_store_ops.inc"
 
-  // --- Formatting, clocks, random picks, flags (core/com_format.cpp) -------------------
+  // --- Formatting, clocks, random picks, flags (battle/com_format.cpp) -------------------
   static std::string AddComma(int64_t num, bool isCoin = false, bool isGem = false, bool isRemZero = false);
   static std::string AddComma_OkuMan(int64_t n, bool isRemZero);
   static std::string AddZeroSyousuu(float n, int keta);
@@ -128,7 +128,7 @@ class Com final : public Component,
   static void Log(std::string_view s);
   std::string GetUID(int n);
 
-  // --- Frame timers (core/com_timers.cpp) ------------------------------------------------
+  // --- Frame timers (battle/com_timers.cpp) ------------------------------------------------
   AddUpdate* SetUpdate(Action callBack);
   AddUpdate* SetInterval(Action callBack, float delaySec);
   void EndInterval(Ref<AddUpdate> tAddUpdate);  // gone or empty: ignored

@@ -1,8 +1,8 @@
 // Display texts of the game: numbers (English digit grouping or Japanese ten-thousand units, with
 // the coin and gem icon tags of the rich-text labels), fixed decimals, countdowns, local dates,
 // HTML colour strings, and small string predicates. Pure functions: they read no clock and no
-// controller state; the caller passes the language flag and the instant. Random picks, the device
-// clock and frame timers live elsewhere in core/.
+// controller state; the caller passes the language flag and the instant. Random picks and the
+// device clock are the controller's (battle/com_format.cpp).
 #pragma once
 
 #include <algorithm>
