@@ -39,7 +39,7 @@ void Com::ShowMugen() {
   // 4.
   auto setUp = [this](GameObject* t0) {
     SetText(_mugenCoinTxt, LoadCoinStr(true));
-    SetText(_mugenGemTxt, LoadGemStr(true));
+    UpdateGemTxt();
     if (_isInitMugen) return;
     _isInitMugen = true;
     Transform* close = t0 ? t0->transform().Find("BtnClose") : nullptr;
