@@ -10,7 +10,7 @@
 #include "battle/com.h"
 #include "core/format.h"
 #include "growth/skill_math.h"
-#include "support/game_run.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {
@@ -25,14 +25,10 @@ Text* FindText(Com* c, const std::string& s) {
   return nullptr;
 }
 
-struct Booted {
-  TempDir dir;
-  std::unique_ptr<GameRun> game;
-  Com* com = nullptr;
+// A fresh game per case: `setup` stored after the first start, read by a restart.
+struct Booted : PlayerGame {
   explicit Booted(const char* lang, const std::string& setup = "") {
-    game = std::make_unique<GameRun>(dir.Path(), lang, 21);
-    game->Run("wait 2\n" + setup + "\nrestart\nwait 2");
-    com = Com::_this;
+    Boot(lang, std::string("wait 2\n") + setup + "\nrestart", 21);
   }
   std::string Key(const std::string& k) { return game->Keys({k.c_str()})[k]; }
 };

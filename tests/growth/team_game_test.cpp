@@ -9,7 +9,7 @@
 #include "battle/chara.h"
 #include "battle/com.h"
 #include "growth/team_math.h"
-#include "support/game_run.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {
@@ -31,14 +31,10 @@ GameObject* Root(Com* c, const std::string& name) {
   return nullptr;
 }
 
-struct Booted {
-  TempDir dir;
-  std::unique_ptr<GameRun> game;
-  Com* com = nullptr;
+// A fresh game per case: `setup` stored after the first start, read by a restart.
+struct Booted : PlayerGame {
   explicit Booted(const char* lang, const char* setup = "") {
-    game = std::make_unique<GameRun>(dir.Path(), lang, 11);
-    game->Run(std::string("wait 2\n") + setup + "\nrestart\nwait 2");
-    com = Com::_this;
+    Boot(lang, std::string("wait 2\n") + setup + "\nrestart", 11);
   }
   std::string Key(const char* k) { return game->Keys({k})[k]; }
 };
