@@ -14,6 +14,8 @@
 
 namespace {
 
+namespace rules = qv::rules;
+
 // Representative values: a small damage number, a mid coin total in units with dropped zeros,
 // a twelve-digit total, the largest and the smallest amount.
 constexpr int64_t kValues[] = {1234, 50000, 123456789012, INT64_MAX, INT64_MIN};
@@ -39,7 +41,7 @@ void BM_AddComma(benchmark::State& state) {
   const bool isCoin = state.range(2) != 0;
   const int64_t before = g_allocations;
   for (auto _ : state) {
-    std::string s = qv::AddComma(v, isCoin, false, true, isE);
+    std::string s = rules::AddComma(v, isCoin, false, true, isE);
     benchmark::DoNotOptimize(s);
   }
   ReportAllocations(state, before);

@@ -22,13 +22,14 @@
 #include "app/app.h"
 #include "battle/chara.h"
 #include "battle/com.h"
-#include "platform/prefs/prefs_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
-#include "platform/sdl/sdl_window.h"
+
+#include "window_game.h"
 
 namespace {
 
+using qv::bench::Pct;
 using Clock = std::chrono::steady_clock;
 
 struct Stats {
@@ -43,13 +44,6 @@ double ProcessCpuMs() {
   return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
-double Pct(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
-}
-
 void SetVisible(qv::Scene& s, bool uiAndEffects) {
   for (auto& root : s.Roots()) {
     if (root->Name() == "Canvas" || root->Name() == "CanvasBg") root->SetActive(uiAndEffects);
@@ -60,31 +54,18 @@ void SetVisible(qv::Scene& s, bool uiAndEffects) {
 }
 
 Stats Run(qv::SdlWindow& window, bool uiAndEffects, const char* dir) {
-  std::filesystem::remove_all(dir);
-  qv::AppOptions options;
-  options.dataDir = dir;
-  options.seed = 5;
-  options.lang = "ja";
-  qv::Settings settings = qv::Settings::FromText("title_en = bench\n");
-  qv::VirtualClock clock(1767225600);
-  {
-    // A save with the whole team and strong taps, at an ordinary stage.
-    auto store = qv::PrefsStore::Open(dir);
-    store->SetInt("bootCount", 1);
-    store->SetInt("stageNo", 5);
-    store->SetInt("realBossStage", 1);
-    store->SetInt("skillLv0", 30);
-    for (int i = 0; i < 6; ++i) store->SetInt("charaLv" + std::to_string(i), 40);
-    store->SetString("lang", "jp");
-    store->SetFloat("volSE", 0.5f);
-  }
-  qv::App app(options, settings, clock);
-  app.Boot();
-  qv::Engine& e = app.GetEngine();
+  // A save with the whole team and strong taps, at an ordinary stage.
+  qv::bench::WindowGame g(window, dir, [](qv::PrefsStore& store) {
+    store.SetInt("realBossStage", 1);
+    store.SetInt("skillLv0", 30);
+    for (int i = 0; i < 6; ++i) store.SetInt("charaLv" + std::to_string(i), 40);
+    store.SetFloat("volSE", 0.5f);
+  });
+  qv::App& app = *g.app;
+  qv::Engine& e = g.GetEngine();
   const float dt = 1.0f / 60;
   auto step = [&](bool measure, int frame, Stats* st) {
-    e.input.BeginFrame();
-    window.PumpEvents(e);
+    g.BeginFrame();
     if (frame % 6 == 0) {  // 10 taps a second on the enemy
       qv::Vec2 s = qv::Camera::ScreenSize();
       e.input.TouchDown(0, {s.x * 0.5f, s.y * 0.55f});
@@ -95,10 +76,9 @@ Stats Run(qv::SdlWindow& window, bool uiAndEffects, const char* dir) {
     if (com && com->gameObject()) SetVisible(*com->gameObject()->GetScene(), uiAndEffects);
     double c0 = ProcessCpuMs();
     auto t0 = Clock::now();
-    e.Frame(dt);
-    clock.Advance(dt);
+    g.Update(dt);
     auto t1 = Clock::now();
-    window.Draw(e.scenes.Active());
+    g.Draw();
     auto t2 = Clock::now();
     glFinish();
     auto t3 = Clock::now();
@@ -130,12 +110,8 @@ void Print(const char* name, const Stats& s) {
 }
 
 void RunSize(int w, int h) {
-  std::string why;
-  auto window = qv::SdlWindow::Open("bench", w, h, &why);
-  if (!window) {
-    std::printf("battle_frame: no GL window (%s)\n", why.c_str());
-    return;
-  }
+  auto window = qv::bench::OpenOffscreenWindow("battle_frame", w, h);
+  if (!window) return;
   std::printf("battle_frame: %d x %d, 600 frames each, median / p99\n", window->Width(), window->Height());
   Stats full = Run(*window, true, "/tmp/qv-bench-battle-a");
   Stats bare = Run(*window, false, "/tmp/qv-bench-battle-b");
@@ -157,8 +133,6 @@ void RunSize(int w, int h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  unsetenv("DISPLAY");
   std::vector<std::pair<int, int>> sizes;
   for (int i = 1; i < argc; ++i) {
     int w = 0, h = 0;

@@ -19,19 +19,13 @@
 #include "battle/chara.h"
 #include "battle/com.h"
 #include "data/boss_looks.h"
-#include "platform/prefs/prefs_store.h"
-#include "platform/sdl/sdl_window.h"
+
+#include "window_game.h"
 
 namespace {
 
+using qv::bench::Pct;
 using Clock = std::chrono::steady_clock;
-
-double Pct(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
-}
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
@@ -43,36 +37,14 @@ std::shared_ptr<qv::StageData> Record(const qv::BossLook& b, bool bare) {
   return sd;
 }
 
-struct Game {
-  qv::VirtualClock clock{1767225600};
-  qv::AppOptions options;
-  qv::Settings settings = qv::Settings::FromText("title_en = bench\n");
-  std::unique_ptr<qv::App> app;
-  qv::SdlWindow& window;
-
-  Game(qv::SdlWindow& w, const char* dir) : window(w) {
-    std::filesystem::remove_all(dir);
-    options.dataDir = dir;
-    options.seed = 5;
-    options.lang = "ja";
-    {
-      auto store = qv::PrefsStore::Open(dir);
-      store->SetInt("bootCount", 1);
-      store->SetInt("stageNo", 5);
-      store->SetString("lang", "jp");
-    }
-    app = std::make_unique<qv::App>(options, settings, clock);
-    app->Boot();
-  }
-  // One frame; returns its update + draw + GPU time in ms.
+// The game and one timed frame: update + draw + GPU time in ms.
+struct Game : qv::bench::WindowGame {
+  using WindowGame::WindowGame;
   double Frame() {
-    qv::Engine& e = app->GetEngine();
-    e.input.BeginFrame();
-    window.PumpEvents(e);
+    BeginFrame();
     auto t0 = Clock::now();
-    e.Frame(1.0f / 60);
-    clock.Advance(1.0f / 60);
-    window.Draw(e.scenes.Active());
+    Update(1.0f / 60);
+    Draw();
     glFinish();
     return Ms(t0, Clock::now());
   }
@@ -131,14 +103,8 @@ ComposeStats RunCompose(qv::SdlWindow& window, const char* dir) {
 }  // namespace
 
 int main() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  unsetenv("DISPLAY");
-  std::string why;
-  auto window = qv::SdlWindow::Open("bench", 1080, 1920, &why);
-  if (!window) {
-    std::printf("figure_frame: no GL window (%s)\n", why.c_str());
-    return 0;
-  }
+  auto window = qv::bench::OpenOffscreenWindow("figure_frame", 1080, 1920);
+  if (!window) return 0;
   std::printf("figure_frame: %d x %d, median / p99\n", window->Width(), window->Height());
   FrameStats heavy = RunFrames(*window, true, "/tmp/qv-bench-figure-a");
   FrameStats bare = RunFrames(*window, false, "/tmp/qv-bench-figure-b");

@@ -37,7 +37,7 @@ float DrawEnemyDifficultyFactor(Random& rng, int64_t base, bool isBoss, bool isM
 }
 
 EnemyHp ApplyEnemyDifficulty(int64_t baseHp, float f) {
-  const int64_t hpMax = CastLong(f * static_cast<float>(baseHp));
+  const int64_t hpMax = rules::CastLong(f * static_cast<float>(baseHp));
   const float difficulty =
       baseHp != 0 ? static_cast<float>(hpMax) / static_cast<float>(baseHp) : 1.0f;
   return {hpMax, difficulty};
@@ -46,12 +46,12 @@ EnemyHp ApplyEnemyDifficulty(int64_t baseHp, float f) {
 int64_t GetGensuiHp(int64_t bossGensui, int64_t hpMax) {
   if (bossGensui <= 0) return 0;
   const float p = static_cast<float>(std::min<int64_t>(bossGensui, 50));
-  return CastLong(p / 100.0f * static_cast<float>(hpMax));
+  return rules::CastLong(p / 100.0f * static_cast<float>(hpMax));
 }
 
 // ---- Goal stages ------------------------------------------------------------------------
 
-std::array<int64_t, 2> checkClearRewardStage(
+std::array<int64_t, 2> rules::checkClearRewardStage(
     int64_t stageNo, bool isSave, int32_t& searchStart,
     const std::function<bool(int64_t goal)>& isRewarded,
     const std::function<void(int64_t goal)>& markRewarded) {
@@ -77,7 +77,7 @@ std::array<int64_t, 2> checkClearRewardStage(
 
 // ---- Coins and gems ---------------------------------------------------------------------
 
-int64_t GetSelectStageCoin(int64_t stageNo, bool isBoss, int64_t winCoinRate) {
+int64_t rules::GetSelectStageCoin(int64_t stageNo, bool isBoss, int64_t winCoinRate) {
   int64_t v = SaturatingAdd(SaturatingMul(3, stageNo), 10);
   if (isBoss) v = SaturatingMul(25, v);
   if (winCoinRate >= 1) v = AddPer(v, winCoinRate);
@@ -85,16 +85,16 @@ int64_t GetSelectStageCoin(int64_t stageNo, bool isBoss, int64_t winCoinRate) {
 }
 
 int64_t GetDefeatCoin(int64_t stageNo, bool isBoss, float enemyDifficulty, int64_t winCoinRate) {
-  int64_t coin = GetSelectStageCoin(stageNo, isBoss, winCoinRate);
+  int64_t coin = rules::GetSelectStageCoin(stageNo, isBoss, winCoinRate);
   if (enemyDifficulty > 0) {
-    const float ordinary = static_cast<float>(GetSelectStageCoin(stageNo, false, winCoinRate));
-    coin = SaturatingAdd(coin, CastLong(enemyDifficulty * ordinary * (isBoss ? 2.0f : 1.0f)));
+    const float ordinary = static_cast<float>(rules::GetSelectStageCoin(stageNo, false, winCoinRate));
+    coin = SaturatingAdd(coin, rules::CastLong(enemyDifficulty * ordinary * (isBoss ? 2.0f : 1.0f)));
   }
   return coin;
 }
 
 int64_t GetHitCoin(float coinAtkRate, int64_t stageCoin) {
-  return CastLong(coinAtkRate * static_cast<float>(stageCoin));
+  return rules::CastLong(coinAtkRate * static_cast<float>(stageCoin));
 }
 
 int64_t AddCoinBalance(int64_t coin, int64_t add) { return SaturatingAdd(coin, add); }
@@ -105,7 +105,7 @@ int64_t GetBoostItemGems(int64_t boostItem1) { return boostItem1 > 0 ? 2 : 1; }
 
 // ---- Tap power, evasion and damage ------------------------------------------------------
 
-int64_t GetTapPow(int64_t lv0, bool isTeam, int64_t tapEvoPer) {
+int64_t rules::GetTapPow(int64_t lv0, bool isTeam, int64_t tapEvoPer) {
   const float lv = static_cast<float>(lv0);
   const float x = std::pow(lv, 1.01f) * (lv + 1.0f) * 0.51f;
   int64_t power = SaturatingAdd(TruncLong(x), lv0 <= 0 || isTeam ? 1 : 4);
@@ -113,14 +113,14 @@ int64_t GetTapPow(int64_t lv0, bool isTeam, int64_t tapEvoPer) {
   return power;
 }
 
-int64_t GetDmgSuperAtk(int64_t lv, int64_t tapPow, int64_t skillDmgRate) {
+int64_t rules::GetDmgSuperAtk(int64_t lv, int64_t tapPow, int64_t skillDmgRate) {
   const float rate = static_cast<float>(lv) / 3.0f + 50.0f;
   return AddPer(CastLong(rate * static_cast<float>(tapPow)), skillDmgRate);
 }
 
-int64_t GetAutoTapCount(int64_t lv) { return SaturatingAdd(lv, 5); }
+int64_t rules::GetAutoTapCount(int64_t lv) { return SaturatingAdd(lv, 5); }
 
-float GetKaihiRate(bool isBoss, int64_t stageNo, bool isMugen, int64_t enemyBossKaihiLv,
+float rules::GetKaihiRate(bool isBoss, int64_t stageNo, bool isMugen, int64_t enemyBossKaihiLv,
                    int64_t hitRate) {
   if (!isBoss) return 0;
   float r = 0;
@@ -132,7 +132,7 @@ float GetKaihiRate(bool isBoss, int64_t stageNo, bool isMugen, int64_t enemyBoss
   return std::min(r, kMaxKaihiRate);
 }
 
-bool isMaxKaihiRate(float lastBossKaihiRate) { return lastBossKaihiRate >= kMaxKaihiRate; }
+bool rules::isMaxKaihiRate(float lastBossKaihiRate) { return lastBossKaihiRate >= kMaxKaihiRate; }
 
 int32_t GetKaihiPercent(float kaihiRate) {
   return static_cast<int32_t>(std::nearbyint(kaihiRate * 100.0f));
@@ -150,8 +150,8 @@ HitResult ComputeHit(Random& rng, const HitRequest& request, const HitModifiers&
   int64_t damage = request.dmg0 != 0 ? request.dmg0 : m.tapPow;
   if (!isAutoOrDecay && m.atkRate > 1) damage = TruncLong(m.atkRate * static_cast<float>(damage));
   if (!request.isGensui && m.isBoss) {
-    if (m.isMugen) damage = AddPer(damage, m.warpDmgRate);
-    damage = AddPer(damage, m.bossDmgRate);
+    if (m.isMugen) damage = rules::AddPer(damage, m.warpDmgRate);
+    damage = rules::AddPer(damage, m.bossDmgRate);
   }
 
   const float k =
@@ -163,7 +163,7 @@ HitResult ComputeHit(Random& rng, const HitRequest& request, const HitModifiers&
     hit.outcome = HitOutcome::Super;
   } else if (hit.isCritical) {
     hit.outcome = HitOutcome::Critical;
-    if (damage != 0) damage = AddPer(damage, SaturatingAdd(m.criticalDmgRate, 100));
+    if (damage != 0) damage = rules::AddPer(damage, SaturatingAdd(m.criticalDmgRate, 100));
   } else {
     hit.outcome = HitOutcome::Normal;
   }

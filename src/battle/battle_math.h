@@ -36,6 +36,7 @@ int64_t GetGensuiHp(int64_t bossGensui, int64_t hpMax);
 
 // ---- Goal stages ------------------------------------------------------------------------
 
+namespace rules {
 // [goal newly reached or 0, next goal]. Scans the goals from searchStart (the run's
 // _clearRewardStageArray_i, moved forward here) up to the largest one not above stageNo. With
 // isSave, every such goal that isRewarded denies is passed to markRewarded, and the largest of
@@ -44,12 +45,15 @@ std::array<int64_t, 2> checkClearRewardStage(
     int64_t stageNo, bool isSave, int32_t& searchStart,
     const std::function<bool(int64_t goal)>& isRewarded,
     const std::function<void(int64_t goal)>& markRewarded);
+}  // namespace rules
 
 // ---- Coins and gems ---------------------------------------------------------------------
 
+namespace rules {
 // Coins of one enemy of the stage: 3 s + 10, a boss 25 times that, raised by winCoinRate
 // percent (the "winCoinRate" shop bonus) when it is at least 1.
 int64_t GetSelectStageCoin(int64_t stageNo, bool isBoss, int64_t winCoinRate);
+}  // namespace rules
 
 // Coins paid for a defeat: the stage coin plus the difficulty bonus
 // CastLong(enemyDifficulty * ordinary stage coin * (2 for a boss)), the bonus only when the
@@ -70,6 +74,7 @@ int64_t GetBoostItemGems(int64_t boostItem1);
 
 // ---- Tap power, evasion and damage ------------------------------------------------------
 
+namespace rules {
 // Tap power at level lv0 (the stored "skillLv0" minus 1): trunc(lv0^1.01 (lv0 + 1) 0.51) plus
 // 1 at level 0 or for a team member, else plus 4; then raised by tapEvoPer percent (the
 // "tapPowRate" bonus; pass 0 for the unbuffed power) when it is at least 1.
@@ -81,10 +86,12 @@ int64_t GetDmgSuperAtk(int64_t lv, int64_t tapPow, int64_t skillDmgRate);
 
 // Taps of the automatic-tap skill at level lv.
 int64_t GetAutoTapCount(int64_t lv);
+}  // namespace rules
 
 inline constexpr float kMaxKaihiRate = 0.8f;       // highest evasion rate (_MAX_KAIHI_RATE)
 inline constexpr float kBaseCriticalRate = 0.015625f;  // _criticalRate from start-up
 
+namespace rules {
 // Evasion rate of the current enemy (stageNo: the dungeon stage while isMugen): 0 for ordinary
 // enemies and below stage 1000; else ("enemyBossKaihiLv" - "hitRate") percent, doubled in the
 // endless dungeon, within [0, 0.8].
@@ -92,6 +99,7 @@ float GetKaihiRate(bool isBoss, int64_t stageNo, bool isMugen, int64_t enemyBoss
                    int64_t hitRate);
 // True once the last boss evasion rate has reached the highest rate.
 bool isMaxKaihiRate(float lastBossKaihiRate);
+}  // namespace rules
 // The evasion rate as the whole percent shown on a parried hit (halves round to even).
 int32_t GetKaihiPercent(float kaihiRate);
 

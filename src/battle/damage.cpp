@@ -24,28 +24,28 @@ int64_t Com::GetTapEvoPer() { return LoadLocalInt(_tapPowRate_str, 0); }
 
 int64_t Com::GetTapPow(bool isOkBuff, int64_t lv0, bool isTeam) {
   if (lv0 < 0) lv0 = LoadLocalInt(Key(_skillLv_str, 0), 1) - 1;
-  return qv::GetTapPow(lv0, isTeam, isOkBuff ? GetTapEvoPer() : 0);
+  return rules::GetTapPow(lv0, isTeam, isOkBuff ? GetTapEvoPer() : 0);
 }
 
 int64_t Com::GetDmgSuperAtk(int64_t lv, int64_t tapPow, bool isHosei) {
   if (lv == -1) lv = LoadLocalInt(Key(_skillLv_str, 1), 0);
   if (tapPow == -1) tapPow = GetTapPow(true, -1, false);
-  return qv::GetDmgSuperAtk(lv, tapPow, isHosei ? LoadLocalInt(_skillDmgRate_str, 0) : 0);
+  return rules::GetDmgSuperAtk(lv, tapPow, isHosei ? LoadLocalInt(_skillDmgRate_str, 0) : 0);
 }
 
 int64_t Com::GetAutoTapCount(int64_t lv) {
-  return qv::GetAutoTapCount(lv == -1 ? LoadLocalInt(Key(_skillLv_str, 2), 0) : lv);
+  return rules::GetAutoTapCount(lv == -1 ? LoadLocalInt(Key(_skillLv_str, 2), 0) : lv);
 }
 
 float Com::GetKaihiRate() {
   if (!_isBoss) return 0;
   int64_t s = _isMugen ? _mugenStageNo : LoadLocalInt(_stageNo_str, 0);
-  float r = qv::GetKaihiRate(true, s, _isMugen, LoadLocalInt(_enemyBossKaihiLv_str, 0), LoadLocalInt(_hitRate_str, 0));
+  float r = rules::GetKaihiRate(true, s, _isMugen, LoadLocalInt(_enemyBossKaihiLv_str, 0), LoadLocalInt(_hitRate_str, 0));
   _lastBossKaihiRate = r;
   return r;
 }
 
-bool Com::isMaxKaihiRate(int64_t /*stageNo0*/) { return qv::isMaxKaihiRate(_lastBossKaihiRate); }
+bool Com::isMaxKaihiRate(int64_t /*stageNo0*/) { return rules::isMaxKaihiRate(_lastBossKaihiRate); }
 
 void Com::SaveTapCount() {
   AddLocal(_tapCount_str, _nowTapCount);

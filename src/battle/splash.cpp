@@ -35,18 +35,18 @@ void Splash::Start() {
   // 6. The stage and the next goal (a search without saving, from the first goal).
   int64_t stageNo = StoredIntInRange("stageNo", store.GetInt("stageNo", 1));
   int32_t searchStart = 0;
-  int64_t next = checkClearRewardStage(stageNo, false, searchStart, nullptr, nullptr)[1];
+  int64_t next = rules::checkClearRewardStage(stageNo, false, searchStart, nullptr, nullptr)[1];
   bool en = Com::_isE;
   std::string msg;
   msg += en ? "Now" : "現在";
   msg += "\n";
   msg += en ? "Stage " : "ステージ ";
-  msg += AddComma(stageNo, false, false, true, en);
+  msg += rules::AddComma(stageNo, false, false, true, en);
   msg += "\n\n";
   msg += en ? "NextGoal " : "次の目標";
   msg += "\n";
   msg += en ? "Stage " : "ステージ ";
-  msg += AddComma(next, false, false, true, en);
+  msg += rules::AddComma(next, false, false, true, en);
   if (Text* t = _messageTxt.get()) t->text = msg;
   // 7. Analytics: there is no analytics service on this platform; the app-open event is logged.
   LogLine("analytics: app_open");

@@ -8,14 +8,14 @@ namespace qv {
 
 std::shared_ptr<StageData> Com::GetNowStageEnemy(int64_t stageNo) {
   bool showed = false;
-  auto look = qv::GetNowStageEnemy(stageNo, _isBoss, _isMugen, LoadLocalInt(_realBossStage_str, 0),
+  auto look = rules::GetNowStageEnemy(stageNo, _isBoss, _isMugen, LoadLocalInt(_realBossStage_str, 0),
                                    LoadLocalInt(_boostItem1_str, 0), _bossDataArray, engine().random, &showed);
   if (showed) _isShowedBoss = true;
   return look;
 }
 
 int64_t Com::GetSelectStageCoin(int64_t stageNo, bool isBoss) {
-  return qv::GetSelectStageCoin(stageNo, isBoss, LoadLocalInt(_winCoinRate_str, 0));
+  return rules::GetSelectStageCoin(stageNo, isBoss, LoadLocalInt(_winCoinRate_str, 0));
 }
 
 int64_t Com::GetNowStageCoin(bool isBoss, int64_t stageNo0) {
@@ -23,7 +23,7 @@ int64_t Com::GetNowStageCoin(bool isBoss, int64_t stageNo0) {
 }
 
 std::array<int64_t, 2> Com::checkClearRewardStage(int64_t stageNo, bool isSave) {
-  return qv::checkClearRewardStage(
+  return rules::checkClearRewardStage(
       stageNo, isSave, _clearRewardStageArray_i,
       [this](int64_t g) { return LoadLocalLong(Key(_rewardStage, g), 0) == 1; },
       [this](int64_t g) { SaveLocalLong(Key(_rewardStage, g), 1); });

@@ -77,13 +77,13 @@ void MakeZako(StageData& sd, int64_t stageNo, int64_t realBossStage, int64_t boo
   sd._path = Pick(rng, avatars);
 
   sd._motions = {high && OneIn(rng, 30) ? Pick(rng, _bossMotions) : Pick(rng, _zakoMotions)};
-  if (!IsAttackMotion(sd._motions[0]) || OneIn(rng, 5)) {
+  if (!rules::IsAttackMotion(sd._motions[0]) || OneIn(rng, 5)) {
     if (rng.Range(0, 2) == 1) {
       sd._hand_l_wepons = {Pick(rng, _weponZakoArray)};
     } else {
       sd._hand_r_wepons = {Pick(rng, _weponZakoArray)};
     }
-    if (OneIn(rng, 3)) sd._motions = {std::string(GetRandomSwordMotion(rng))};
+    if (OneIn(rng, 3)) sd._motions = {std::string(rules::GetRandomSwordMotion(rng))};
   }
   if (realBossStage >= 7 && OneIn(rng, 20)) sd._head_path = Pick(rng, _headItems);
   sd.Init();
@@ -114,7 +114,7 @@ std::string_view getRadGemColor(Random& rng) {
   return kGemColors[rng.Range(0, static_cast<int32_t>(kGemColors.size()))];
 }
 
-std::shared_ptr<StageData> GetNowStageEnemy(int64_t stageNo, bool isBoss, bool isMugen,
+std::shared_ptr<StageData> rules::GetNowStageEnemy(int64_t stageNo, bool isBoss, bool isMugen,
                                             int64_t realBossStage, int64_t boostItem1,
                                             const BossTable& bossTable, Random& rng,
                                             bool* isShowedBoss) {

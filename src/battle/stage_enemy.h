@@ -32,6 +32,7 @@ class BossTable {
 // One gem colour ("#" + six hex digits), drawn uniformly.
 std::string_view getRadGemColor(Random& rng);
 
+namespace rules {
 // The look record for a stage. realBossStage is the boss counter, boostItem1 the golden eggs
 // held (no treasure enemies once more than 999 are held). A boss outside the endless dungeon
 // whose counter has a table row gets that shared row and sets *isShowedBoss (when given);
@@ -40,5 +41,6 @@ std::shared_ptr<StageData> GetNowStageEnemy(int64_t stageNo, bool isBoss, bool i
                                             int64_t realBossStage, int64_t boostItem1,
                                             const BossTable& bossTable, Random& rng,
                                             bool* isShowedBoss);
+}  // namespace rules
 
 }  // namespace qv

@@ -118,7 +118,7 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::string AddComma(int64_t num, bool isCoin, bool isGem, bool isRemZero, bool isE) {
+std::string rules::AddComma(int64_t num, bool isCoin, bool isGem, bool isRemZero, bool isE) {
   const std::string_view prefix = isCoin ? _sprite_1 : isGem ? _sprite_0 : _EMPTY;
   char buf[kNumberBuf];
   if (isE || num < kOkuManThreshold) {
@@ -128,14 +128,14 @@ std::string AddComma(int64_t num, bool isCoin, bool isGem, bool isRemZero, bool 
   return Join(prefix, buf, WriteOkuMan(num, isRemZero, buf));
 }
 
-std::string AddComma_OkuMan(int64_t n, bool isRemZero) {
+std::string rules::AddComma_OkuMan(int64_t n, bool isRemZero) {
   char buf[kNumberBuf];
   char* end = n < kOkuManThreshold ? std::to_chars(buf, buf + sizeof buf, n).ptr
                                    : WriteOkuMan(n, isRemZero, buf);
   return std::string(buf, end);
 }
 
-std::string AddZeroSyousuu(float n, int keta) {
+std::string rules::AddZeroSyousuu(float n, int keta) {
   keta = std::clamp(keta, 0, 20);
   // Shortest fixed form of a float: at most 39 integer digits, or "0." and 45 decimals.
   char shortest[64];
@@ -177,13 +177,13 @@ std::string AddZeroSyousuu(float n, int keta) {
   return out;
 }
 
-bool IsInt(std::string_view s) {
+bool rules::IsInt(std::string_view s) {
   int32_t v;
   const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc{} && ptr == s.data() + s.size();
 }
 
-std::string GetSecToHMS(int32_t sec) {
+std::string rules::GetSecToHMS(int32_t sec) {
   if (sec < 0) sec = 0;
   char buf[8];
   char* p = buf;
@@ -204,7 +204,7 @@ std::string GetSecToHMS(int32_t sec) {
   return std::string(begin, p);
 }
 
-LocalDateTime UnixTimeStampToDateTime(double unixTimeStamp) {
+LocalDateTime rules::UnixTimeStampToDateTime(double unixTimeStamp) {
   const double whole = std::floor(unixTimeStamp);
   if (!(whole >= static_cast<double>(kMinCalendarSec) &&
         whole <= static_cast<double>(kMaxCalendarSec))) {
@@ -216,7 +216,7 @@ LocalDateTime UnixTimeStampToDateTime(double unixTimeStamp) {
   return ToLocal(static_cast<int64_t>(whole), ms);
 }
 
-std::string GetYMD(int64_t unixSeconds, bool isY) {
+std::string rules::GetYMD(int64_t unixSeconds, bool isY) {
   const LocalDateTime d = ToLocal(unixSeconds, 0);
   char buf[48];
   const int n = isY ? std::snprintf(buf, sizeof buf, "%d/%d/%d", d.year, d.month, d.day)
@@ -232,7 +232,7 @@ std::string FormatFirstBootDate(int64_t unixSeconds) {
   return std::string(buf, static_cast<size_t>(n));
 }
 
-Color GetColor16(std::string_view colorStr_ExistSharp) {
+Color rules::GetColor16(std::string_view colorStr_ExistSharp) {
   std::string_view s = colorStr_ExistSharp;
   if (s.find('#') == std::string_view::npos) {
     for (const NamedColor& c : kColorNames) {

@@ -1,8 +1,8 @@
 // Display texts of the game: numbers (English digit grouping or Japanese ten-thousand units, with
 // the coin and gem icon tags of the rich-text labels), fixed decimals, countdowns, local dates,
 // HTML colour strings, and small string predicates. Pure functions: they read no clock and no
-// controller state; the caller passes the language flag and the instant. Random picks, the device
-// clock and frame timers live elsewhere in core/.
+// controller state; the caller passes the language flag and the instant. Random picks and the
+// device clock are the controller's (battle/com_format.cpp).
 #pragma once
 
 #include <algorithm>
@@ -32,6 +32,7 @@ inline constexpr std::string_view _EMPTY = "";
 // Japanese numbers below this are grouped by commas like English ones.
 inline constexpr int64_t kOkuManThreshold = 10000;
 
+namespace rules {
 // Icon tag (coin wins over gem) + num. English (isE), and every num below 10000 including all
 // negative ones, use comma groups ("-1,234"); otherwise AddComma_OkuMan. Allocates only the result.
 std::string AddComma(int64_t num, bool isCoin, bool isGem, bool isRemZero, bool isE);
@@ -55,6 +56,7 @@ bool IsInt(std::string_view s);
 // hour of day, so a day or more wraps (86400 -> "0:00:00"). A negative value is an overdue
 // countdown and reads as finished: "0".
 std::string GetSecToHMS(int32_t sec);
+}  // namespace rules
 
 // Broken-down local calendar time of an instant (month 1..12, day 1..31).
 struct LocalDateTime {
@@ -62,6 +64,7 @@ struct LocalDateTime {
   constexpr bool operator==(const LocalDateTime&) const = default;
 };
 
+namespace rules {
 // Local date and time of unixTimeStamp seconds since the epoch, fractions kept to the
 // millisecond (floored). NaN, infinities and instants the calendar cannot hold are logged and
 // read as 1970-01-01 00:00:00.
@@ -70,10 +73,12 @@ LocalDateTime UnixTimeStampToDateTime(double unixTimeStamp);
 // Local date of the instant as "2026/1/5" (isY) or "1/5": plain decimals, no leading zeros.
 // Equal strings for instants of the same local calendar day; used as a day key.
 std::string GetYMD(int64_t unixSeconds, bool isY);
+}  // namespace rules
 
 // Local date and time of the instant as "yy/MM/dd HH:mm" ("26/01/05 09:03").
 std::string FormatFirstBootDate(int64_t unixSeconds);
 
+namespace rules {
 // Colour of an HTML colour string: "#RGB", "#RRGGBB", "#RGBA", "#RRGGBBAA" (hexadecimal, either
 // case; alpha 1 when absent) or one of the engine's colour names (ASCII case ignored). A string
 // without "#" gets one in front. Anything else gives {0, 0, 0, 0}.
@@ -84,5 +89,6 @@ inline bool IsNullOrEmpty(std::string_view s) { return s.empty(); }
 inline bool ContainArray(const std::vector<std::string>& a, std::string_view name) {
   return std::find(a.begin(), a.end(), name) != a.end();
 }
+}  // namespace rules
 
 }  // namespace qv

@@ -11,6 +11,7 @@ namespace qv {
 inline constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
 inline constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
 
+namespace rules {
 // Smallest integer not less than f (ceiling), as int64. Out-of-range values saturate
 // instead of invoking undefined behaviour (NaN reads as 0).
 inline int64_t CastLong(float f) {
@@ -20,6 +21,7 @@ inline int64_t CastLong(float f) {
   if (c <= -9.2233720368547758e18f) return kInt64Min;
   return static_cast<int64_t>(c);
 }
+}  // namespace rules
 
 // Truncation toward zero of a single-precision value into int64, saturating like CastLong.
 inline int64_t TruncLong(float f) {
@@ -29,6 +31,7 @@ inline int64_t TruncLong(float f) {
   return static_cast<int64_t>(f);
 }
 
+namespace rules {
 // num raised by per percent, rounded up, computed in single precision; saturates at the
 // largest int64 (also when the 64-bit product num * per itself would overflow).
 inline int64_t AddPer(int64_t num, int64_t per) {
@@ -45,6 +48,7 @@ inline int64_t AddPer(int64_t num, int64_t per) {
   if (num >= 0 && r < num) return kInt64Max;  // only a non-negative amount can overflow upwards
   return r;
 }
+}  // namespace rules
 
 // a + b saturating at the int64 limits instead of wrapping.
 inline int64_t SaturatingAdd(int64_t a, int64_t b) {

@@ -53,22 +53,22 @@ const std::array<std::string_view, 22> _attackMotions = std::to_array<std::strin
     "MotionYogaFly", "RightHand@Attack01", "RightHand@Attack01", "WalkMammy", "Zombie@Z_Attack",
 });
 
-bool IsAttackMotion(std::string_view motionName) {
+bool rules::IsAttackMotion(std::string_view motionName) {
   for (std::string_view part : {"_kick_", "punch_", "_special_", "sword_"}) {
     if (motionName.find(part) != std::string_view::npos) return true;
   }
   return std::ranges::find(_attackMotions, motionName) != _attackMotions.end();
 }
 
-bool IsBossMotion(std::string_view name) {
+bool rules::IsBossMotion(std::string_view name) {
   return std::ranges::find(_bossMotions, name) != _bossMotions.end();
 }
 
-std::string_view GetRandomSwordMotion(Random& rng) {
+std::string_view rules::GetRandomSwordMotion(Random& rng) {
   return _swordMotions[rng.Range(0, static_cast<int32_t>(_swordMotions.size()))];
 }
 
-std::string_view GetRandomAttackMotion(Random& rng) {
+std::string_view rules::GetRandomAttackMotion(Random& rng) {
   return _attackMotions[rng.Range(0, static_cast<int32_t>(_attackMotions.size()))];
 }
 

@@ -16,6 +16,7 @@ extern const std::array<std::string_view, 27> _bossWinMotions;
 extern const std::array<std::string_view, 8> _swordMotions;
 extern const std::array<std::string_view, 22> _attackMotions;
 
+namespace rules {
 // True for kicks, punches, specials and sword motions (by name part) and the attack list.
 bool IsAttackMotion(std::string_view motionName);
 // True when the name is one of the boss motions.
@@ -23,5 +24,6 @@ bool IsBossMotion(std::string_view name);
 // One uniform draw from the sword motions / the attack motions.
 std::string_view GetRandomSwordMotion(Random& rng);
 std::string_view GetRandomAttackMotion(Random& rng);
+}  // namespace rules
 
 }  // namespace qv

@@ -38,10 +38,9 @@ std::string Com::LoadCoinStr(bool isPref, int64_t coin0) {
 
 void Com::UpdateCoinTxt(int64_t coin) {
   const std::string s = LoadCoinStr(true, coin);
-  if (IsOpen(_UI)) {
-    SetText(_headerCoinTxt, s);
-    SetText(_headerGemTxt, LoadGemStr(true));
-  }
+  const bool shop = IsOpen(_ShopPanel), mugen = IsOpen(_Mugen);
+  if (IsOpen(_UI) || shop || mugen) UpdateGemTxt();
+  if (IsOpen(_UI)) SetText(_headerCoinTxt, s);
   if (IsOpen(_teamPanel)) {
     SetText(_teamTxtCoin, s);
     UpdateLvBtnAllSkill(true);
@@ -50,18 +49,10 @@ void Com::UpdateCoinTxt(int64_t coin) {
     SetText(_skillTxtCoin, s);
     UpdateLvBtnAllSkill(false);
   }
-  const bool shop = IsOpen(_ShopPanel), mugen = IsOpen(_Mugen);
-  if (shop || mugen) {
-    const std::string gems = LoadGemStr(true);
-    if (shop) {
-      SetText(_shopCoinTxt, s);
-      SetText(_shopGemTxt, gems);
-    }
-    if (mugen) {
-      SetText(_mugenGemTxt, gems);
-      SetText(_mugenCoinTxt, s);
-      UpdateMugenItems();
-    }
+  if (shop) SetText(_shopCoinTxt, s);
+  if (mugen) {
+    SetText(_mugenCoinTxt, s);
+    UpdateMugenItems();
   }
 }
 
@@ -93,19 +84,17 @@ void AddGemCounter(Com& c, std::string_view key, int64_t amount, bool isSave) {
     c.Store().SetInt(key, n);
     c._LoadLocalLongMap.insert_or_assign(std::string(key), n);
   }
-  const std::string gems = c.LoadGemStr(true);
-  for (const Ref<Text>* view : {&c._headerGemTxt, &c._shopGemTxt, &c._mugenGemTxt}) SetText(*view, gems);
+  c.UpdateGemTxt();
 }
 }  // namespace
 
 void Com::AddGem1(int64_t amount, bool isSave) { AddGemCounter(*this, _gem_str, amount, isSave); }
 void Com::AddGem2(int64_t amount, bool isSave) { AddGemCounter(*this, _gem2_str, amount, isSave); }
 
+// The one refresh of the gem balance: every view in one form, also those out of sight.
 void Com::UpdateGemTxt() {
-  const std::string s = std::string(_sprite_0) + std::to_string(LoadGem());
-  SetText(_mugenGemTxt, s);
-  SetText(_shopGemTxt, s);
-  SetText(_headerGemTxt, LoadGemStr(true));
+  const std::string gems = LoadGemStr(true);
+  for (const Ref<Text>* view : {&_headerGemTxt, &_shopGemTxt, &_mugenGemTxt}) SetText(*view, gems);
 }
 
 int64_t Com::GetProgressDay() { return LoadLocalInt(_playDayCount_str, 0); }

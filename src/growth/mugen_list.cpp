@@ -39,7 +39,7 @@ void Com::ShowMugen() {
   // 4.
   auto setUp = [this](GameObject* t0) {
     SetText(_mugenCoinTxt, LoadCoinStr(true));
-    SetText(_mugenGemTxt, LoadGemStr(true));
+    UpdateGemTxt();
     if (_isInitMugen) return;
     _isInitMugen = true;
     Transform* close = t0 ? t0->transform().Find("BtnClose") : nullptr;
@@ -78,7 +78,7 @@ void Com::ShowMugen() {
                   [this](int id, Transform* content) { UpdateMugenItem(id, content); }, kMugenRowLen);
 }
 
-int64_t Com::GetMugenPrice(int id) { return qv::GetMugenPrice(id, _priceBaseNowStageCoin); }
+int64_t Com::GetMugenPrice(int id) { return rules::GetMugenPrice(id, _priceBaseNowStageCoin); }
 
 void Com::UpdateMugenItem(int id, Transform* content) {
   Transform* row = content ? content->Find("Item" + std::to_string(id)) : nullptr;

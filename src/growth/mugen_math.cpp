@@ -10,7 +10,7 @@ inline constexpr int64_t kMaxBossStage = kInt64Max - kInt64Max % 10;
 
 }  // namespace
 
-int64_t GetMugenPrice(int id, int64_t priceBaseNowStageCoin) {
+int64_t rules::GetMugenPrice(int id, int64_t priceBaseNowStageCoin) {
   if (id < 2 || id > kMugenRowLen) return 0;
   __int128 p = static_cast<__int128>(priceBaseNowStageCoin) * _mugenStages[id - 1] / 5;
   if (p > kInt64Max) return kInt64Max;

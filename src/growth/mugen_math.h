@@ -9,9 +9,11 @@
 
 namespace qv {
 
+namespace rules {
 // Coin price of row id 2..6: stage coin × the row's stages / 5, truncating, computed without
 // intermediate overflow and saturating. Row 1 (paid in gems) and unknown ids price 0.
 int64_t GetMugenPrice(int id, int64_t priceBaseNowStageCoin);
+}  // namespace rules
 
 // Gems a jump of `stages` costs: ⌈stages / 3000⌉, exact; 0 for a non-positive count.
 int64_t GetMugenGemCost(int64_t stages);

@@ -96,10 +96,10 @@ void Com::UpdateShopItem(int i) {
   }
 }
 
-int Com::GetUnlockDay(int i) { return qv::GetUnlockDay(i); }
+int Com::GetUnlockDay(int i) { return rules::GetUnlockDay(i); }
 
 bool Com::isLockShop(std::string_view key, int unlockDay) {
-  return qv::isLockShop(unlockDay, LoadLocalInt(getUnlockKey(key), 0), _progressDay);
+  return rules::isLockShop(unlockDay, LoadLocalInt(getUnlockKey(key), 0), _progressDay);
 }
 
 void Com::saveLockShop(std::string_view key) { SaveLocalInt(getUnlockKey(key), 1); }

@@ -21,9 +21,9 @@ std::array<ShopData, kShopLen> MakeShopData(bool isE) {
   return out;
 }
 
-int GetUnlockDay(int i) { return i < 2 ? -1 : i - 1; }
+int rules::GetUnlockDay(int i) { return i < 2 ? -1 : i - 1; }
 
-bool isLockShop(int unlockDay, int64_t unlockFlag, int64_t progressDay) {
+bool rules::isLockShop(int unlockDay, int64_t unlockFlag, int64_t progressDay) {
   return unlockDay > 0 && unlockFlag != 1 && progressDay < unlockDay;
 }
 

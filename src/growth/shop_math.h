@@ -16,12 +16,14 @@ namespace qv {
 // The sixteen items with titles, ranges and extra titles in English (isE) or Japanese.
 std::array<ShopData, kShopLen> MakeShopData(bool isE);
 
+namespace rules {
 // Play day from which item i is open: −1 (always open) for the first two items, else i − 1.
 int GetUnlockDay(int i);
 
 // True while an item with this unlock day is locked: a positive day not yet reached by
 // progressDay and the item never bought ("unlock_" + key is not 1).
 bool isLockShop(int unlockDay, int64_t unlockFlag, int64_t progressDay);
+}  // namespace rules
 
 // Gems one draw of item i costs (3 for "tensei", else 1); 0 for an out-of-range i.
 int GetShopGemPrice(int i);

@@ -35,26 +35,26 @@ int32_t ClampSec(int64_t sec) {
 }  // namespace
 
 int64_t Com::GetSkillPrice(int i, int64_t lv0) {
-  return qv::GetSkillPrice(i, lv0 != 0 ? lv0 : LoadLocalInt(Key(_skillLv_str, i), 0));
+  return rules::GetSkillPrice(i, lv0 != 0 ? lv0 : LoadLocalInt(Key(_skillLv_str, i), 0));
 }
 
-std::string Com::GetSkillNames(int i) { return qv::GetSkillNames(i, _isE); }
+std::string Com::GetSkillNames(int i) { return rules::GetSkillNames(i, _isE); }
 
 float Com::GetPowUpSkill(int64_t lv) {
-  return qv::GetPowUpSkill(lv == -1 ? LoadLocalInt(Key(_skillLv_str, 3), 0) : lv);
+  return rules::GetPowUpSkill(lv == -1 ? LoadLocalInt(Key(_skillLv_str, 3), 0) : lv);
 }
 int64_t Com::GetCriticalUpSkill(int64_t lv) {
-  return qv::GetCriticalUpSkill(lv == -1 ? LoadLocalInt(Key(_skillLv_str, 4), 0) : lv);
+  return rules::GetCriticalUpSkill(lv == -1 ? LoadLocalInt(Key(_skillLv_str, 4), 0) : lv);
 }
 float Com::GetAutoSpeedUpSkill(int64_t lv) {
-  return qv::GetAutoSpeedUpSkill(lv == -1 ? LoadLocalInt(Key(_skillLv_str, 5), 0) : lv);
+  return rules::GetAutoSpeedUpSkill(lv == -1 ? LoadLocalInt(Key(_skillLv_str, 5), 0) : lv);
 }
 float Com::GetCoinAtkRate(int64_t lv) {
-  return qv::GetCoinAtkRate(lv == -1 ? LoadLocalInt(Key(_skillLv_str, 6), 0) : lv);
+  return rules::GetCoinAtkRate(lv == -1 ? LoadLocalInt(Key(_skillLv_str, 6), 0) : lv);
 }
 
 bool Com::isSkillTimeOk(int i) {
-  return qv::isSkillTimeOk(i, LoadLocalInt(Key(_skillLastTime_str, i + 1), 0), GetUnixTime());
+  return rules::isSkillTimeOk(i, LoadLocalInt(Key(_skillLastTime_str, i + 1), 0), GetUnixTime());
 }
 
 bool Com::IsAutoTapRunning() const { return static_cast<bool>(_autoSkillEndCallBacks[1]); }

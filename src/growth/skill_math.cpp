@@ -4,7 +4,7 @@
 
 namespace qv {
 
-int64_t GetSkillPrice(int i, int64_t lv) {
+int64_t rules::GetSkillPrice(int i, int64_t lv) {
   if (i < 0 || i >= kSkillLen) return kInt64Max;
   float l = static_cast<float>(SaturatingAdd(lv, 1));
   float cube = l * l * l;
@@ -12,15 +12,15 @@ int64_t GetSkillPrice(int i, int64_t lv) {
                   static_cast<float>(skillBasePrice[i]));
 }
 
-const char* GetSkillNames(int i, bool isE) {
+const char* rules::GetSkillNames(int i, bool isE) {
   if (i < 0 || i >= kSkillLen) return "";
   return isE ? kSkillNamesEn[i] : kSkillNamesJp[i];
 }
 
-float GetPowUpSkill(int64_t lv) { return static_cast<float>(lv) / 10.0f + 2.0f; }
-int64_t GetCriticalUpSkill(int64_t lv) { return SaturatingAdd(lv, 50); }
-float GetAutoSpeedUpSkill(int64_t lv) { return static_cast<float>(SaturatingAdd(lv, 4)); }
-float GetCoinAtkRate(int64_t lv) { return static_cast<float>(lv) / 20.0f; }
+float rules::GetPowUpSkill(int64_t lv) { return static_cast<float>(lv) / 10.0f + 2.0f; }
+int64_t rules::GetCriticalUpSkill(int64_t lv) { return SaturatingAdd(lv, 50); }
+float rules::GetAutoSpeedUpSkill(int64_t lv) { return static_cast<float>(SaturatingAdd(lv, 4)); }
+float rules::GetCoinAtkRate(int64_t lv) { return static_cast<float>(lv) / 20.0f; }
 
 int64_t GetSkillCoolDownSec(int b, int64_t lastTime, int64_t now) {
   if (b < 0 || b >= kSkillButtonLen) return kInt64Max;
@@ -34,7 +34,7 @@ int64_t GetSkillFireLastTime(int b, int64_t now) {
 AutoTapStep GetAutoTapStep(int64_t tapsPerSec, int64_t tapPow) {
   float d = 1.0f / static_cast<float>(std::max<int64_t>(tapsPerSec, 1));
   if (d >= kAutoTapMinInterval) return {d, tapPow};
-  return {kAutoTapMinInterval, CastLong(kAutoTapMinInterval / d * static_cast<float>(tapPow))};
+  return {kAutoTapMinInterval, rules::CastLong(kAutoTapMinInterval / d * static_cast<float>(tapPow))};
 }
 
 }  // namespace qv

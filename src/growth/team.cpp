@@ -25,22 +25,22 @@ bool IsCarPath(const std::string& path3d) { return path3d.find("Interceptor") !=
 
 int64_t Com::GetCharaPow(int i, bool isOkBuff, int64_t lv0) {
   int64_t lv = lv0 >= 0 ? lv0 : LoadLocalInt(Key(_charaLv_str, i), 0);
-  return qv::GetCharaPow(i, lv, isOkBuff ? LoadLocalInt(_teamPowRate_str, 0) : 0);
+  return rules::GetCharaPow(i, lv, isOkBuff ? LoadLocalInt(_teamPowRate_str, 0) : 0);
 }
 
 int64_t Com::GetCharaDPS(int i, bool isOkBuff, int64_t lv0) {
   int64_t lv = lv0 >= 0 ? lv0 : LoadLocalInt(Key(_charaLv_str, i), 0);
-  return qv::GetCharaDPS(i, lv, isOkBuff ? LoadLocalInt(_teamPowRate_str, 0) : 0);
+  return rules::GetCharaDPS(i, lv, isOkBuff ? LoadLocalInt(_teamPowRate_str, 0) : 0);
 }
 
 int64_t Com::GetTotalTeamDPS(bool isBufOn) {
   std::array<int64_t, _teamLen> levels{};
   for (int i = 0; i < _teamLen; ++i) levels[static_cast<size_t>(i)] = LoadLocalInt(Key(_charaLv_str, i), 0);
-  return qv::GetTotalTeamDPS(levels, isBufOn, LoadLocalInt(_teamPowRate_str, 0));
+  return rules::GetTotalTeamDPS(levels, isBufOn, LoadLocalInt(_teamPowRate_str, 0));
 }
 
 int64_t Com::GetTeamPrice(int i, int64_t lv0) {
-  return qv::GetTeamPrice(i, lv0 != 0 ? lv0 : LoadLocalInt(Key(_charaLv_str, i), 0));
+  return rules::GetTeamPrice(i, lv0 != 0 ? lv0 : LoadLocalInt(Key(_charaLv_str, i), 0));
 }
 
 void Com::InitAutoCharas() {

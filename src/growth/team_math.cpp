@@ -13,7 +13,7 @@ bool IsTeamIndex(int i) { return i >= 0 && i < _teamLen; }
 
 }  // namespace
 
-int64_t GetCharaPow(int i, int64_t lv, int64_t teamPowRate) {
+int64_t rules::GetCharaPow(int i, int64_t lv, int64_t teamPowRate) {
   if (!IsTeamIndex(i) || lv <= 0) return 0;
   float b = static_cast<float>(GetTapPow(lv, true, 0));
   float n = static_cast<float>(i + 1);
@@ -22,12 +22,12 @@ int64_t GetCharaPow(int i, int64_t lv, int64_t teamPowRate) {
   return teamPowRate > 0 ? AddPer(p, teamPowRate) : p;
 }
 
-int64_t GetCharaDPS(int i, int64_t lv, int64_t teamPowRate) {
+int64_t rules::GetCharaDPS(int i, int64_t lv, int64_t teamPowRate) {
   if (!IsTeamIndex(i)) return 0;
   return CastLong(static_cast<float>(GetCharaPow(i, lv, teamPowRate)) / _teamIntervalArray[i]);
 }
 
-int64_t GetTotalTeamDPS(const std::array<int64_t, _teamLen>& levels, bool isBufOn,
+int64_t rules::GetTotalTeamDPS(const std::array<int64_t, _teamLen>& levels, bool isBufOn,
                         int64_t teamPowRate) {
   int64_t s = 0;
   for (int i = 0; i < _teamLen; ++i) s = SaturatingAdd(s, GetCharaDPS(i, levels[i], 0));
@@ -38,7 +38,7 @@ int64_t GetTotalTeamDPS(const std::array<int64_t, _teamLen>& levels, bool isBufO
   return CastLong(rate * static_cast<float>(s));
 }
 
-int64_t GetTeamPrice(int i, int64_t lv) {
+int64_t rules::GetTeamPrice(int i, int64_t lv) {
   if (!IsTeamIndex(i)) return kInt64Max;
   int64_t pow = GetCharaPow(i, SaturatingAdd(lv, 1), 0);
   return SaturatingAdd(_teamBasePrice[i], SaturatingMul(pow, 2 * i + 8));

@@ -12,6 +12,7 @@
 
 namespace qv {
 
+namespace rules {
 // Damage per hit of member i (0..5) at level lv; 0 when lv ≤ 0 or i is out of range. Built on
 // the team variant of the tap power (GetTapPow, battle/battle_math.h) as base power.
 // teamPowRate is the shop's team power percent; pass 0 for the unbuffed value.
@@ -27,6 +28,7 @@ int64_t GetTotalTeamDPS(const std::array<int64_t, _teamLen>& levels, bool isBufO
 // Coin price of the level after lv (lv 0: the price of acquiring the member).
 // Out-of-range i reads as unaffordable (largest int64).
 int64_t GetTeamPrice(int i, int64_t lv);
+}  // namespace rules
 
 // Most levels one press of the buy-max button buys.
 inline constexpr int64_t kMaxBuyLevels = 10001;
@@ -56,7 +58,7 @@ LevelPurchase BuyLevels(int64_t level, int64_t coins, bool isAll, PriceFn price)
 }
 
 inline LevelPurchase GetTeamPurchase(int i, int64_t level, int64_t coins, bool isAll) {
-  return BuyLevels(level, coins, isAll, [i](int64_t lv) { return GetTeamPrice(i, lv); });
+  return BuyLevels(level, coins, isAll, [i](int64_t lv) { return rules::GetTeamPrice(i, lv); });
 }
 
 }  // namespace qv

@@ -160,10 +160,10 @@ void Com::MotionCallBack(Animation* anime, std::string_view label, Action callBa
   }, wait);
 }
 
-bool Com::IsAttackMotion(std::string_view motionName) { return qv::IsAttackMotion(motionName); }
-bool Com::IsBossMotion(std::string_view name) { return qv::IsBossMotion(name); }
-std::string Com::GetRandomSwordMotion() { return std::string(qv::GetRandomSwordMotion(engine().random)); }
-std::string Com::GetRandomAttackMotion() { return std::string(qv::GetRandomAttackMotion(engine().random)); }
+bool Com::IsAttackMotion(std::string_view motionName) { return rules::IsAttackMotion(motionName); }
+bool Com::IsBossMotion(std::string_view name) { return rules::IsBossMotion(name); }
+std::string Com::GetRandomSwordMotion() { return std::string(rules::GetRandomSwordMotion(engine().random)); }
+std::string Com::GetRandomAttackMotion() { return std::string(rules::GetRandomAttackMotion(engine().random)); }
 
 void Com::SetMotionSpeed(Animation* anime, float speed) {
   if (anime) anime->SetSpeed(anime->CurrentState(), speed);

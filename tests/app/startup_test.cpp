@@ -7,7 +7,9 @@
 #include "battle/com.h"
 #include "core/format.h"
 #include "data/name_emoji.h"
+#include "platform/log.h"
 #include "support/game_run.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {
@@ -37,7 +39,7 @@ TEST(Startup, FirstBootWritesIdentityAndStartsTheGame) {
   ASSERT_TRUE(Made(number, "0123456789", 1, 4) && number[0] != '0') << number;
 
   // The first boot writes today's line; the first stage save has re-recorded it since.
-  EXPECT_EQ(k["stageRanking"], GetYMD(static_cast<int64_t>(kClock), true) + "\t0\n");
+  EXPECT_EQ(k["stageRanking"], rules::GetYMD(static_cast<int64_t>(kClock), true) + "\t0\n");
   EXPECT_EQ(k["firstBootDate"], FormatFirstBootDate(static_cast<int64_t>(kClock)));
   ASSERT_NE(Com::_this, nullptr);
   EXPECT_TRUE(Com::_this->_isInitGame);
@@ -92,6 +94,25 @@ TEST(Startup, DamagedSaveStoreStartsFreshAndKeepsTheFile) {
   for (auto& e : std::filesystem::directory_iterator(dir.Path()))
     kept += e.path().filename().string().rfind("prefs.db.damaged", 0) == 0;
   EXPECT_GE(kept, 1);
+}
+
+// Every object and component the controller binds at start-up is in the built scene: a missing
+// one is logged by the binding, and no such line may appear while the game starts.
+class StartupBindings : public InGame {
+ protected:
+  void SetUp() override {
+    LogSink old = SetLogSink([this](std::string_view l) {
+      if (l.rfind("scene binding:", 0) == 0) missing.emplace_back(l);
+    });
+    Boot("ja");
+    SetLogSink(std::move(old));
+  }
+  std::vector<std::string> missing;
+};
+
+TEST_F(StartupBindings, NoBindingIsMissing) {
+  EXPECT_TRUE(com->_isInitGame);
+  for (const std::string& l : missing) ADD_FAILURE() << l;
 }
 
 }  // namespace

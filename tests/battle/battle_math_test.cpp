@@ -114,7 +114,7 @@ TEST(GensuiHp, PercentOfMaxCappedAtHalf) {
 class RewardStore {
  public:
   std::array<int64_t, 2> Check(int64_t stageNo, bool isSave) {
-    return checkClearRewardStage(
+    return rules::checkClearRewardStage(
         stageNo, isSave, searchStart,
         [this](int64_t g) { return rewarded.count(g) != 0; },
         [this](int64_t g) { rewarded[g] = 1; marks.push_back(g); });
@@ -181,12 +181,12 @@ TEST(StageCoin, OrdinaryBossAndShopBonus) {
       {1, false, -5, 13},   {1001, false, 15, 3465},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(GetSelectStageCoin(c.stage, c.isBoss, c.rate), c.coin)
+    EXPECT_EQ(rules::GetSelectStageCoin(c.stage, c.isBoss, c.rate), c.coin)
         << c.stage << (c.isBoss ? " boss " : " ") << c.rate << "%";
   }
-  EXPECT_EQ(GetSelectStageCoin(kInt64Max / 3, false, 0), kInt64Max);
-  EXPECT_EQ(GetSelectStageCoin(kInt64Max / 50, true, 0), kInt64Max);
-  EXPECT_EQ(GetSelectStageCoin(kInt64Max / 50, true, 10), kInt64Max);
+  EXPECT_EQ(rules::GetSelectStageCoin(kInt64Max / 3, false, 0), kInt64Max);
+  EXPECT_EQ(rules::GetSelectStageCoin(kInt64Max / 50, true, 0), kInt64Max);
+  EXPECT_EQ(rules::GetSelectStageCoin(kInt64Max / 50, true, 10), kInt64Max);
 }
 
 TEST(DefeatCoin, AddsTheDifficultyBonus) {
@@ -216,26 +216,26 @@ TEST(TapPow, ByStoredSkillLevel) {
   const std::pair<int64_t, int64_t> cases[] = {{1, 1},   {2, 5},     {3, 7},     {5, 14},
                                                {10, 50}, {20, 203}, {50, 1303}, {100, 5290}};
   for (const auto& [skillLv0, power] : cases) {
-    EXPECT_EQ(GetTapPow(skillLv0 - 1, false, 0), power) << "skillLv0 " << skillLv0;
+    EXPECT_EQ(rules::GetTapPow(skillLv0 - 1, false, 0), power) << "skillLv0 " << skillLv0;
   }
 }
 
 TEST(TapPow, TeamMembersAndShopBonus) {
-  EXPECT_EQ(GetTapPow(1, true, 0), 2);
-  EXPECT_EQ(GetTapPow(9, true, 0), 47);
-  EXPECT_EQ(GetTapPow(9, false, 10), 55);
-  EXPECT_EQ(GetTapPow(-1, false, 0), 1);
-  EXPECT_GT(GetTapPow(100000000000LL, false, 0), 0);
+  EXPECT_EQ(rules::GetTapPow(1, true, 0), 2);
+  EXPECT_EQ(rules::GetTapPow(9, true, 0), 47);
+  EXPECT_EQ(rules::GetTapPow(9, false, 10), 55);
+  EXPECT_EQ(rules::GetTapPow(-1, false, 0), 1);
+  EXPECT_GT(rules::GetTapPow(100000000000LL, false, 0), 0);
 }
 
 TEST(SuperAttack, RateFromLevelThenSkillBonus) {
-  EXPECT_EQ(GetDmgSuperAtk(0, 7, 0), 350);
-  EXPECT_EQ(GetDmgSuperAtk(3, 7, 0), 357);
-  EXPECT_EQ(GetDmgSuperAtk(1, 7, 0), 353);   // 50.33 x 7 rounds up
-  EXPECT_EQ(GetDmgSuperAtk(1, 7, 10), 389);
-  EXPECT_EQ(GetDmgSuperAtk(0, kInt64Max, 0), kInt64Max);
-  EXPECT_EQ(GetAutoTapCount(0), 5);
-  EXPECT_EQ(GetAutoTapCount(11), 16);
+  EXPECT_EQ(rules::GetDmgSuperAtk(0, 7, 0), 350);
+  EXPECT_EQ(rules::GetDmgSuperAtk(3, 7, 0), 357);
+  EXPECT_EQ(rules::GetDmgSuperAtk(1, 7, 0), 353);   // 50.33 x 7 rounds up
+  EXPECT_EQ(rules::GetDmgSuperAtk(1, 7, 10), 389);
+  EXPECT_EQ(rules::GetDmgSuperAtk(0, kInt64Max, 0), kInt64Max);
+  EXPECT_EQ(rules::GetAutoTapCount(0), 5);
+  EXPECT_EQ(rules::GetAutoTapCount(11), 16);
 }
 
 TEST(KaihiRate, BossesFromStage1000Only) {
@@ -253,11 +253,11 @@ TEST(KaihiRate, BossesFromStage1000Only) {
       {false, 1500, false, 30, 10, 0.0f}, {true, 1000, true, kInt64Max, kInt64Min, 0.8f},
   };
   for (const auto& c : cases) {
-    EXPECT_FLOAT_EQ(GetKaihiRate(c.isBoss, c.stage, c.isMugen, c.kaihiLv, c.hitRate), c.rate)
+    EXPECT_FLOAT_EQ(rules::GetKaihiRate(c.isBoss, c.stage, c.isMugen, c.kaihiLv, c.hitRate), c.rate)
         << c.stage << " lv " << c.kaihiLv << " hit " << c.hitRate;
   }
-  EXPECT_TRUE(isMaxKaihiRate(0.8f));
-  EXPECT_FALSE(isMaxKaihiRate(0.79f));
+  EXPECT_TRUE(rules::isMaxKaihiRate(0.8f));
+  EXPECT_FALSE(rules::isMaxKaihiRate(0.79f));
 }
 
 TEST(KaihiRate, ShownPercentRoundsHalfToEven) {

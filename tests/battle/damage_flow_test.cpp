@@ -3,18 +3,16 @@
 
 #include "battle/chara.h"
 #include "battle/com.h"
-#include "support/game_run.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {
 
-class DamageFlow : public ::testing::Test {
+class DamageFlow : public InGame {
  protected:
   void SetUp() override {
-    game = std::make_unique<GameRun>(dir.Path(), "en", 3);
     // Without the first team member nothing but these hits touches the enemy.
-    game->Run("wait 1\nset charaLv0 int 0\nrestart\nwait 3");
-    com = Com::_this;
+    Boot("en", "wait 1\nset charaLv0 int 0\nrestart", 3);
     ASSERT_NE(com, nullptr);
     enemy = com->_nowEnemy.get();
     ASSERT_NE(enemy, nullptr);
@@ -26,9 +24,6 @@ class DamageFlow : public ::testing::Test {
     for (auto& root : com->gameObject()->GetScene()->Roots()) n += root->Name() == "Prefab/heart_2022_04";
     return n;
   }
-  TempDir dir;
-  std::unique_ptr<GameRun> game;
-  Com* com = nullptr;
   Chara* enemy = nullptr;
 };
 

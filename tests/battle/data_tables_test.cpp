@@ -127,16 +127,16 @@ TEST(MotionNames, AttackMotionsByNamePartOrList) {
       {"Zombie@Z_Attack", true},  {"Z_Attack", false},       {"dance", false},
       {"motionkabuki", false},    {"motion_double_sword", false}, {"", false},
   };
-  for (const auto& [name, attack] : cases) EXPECT_EQ(IsAttackMotion(name), attack) << name;
-  EXPECT_TRUE(IsBossMotion("motionballet"));
-  EXPECT_FALSE(IsBossMotion("f02_kick_22"));
+  for (const auto& [name, attack] : cases) EXPECT_EQ(rules::IsAttackMotion(name), attack) << name;
+  EXPECT_TRUE(rules::IsBossMotion("motionballet"));
+  EXPECT_FALSE(rules::IsBossMotion("f02_kick_22"));
 }
 
 TEST(MotionNames, RandomPicksComeFromTheirLists) {
   Random rng(4);
   for (int i = 0; i < 40; ++i) {
-    EXPECT_NE(std::ranges::find(_swordMotions, GetRandomSwordMotion(rng)), _swordMotions.end());
-    EXPECT_NE(std::ranges::find(_attackMotions, GetRandomAttackMotion(rng)),
+    EXPECT_NE(std::ranges::find(_swordMotions, rules::GetRandomSwordMotion(rng)), _swordMotions.end());
+    EXPECT_NE(std::ranges::find(_attackMotions, rules::GetRandomAttackMotion(rng)),
               _attackMotions.end());
   }
 }

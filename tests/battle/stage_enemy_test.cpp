@@ -42,7 +42,7 @@ class StageEnemy : public ::testing::Test {
              int64_t eggs = 0) {
     Random rng(seed);
     Drawn d;
-    d.sd = GetNowStageEnemy(stage, isBoss, isMugen, counter, eggs, table, rng, &d.isShowedBoss);
+    d.sd = rules::GetNowStageEnemy(stage, isBoss, isMugen, counter, eggs, table, rng, &d.isShowedBoss);
     return d;
   }
   BossTable table;
@@ -178,7 +178,7 @@ void ExpectZako(const StageData& sd, std::span<const std::string_view> avatars,
   const size_t weapons = sd._hand_l_wepons.size() + sd._hand_r_wepons.size();
   EXPECT_LE(weapons, 1u);
   if (weapons == 0) {
-    EXPECT_TRUE(IsAttackMotion(m)) << "unarmed only with an attack motion: " << m;
+    EXPECT_TRUE(rules::IsAttackMotion(m)) << "unarmed only with an attack motion: " << m;
   }
   for (const auto* hand : {&sd._hand_l_wepons, &sd._hand_r_wepons}) {
     if (!hand->empty()) {

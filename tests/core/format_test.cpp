@@ -26,6 +26,7 @@ namespace {
 
 using qv::kInt64Max;
 using qv::kInt64Min;
+namespace rules = qv::rules;
 
 // Sets the process time zone for one test and puts the previous one back.
 class ScopedTimeZone {
@@ -112,7 +113,7 @@ TEST(FormatAddComma, JapaneseUnitsEnglishGroupsAndIcons) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.num);
-    EXPECT_EQ(qv::AddComma(c.num, c.isCoin, c.isGem, c.isRemZero, c.isE), c.want);
+    EXPECT_EQ(rules::AddComma(c.num, c.isCoin, c.isGem, c.isRemZero, c.isE), c.want);
   }
 }
 
@@ -124,11 +125,11 @@ TEST(FormatAddComma, OkuManBelowThresholdIsPlainDigits) {
       {kInt64Min, "-9223372036854775808"},
   };
   for (const auto& [n, want] : cases) {
-    EXPECT_EQ(qv::AddComma_OkuMan(n, true), want);
-    EXPECT_EQ(qv::AddComma_OkuMan(n, false), want);
+    EXPECT_EQ(rules::AddComma_OkuMan(n, true), want);
+    EXPECT_EQ(rules::AddComma_OkuMan(n, false), want);
   }
-  EXPECT_EQ(qv::AddComma_OkuMan(10000, false), "1万0000");
-  EXPECT_EQ(qv::AddComma_OkuMan(120000000, true), "1億2000万");
+  EXPECT_EQ(rules::AddComma_OkuMan(10000, false), "1万0000");
+  EXPECT_EQ(rules::AddComma_OkuMan(120000000, true), "1億2000万");
 }
 
 TEST(FormatNumbers, AddPerRoundsUpAndSaturates) {
@@ -148,7 +149,7 @@ TEST(FormatNumbers, AddPerRoundsUpAndSaturates) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.num << " + " << c.per << "%");
-    EXPECT_EQ(qv::AddPer(c.num, c.per), c.want);
+    EXPECT_EQ(rules::AddPer(c.num, c.per), c.want);
   }
 }
 
@@ -161,7 +162,7 @@ TEST(FormatNumbers, CastLongIsCeilingAndSaturates) {
   };
   for (const auto& [f, want] : cases) {
     SCOPED_TRACE(f);
-    EXPECT_EQ(qv::CastLong(f), want);
+    EXPECT_EQ(rules::CastLong(f), want);
   }
 }
 
@@ -182,7 +183,7 @@ TEST(FormatText, AddZeroSyousuuFixedDecimals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " F" << c.keta);
-    EXPECT_EQ(qv::AddZeroSyousuu(c.n, c.keta), c.want);
+    EXPECT_EQ(rules::AddZeroSyousuu(c.n, c.keta), c.want);
   }
 }
 
@@ -198,9 +199,9 @@ TEST(FormatText, IsIntAcceptsExactlySigned32BitDecimal) {
   };
   for (const auto& [s, want] : cases) {
     SCOPED_TRACE(s);
-    EXPECT_EQ(qv::IsInt(s), want);
+    EXPECT_EQ(rules::IsInt(s), want);
   }
-  EXPECT_TRUE(qv::IsInt(std::string_view("12x", 2)));  // reads only the view
+  EXPECT_TRUE(rules::IsInt(std::string_view("12x", 2)));  // reads only the view
 }
 
 TEST(FormatText, GetSecToHMS) {
@@ -217,21 +218,21 @@ TEST(FormatText, GetSecToHMS) {
   };
   for (const auto& [sec, want] : cases) {
     SCOPED_TRACE(sec);
-    EXPECT_EQ(qv::GetSecToHMS(sec), want);
+    EXPECT_EQ(rules::GetSecToHMS(sec), want);
   }
 }
 
 TEST(FormatText, NullOrEmptyAndContainArray) {
-  EXPECT_TRUE(qv::IsNullOrEmpty(""));
-  EXPECT_TRUE(qv::IsNullOrEmpty(std::string_view{}));
-  EXPECT_FALSE(qv::IsNullOrEmpty(" "));
+  EXPECT_TRUE(rules::IsNullOrEmpty(""));
+  EXPECT_TRUE(rules::IsNullOrEmpty(std::string_view{}));
+  EXPECT_FALSE(rules::IsNullOrEmpty(" "));
 
   const std::vector<std::string> names = {"Bat", "Sword", ""};
-  EXPECT_TRUE(qv::ContainArray(names, "Sword"));
-  EXPECT_TRUE(qv::ContainArray(names, ""));
-  EXPECT_FALSE(qv::ContainArray(names, "Swor"));
-  EXPECT_FALSE(qv::ContainArray(names, "sword"));
-  EXPECT_FALSE(qv::ContainArray({}, "Bat"));
+  EXPECT_TRUE(rules::ContainArray(names, "Sword"));
+  EXPECT_TRUE(rules::ContainArray(names, ""));
+  EXPECT_FALSE(rules::ContainArray(names, "Swor"));
+  EXPECT_FALSE(rules::ContainArray(names, "sword"));
+  EXPECT_FALSE(rules::ContainArray({}, "Bat"));
 }
 
 constexpr int64_t k2026Jan5Utc = 1767571200;  // 2026-01-05 00:00:00 UTC
@@ -254,14 +255,14 @@ TEST(FormatDate, GetYMDIsTheLocalCalendarDay) {
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.t);
-      EXPECT_EQ(qv::GetYMD(c.t, true), c.ymd);
-      EXPECT_EQ(qv::GetYMD(c.t, false), c.md);
+      EXPECT_EQ(rules::GetYMD(c.t, true), c.ymd);
+      EXPECT_EQ(rules::GetYMD(c.t, false), c.md);
     }
   }
   {
     ScopedTimeZone tz("JST-9");  // POSIX form: UTC+9, no zone database needed
-    EXPECT_EQ(qv::GetYMD(k2026Jan5Utc - 9 * 3600, true), "2026/1/5");
-    EXPECT_EQ(qv::GetYMD(k2026Jan5Utc - 9 * 3600 - 1, true), "2026/1/4");
+    EXPECT_EQ(rules::GetYMD(k2026Jan5Utc - 9 * 3600, true), "2026/1/5");
+    EXPECT_EQ(rules::GetYMD(k2026Jan5Utc - 9 * 3600 - 1, true), "2026/1/4");
   }
 }
 
@@ -285,7 +286,7 @@ TEST(FormatDate, UnixTimeStampToDateTime) {
   };
   for (const auto& [ts, want] : cases) {
     SCOPED_TRACE(ts);
-    EXPECT_EQ(qv::UnixTimeStampToDateTime(ts), want);
+    EXPECT_EQ(rules::UnixTimeStampToDateTime(ts), want);
   }
 }
 
@@ -295,9 +296,9 @@ TEST(FormatDate, InstantsOutsideTheCalendarFallBackAndLog) {
   const double inf = std::numeric_limits<double>::infinity();
   for (double ts : {std::nan(""), inf, -inf, 1e300, 253402300800.0, -1e20}) {
     SCOPED_TRACE(ts);
-    EXPECT_EQ(qv::UnixTimeStampToDateTime(ts), qv::LocalDateTime{});
+    EXPECT_EQ(rules::UnixTimeStampToDateTime(ts), qv::LocalDateTime{});
   }
-  EXPECT_EQ(qv::GetYMD(kInt64Max, true), "1970/1/1");
+  EXPECT_EQ(rules::GetYMD(kInt64Max, true), "1970/1/1");
   EXPECT_EQ(qv::FormatFirstBootDate(kInt64Min), "70/01/01 00:00");
   EXPECT_EQ(log.lines.size(), 8u);
 }
@@ -340,7 +341,7 @@ TEST(FormatColor, GetColor16FormsAndFailures) {
   };
   for (const auto& [s, want] : cases) {
     SCOPED_TRACE(s);
-    EXPECT_EQ(qv::GetColor16(s), want);
+    EXPECT_EQ(rules::GetColor16(s), want);
   }
 }
 

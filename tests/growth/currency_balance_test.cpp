@@ -120,10 +120,11 @@ TEST_F(Balances, CoinChangesRefreshTheOpenDisplaysOnly) {
   com->UpdateCoinTxt(42);
   EXPECT_EQ(com->_mugenCoinTxt->text, "<sprite=1>42");
 
-  // The gem refresh writes the plain count, without separators.
+  // The gem refresh writes every view of the balance in the one form, the header included.
+  game->Run("set gem int 23456");
   com->UpdateGemTxt();
-  EXPECT_EQ(com->_mugenGemTxt->text, "<sprite=0>12345");
-  EXPECT_EQ(com->_shopGemTxt->text, "<sprite=0>12345");
+  for (Text* view : {com->_mugenGemTxt.get(), com->_shopGemTxt.get(), com->_headerGemTxt.get()})
+    EXPECT_EQ(view->text, "<sprite=0>2万3456") << view->gameObject()->Name();
   com->UpdateHeaderCoin();
   EXPECT_EQ(TextOf("Canvas/Header/CoinTxt"), "<sprite=1>5,507");
 }

@@ -23,7 +23,7 @@ TEST(MugenPrice, RowsPayStageCoinTimesStagesOverFive) {
       {1, 1000, 0}, {0, 1000, 0}, {7, 1000, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(GetMugenPrice(c.id, c.coin), c.price) << "row " << c.id << " coin " << c.coin;
+    EXPECT_EQ(rules::GetMugenPrice(c.id, c.coin), c.price) << "row " << c.id << " coin " << c.coin;
 }
 
 TEST(MugenTarget, JumpsLandOnTheNextBossStage) {

@@ -30,7 +30,7 @@ TEST(ShopData, CappedItemsCarryTheirCapInTheSubTitle) {
 
 TEST(ShopUnlock, DaysAndLocks) {
   const std::pair<int, int> days[] = {{0, -1}, {1, -1}, {2, 1}, {5, 4}, {14, 13}, {15, 14}};
-  for (auto [i, day] : days) EXPECT_EQ(GetUnlockDay(i), day) << i;
+  for (auto [i, day] : days) EXPECT_EQ(rules::GetUnlockDay(i), day) << i;
 
   struct Case {
     int day;
@@ -46,7 +46,7 @@ TEST(ShopUnlock, DaysAndLocks) {
       {1, 0, 0, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(isLockShop(c.day, c.flag, c.progress), c.locked)
+    EXPECT_EQ(rules::isLockShop(c.day, c.flag, c.progress), c.locked)
         << "day " << c.day << " flag " << c.flag << " progress " << c.progress;
 }
 

@@ -10,7 +10,7 @@
 #include "battle/com.h"
 #include "core/format.h"
 #include "growth/skill_math.h"
-#include "support/game_run.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {
@@ -25,14 +25,10 @@ Text* FindText(Com* c, const std::string& s) {
   return nullptr;
 }
 
-struct Booted {
-  TempDir dir;
-  std::unique_ptr<GameRun> game;
-  Com* com = nullptr;
+// A fresh game per case: `setup` stored after the first start, read by a restart.
+struct Booted : PlayerGame {
   explicit Booted(const char* lang, const std::string& setup = "") {
-    game = std::make_unique<GameRun>(dir.Path(), lang, 21);
-    game->Run("wait 2\n" + setup + "\nrestart\nwait 2");
-    com = Com::_this;
+    Boot(lang, std::string("wait 2\n") + setup + "\nrestart", 21);
   }
   std::string Key(const std::string& k) { return game->Keys({k.c_str()})[k]; }
 };
@@ -100,7 +96,7 @@ TEST(SkillButtons, BombWaitsForTheEnemyThenHitsWithItsBonus) {
   run.game->Run("click _BtnSkillBtns[0]");
   EXPECT_NE(FindText(com, "<size=12><color=#FFFFFF>WaitEnemy</color></font>"), nullptr);
   com->_isWarning = false;
-  const int64_t dmg = AddPer(GetDmgSuperAtk(3, com->GetTapPow(true, -1, false), 0), 10);
+  const int64_t dmg = rules::AddPer(rules::GetDmgSuperAtk(3, com->GetTapPow(true, -1, false), 0), 10);
   EXPECT_EQ(com->GetDmgSuperAtk(-1, -1, true), dmg);
   const int64_t hp = enemy->_hp;
   run.game->Run("click _BtnSkillBtns[0]");
@@ -122,7 +118,7 @@ TEST(SkillButtons, AutoTapAtLevel16TapsTwentyTimesASecondCarryingTheShare) {
   enemy->_hp = enemy->_hp_max = 1'000'000'000;
   com->_criticalRate = 0;
   const int64_t tapPow = com->GetTapPow(true, -1, false);
-  const int64_t share = CastLong(0.05f / (1.0f / 21.0f) * static_cast<float>(tapPow));
+  const int64_t share = rules::CastLong(0.05f / (1.0f / 21.0f) * static_cast<float>(tapPow));
   ASSERT_GT(share, tapPow);
   const int64_t taps0 = com->_nowTapCount;
   run.game->Run("click _BtnSkillBtns[1]");
@@ -201,18 +197,18 @@ TEST(SkillPanel, RowsInBothLanguages) {
     EXPECT_EQ(com->_skillPanel_Title_en->ActiveSelf(), isE);
     EXPECT_EQ(com->_skillPanel_Title_jp->ActiveSelf(), !isE);
     auto price = [isE](int row, int64_t lv) {
-      return "<sprite=1>" + AddComma(GetSkillPrice(row, lv), false, false, false, isE);
+      return "<sprite=1>" + rules::AddComma(rules::GetSkillPrice(row, lv), false, false, false, isE);
     };
     auto head = [&](int row, int64_t lv) {
-      return std::string(GetSkillNames(row, isE)) + " Lv<color=#FF0>" + std::to_string(lv) + "</color>\n" +
+      return std::string(rules::GetSkillNames(row, isE)) + " Lv<color=#FF0>" + std::to_string(lv) + "</color>\n" +
              price(row, lv) + "\n";
     };
-    const int64_t tapPow = AddPer(7, 10);  // "skillLv0" 3 taps for 7, plus 10 %
+    const int64_t tapPow = rules::AddPer(7, 10);  // "skillLv0" 3 taps for 7, plus 10 %
     EXPECT_EQ(com->_skillPanelTapPow, tapPow);
     EXPECT_EQ(com->_skillPageTapPow->text, "");
     const std::string rows[] = {
         head(0, 3) + "<color=#FF0>7 </color>DMG + <color=#FF0>10</color>%",
-        head(1, 2) + "<color=#FF0>" + AddComma(GetDmgSuperAtk(2, tapPow, 0), false, false, false, isE) +
+        head(1, 2) + "<color=#FF0>" + rules::AddComma(rules::GetDmgSuperAtk(2, tapPow, 0), false, false, false, isE) +
             "</color> DMG ",
         head(2, 16) + "<color=#FF0>21 </color>" + (isE ? "taps" : "回") + "/sec",
         std::string("？？？（") + (isE ? "NotYet" : "未取得") + "）\n" + price(3, 0),
@@ -225,7 +221,7 @@ TEST(SkillPanel, RowsInBothLanguages) {
     EXPECT_FALSE(com->_skillPanelTs[2]->Find("Hatena")->gameObject()->ActiveSelf());
   }
   // Japanese prices of 10,000 or more use ten-thousand units.
-  EXPECT_EQ(AddComma(GetSkillPrice(5, 2), false, false, false, false), "1万6777");
+  EXPECT_EQ(rules::AddComma(rules::GetSkillPrice(5, 2), false, false, false, false), "1万6777");
 }
 
 TEST(SkillPanel, PowerUpRowShowsItsFactorAsAPlainDecimal) {
@@ -282,7 +278,7 @@ TEST(SkillPanel, TapPowerPurchaseRefreshesTheBombRowAndCallsTheTutorialOnce) {
   run.game->Run("click _skillPageAllBtns[0]");
   EXPECT_EQ(tutorial, 1);  // buy-max does not count for the tutorial
   EXPECT_EQ(run.Key("coin"), std::to_string(100000 - GetSkillPurchase(0, 1, 100000, false).cost -
-                                            GetSkillPurchase(0, 2, 100000 - GetSkillPrice(0, 1), true).cost));
+                                            GetSkillPurchase(0, 2, 100000 - rules::GetSkillPrice(0, 1), true).cost));
 }
 
 }  // namespace

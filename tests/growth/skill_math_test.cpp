@@ -16,18 +16,18 @@ TEST(SkillPrice, NextLevelAndAcquisition) {
   const Case cases[] = {{0, 1, 18},   {1, 0, 111},   {2, 0, 341},   {3, 0, 591},
                         {4, 0, 2661}, {5, 0, 10251}, {6, 0, 50361}, {1, 1, 188}};
   for (const Case& c : cases)
-    EXPECT_EQ(GetSkillPrice(c.i, c.lv), c.price) << "row " << c.i << " lv " << c.lv;
+    EXPECT_EQ(rules::GetSkillPrice(c.i, c.lv), c.price) << "row " << c.i << " lv " << c.lv;
 }
 
 TEST(SkillPrice, OutOfRangeAndHugeLevelsAreUnaffordable) {
-  EXPECT_EQ(GetSkillPrice(7, 0), kInt64Max);
-  EXPECT_EQ(GetSkillPrice(-1, 0), kInt64Max);
-  EXPECT_EQ(GetSkillPrice(6, int64_t{1} << 40), kInt64Max);
-  EXPECT_EQ(GetSkillPrice(6, kInt64Max), kInt64Max);
+  EXPECT_EQ(rules::GetSkillPrice(7, 0), kInt64Max);
+  EXPECT_EQ(rules::GetSkillPrice(-1, 0), kInt64Max);
+  EXPECT_EQ(rules::GetSkillPrice(6, int64_t{1} << 40), kInt64Max);
+  EXPECT_EQ(rules::GetSkillPrice(6, kInt64Max), kInt64Max);
 }
 
 TEST(SkillPurchase, BuyMaxSumsSkillPrices) {
-  int64_t sum = GetSkillPrice(0, 1) + GetSkillPrice(0, 2) + GetSkillPrice(0, 3);
+  int64_t sum = rules::GetSkillPrice(0, 1) + rules::GetSkillPrice(0, 2) + rules::GetSkillPrice(0, 3);
   LevelPurchase p = GetSkillPurchase(0, 1, sum, true);
   EXPECT_EQ(p.levels, 3);
   EXPECT_EQ(p.cost, sum);
@@ -36,10 +36,10 @@ TEST(SkillPurchase, BuyMaxSumsSkillPrices) {
 
 // Fractional strengths must not be computed by integer division.
 TEST(SkillEffects, FractionalStrengths) {
-  EXPECT_FLOAT_EQ(GetPowUpSkill(1), 2.1f);
-  EXPECT_FLOAT_EQ(GetPowUpSkill(0), 2.0f);
-  EXPECT_FLOAT_EQ(GetCoinAtkRate(1), 0.05f);
-  EXPECT_FLOAT_EQ(GetCoinAtkRate(30), 1.5f);
+  EXPECT_FLOAT_EQ(rules::GetPowUpSkill(1), 2.1f);
+  EXPECT_FLOAT_EQ(rules::GetPowUpSkill(0), 2.0f);
+  EXPECT_FLOAT_EQ(rules::GetCoinAtkRate(1), 0.05f);
+  EXPECT_FLOAT_EQ(rules::GetCoinAtkRate(30), 1.5f);
 }
 
 TEST(AutoTap, CappedAtTwentyTapsPerSecondCarryingTheShare) {
@@ -61,7 +61,7 @@ TEST(AutoTap, CappedAtTwentyTapsPerSecondCarryingTheShare) {
     EXPECT_FLOAT_EQ(s.interval, c.interval) << c.taps << " taps";
     EXPECT_EQ(s.pow, c.stepPow) << c.taps << " taps, pow " << c.pow;
   }
-  EXPECT_EQ(GetAutoTapStep(GetAutoTapCount(16), 100).pow, 105);
+  EXPECT_EQ(GetAutoTapStep(rules::GetAutoTapCount(16), 100).pow, 105);
 }
 
 TEST(SkillCoolDown, ReadyWhenLessThanOneSecondLeft) {
@@ -76,7 +76,7 @@ TEST(SkillCoolDown, ReadyWhenLessThanOneSecondLeft) {
       {5, now - 10799, false}, {5, now - 10800, true}, {3, now - kSkillReadyBackSec, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(isSkillTimeOk(c.b, c.lastTime, now), c.ok) << "button " << c.b;
+    EXPECT_EQ(rules::isSkillTimeOk(c.b, c.lastTime, now), c.ok) << "button " << c.b;
 }
 
 // A timed skill cools down from the end of its 30-second run; the bomb from its press.
@@ -85,8 +85,8 @@ TEST(SkillCoolDown, FiringStoresTheStartOfTheCoolDown) {
   for (int b = 0; b < kSkillButtonLen; ++b) {
     int64_t last = GetSkillFireLastTime(b, fired);
     int64_t readyAt = fired + _skillLimitArray[b] + (b == 0 ? 0 : 29);
-    EXPECT_FALSE(isSkillTimeOk(b, last, readyAt - 1)) << b;
-    EXPECT_TRUE(isSkillTimeOk(b, last, readyAt)) << b;
+    EXPECT_FALSE(rules::isSkillTimeOk(b, last, readyAt - 1)) << b;
+    EXPECT_TRUE(rules::isSkillTimeOk(b, last, readyAt)) << b;
   }
 }
 
@@ -94,9 +94,9 @@ TEST(SkillCoolDown, FiringStoresTheStartOfTheCoolDown) {
 TEST(SkillCoolDown, DamagedStartTimesSaturate) {
   const int64_t now = 1'700'000'000;
   EXPECT_EQ(GetSkillCoolDownSec(5, kInt64Max, now), kInt64Max - now);
-  EXPECT_FALSE(isSkillTimeOk(5, kInt64Max, now));
-  EXPECT_TRUE(isSkillTimeOk(0, kInt64Min, now));
-  EXPECT_FALSE(isSkillTimeOk(6, now - 100000, now));
+  EXPECT_FALSE(rules::isSkillTimeOk(5, kInt64Max, now));
+  EXPECT_TRUE(rules::isSkillTimeOk(0, kInt64Min, now));
+  EXPECT_FALSE(rules::isSkillTimeOk(6, now - 100000, now));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "battle/chara.h"
 #include "battle/com.h"
 #include "growth/team_math.h"
-#include "support/game_run.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {
@@ -31,14 +31,10 @@ GameObject* Root(Com* c, const std::string& name) {
   return nullptr;
 }
 
-struct Booted {
-  TempDir dir;
-  std::unique_ptr<GameRun> game;
-  Com* com = nullptr;
+// A fresh game per case: `setup` stored after the first start, read by a restart.
+struct Booted : PlayerGame {
   explicit Booted(const char* lang, const char* setup = "") {
-    game = std::make_unique<GameRun>(dir.Path(), lang, 11);
-    game->Run(std::string("wait 2\n") + setup + "\nrestart\nwait 2");
-    com = Com::_this;
+    Boot(lang, std::string("wait 2\n") + setup + "\nrestart", 11);
   }
   std::string Key(const char* k) { return game->Keys({k})[k]; }
 };
@@ -71,8 +67,8 @@ TEST(TeamPanel, RowsAndHeaderInBothLanguages) {
     EXPECT_TRUE(com->_teamPanelTs[5]->Find("Hatena")->gameObject()->ActiveSelf());
     // The bonus shows in the header only; rows stay unbuffed while a hit carries the bonus.
     EXPECT_EQ(com->_teamPanel_HeaderTxt->text, c.header);
-    EXPECT_EQ(com->GetCharaPow(0, true, -1), AddPer(1, 20));
-    EXPECT_EQ(com->GetTotalTeamDPS(true), CastLong(1.2f * 1));
+    EXPECT_EQ(com->GetCharaPow(0, true, -1), rules::AddPer(1, 20));
+    EXPECT_EQ(com->GetTotalTeamDPS(true), rules::CastLong(1.2f * 1));
     EXPECT_EQ(com->_teamTxtCoin->text, "<sprite=1>" + Com::AddComma(com->LoadCoin()));
   }
 }
@@ -125,8 +121,8 @@ TEST(TeamPanel, BuyMaxSpendsExactlyTheSummedPrice) {
     Booted b("en");
     Com* com = b.com;
     int64_t sum = 0;
-    for (int64_t n = 0; n < k; ++n) sum += GetTeamPrice(0, 1 + n);
-    const int64_t spare = GetTeamPrice(0, 1 + k) - 1;  // one coin short of a further level
+    for (int64_t n = 0; n < k; ++n) sum += rules::GetTeamPrice(0, 1 + n);
+    const int64_t spare = rules::GetTeamPrice(0, 1 + k) - 1;  // one coin short of a further level
     b.game->Run("set coin int " + std::to_string(sum + spare));
     com->ShowTeam();
     b.game->Run("click _teamPageAllBtns[0]");

@@ -2,19 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "battle/com.h"
-#include "support/game_run.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {
 
 TEST(SettingPanel, DeveloperButtonsShowWhenTheBuildTurnsThemOn) {
-  TempDir dir;
-  GameRun game(dir.Path(), "ja", 4);
-  game.BuildSettings().Set("developer_buttons", "on");
-  game.Run(R"(
-wait 1.5
-click DialogForceFront/BtnOK
-wait 2
+  PlayerGame p;
+  p.game = std::make_unique<GameRun>(p.dir.Path(), "ja", 4, PlayerGame::kClock);
+  p.game->BuildSettings().Set("developer_buttons", "on");
+  p.Start();
+  p.game->Run(R"(
 click _BtnSetting
 expect active _Setting/DevButtons = 1
 # Reading a saved key, then deleting it.
@@ -50,15 +48,9 @@ expect active _Console = 1
 }
 
 TEST(SettingPanel, DeveloperButtonsAreThereButHiddenByDefault) {
-  TempDir dir;
-  GameRun game(dir.Path(), "en", 4);
-  game.Run(R"(
-wait 1.5
-click DialogForceFront/BtnOK
-wait 2
-click _BtnSetting
-expect active _Setting/DevButtons = 0
-)");
+  PlayerGame p;
+  p.Boot("en", {}, 4);
+  p.game->Run("click _BtnSetting\nexpect active _Setting/DevButtons = 0");
   GameObject* panel = Com::_this->_Setting.get();
   ASSERT_NE(panel, nullptr);
   for (const char* name : {"BtnDebugSeeKey", "BtnDebugLog", "BtnDebugTime", "BtnDebugTakara", "BtnDebugStageNo",

@@ -1,6 +1,7 @@
-// A fixture for tests that drive the running game in-process: a fresh install started headless
-// and brought to the battle, with short ways to reach objects, step frames and press buttons
-// as the driver does (only pressable buttons can be clicked).
+// The one way tests boot the running game in-process: a fresh install started headless and
+// brought to the battle as a player would (the first start's help closed, the first
+// interstitial's loading waited out), with short ways to reach objects, step frames and press
+// buttons as the driver does (only pressable buttons can be clicked).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,17 +18,18 @@
 
 namespace qv::test {
 
-class InGame : public ::testing::Test {
- protected:
+// The game as a player starts it, with the short ways in; usable on its own (several games in
+// one test, one per case) or as the fixture InGame.
+class PlayerGame {
+ public:
   static constexpr double kClock = 1767225600;  // 2026-01-01 00:00:00 UTC
-
-  void SetUp() override { Boot("ja"); }
 
   // Starts the game (language of the device) and waits until the battle runs. The ads that
   // start-up asks for find no fill (a fresh install's first interstitial would cover the
-  // battle); later ads are filled, and WatchVideo plays a requested video to its end.
-  void Boot(const std::string& lang, const std::string& before = {}) {
-    game = std::make_unique<GameRun>(dir.Path(), lang, 7, kClock);
+  // battle); later ads are filled, and WatchVideo plays a requested video to its end. `before`
+  // runs first (settings to store, a restart to read them); `seed` feeds the game's draws.
+  void Boot(const std::string& lang, const std::string& before = {}, uint64_t seed = 7) {
+    game = std::make_unique<GameRun>(dir.Path(), lang, seed, kClock);
     Start(before);
   }
   // The start itself, on a `game` already made (and given its settings): a first start's help
@@ -103,6 +105,11 @@ class InGame : public ::testing::Test {
   std::unique_ptr<GameRun> game;
   Com* com = nullptr;
   Scene* scene = nullptr;
+};
+
+class InGame : public ::testing::Test, public PlayerGame {
+ protected:
+  void SetUp() override { Boot("ja"); }
 };
 
 }  // namespace qv::test

@@ -1,5 +1,6 @@
 // SceneLookup: finds the objects of a built scene by path for binding fields to them, the links
-// an editor would have stored. A missing object is logged and reads as null.
+// an editor would have stored. A missing object, or one without the component asked for, is
+// logged and reads as null.
 #pragma once
 
 #include <string>
@@ -21,7 +22,9 @@ class SceneLookup {
   template <class T>
   T* Get(std::string_view path) const {
     GameObject* o = Obj(path);
-    return o ? o->GetComponent<T>() : nullptr;
+    T* c = o ? o->GetComponent<T>() : nullptr;
+    if (o && !c) LogLine("scene binding: the object at " + std::string(path) + " lacks the component asked for");
+    return c;
   }
   Transform* Tr(std::string_view path) const {
     GameObject* o = Obj(path);

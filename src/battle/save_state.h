@@ -1,5 +1,5 @@
 // Fields of the controller that belong to the save-store layer beyond its read cache (which is
-// in core_state.h). Data only; the operations are in core/save_store_ops.inc.
+// in core_state.h). Data only; the operations are in battle/save_store_ops.inc.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 namespace qv {
 
 struct SaveState {
-  // Store failure episodes already told to the player (core/save_store.cpp).
+  // Store failure episodes already told to the player (battle/save_store.cpp).
   uint64_t _saveFailuresTold = 0;
 };
 

@@ -10,23 +10,23 @@
 namespace qv {
 
 std::string Com::AddComma(int64_t num, bool isCoin, bool isGem, bool isRemZero) {
-  return qv::AddComma(num, isCoin, isGem, isRemZero, _isE);
+  return rules::AddComma(num, isCoin, isGem, isRemZero, _isE);
 }
-std::string Com::AddComma_OkuMan(int64_t n, bool isRemZero) { return qv::AddComma_OkuMan(n, isRemZero); }
-std::string Com::AddZeroSyousuu(float n, int keta) { return qv::AddZeroSyousuu(n, keta); }
-int64_t Com::AddPer(int64_t num, int64_t per) { return qv::AddPer(num, per); }
-int64_t Com::CastLong(float f) { return qv::CastLong(f); }
-bool Com::IsInt(std::string_view s) { return qv::IsInt(s); }
-std::string Com::GetSecToHMS(int32_t sec) { return qv::GetSecToHMS(sec); }
-std::string Com::GetYMD(bool isY) const { return qv::GetYMD(GetUnixTime(), isY); }
+std::string Com::AddComma_OkuMan(int64_t n, bool isRemZero) { return rules::AddComma_OkuMan(n, isRemZero); }
+std::string Com::AddZeroSyousuu(float n, int keta) { return rules::AddZeroSyousuu(n, keta); }
+int64_t Com::AddPer(int64_t num, int64_t per) { return rules::AddPer(num, per); }
+int64_t Com::CastLong(float f) { return rules::CastLong(f); }
+bool Com::IsInt(std::string_view s) { return rules::IsInt(s); }
+std::string Com::GetSecToHMS(int32_t sec) { return rules::GetSecToHMS(sec); }
+std::string Com::GetYMD(bool isY) const { return rules::GetYMD(GetUnixTime(), isY); }
 int64_t Com::GetUnixTime() const { return static_cast<int64_t>(engine().clock.Now()); }
-LocalDateTime Com::UnixTimeStampToDateTime(double t) const { return qv::UnixTimeStampToDateTime(t); }
+LocalDateTime Com::UnixTimeStampToDateTime(double t) const { return rules::UnixTimeStampToDateTime(t); }
 float Com::Rad(float start, float goal) { return engine().random.Range(start, goal); }
 int32_t Com::RadInt(float start, float goal) { return static_cast<int32_t>(Rad(start, goal)); }
 Color Com::RadColor(float max) { return {Rad(0, max), Rad(0, max), Rad(0, max), 1}; }
-Color Com::GetColor16(std::string_view s) { return qv::GetColor16(s); }
-bool Com::IsNullOrEmpty(std::string_view s) { return qv::IsNullOrEmpty(s); }
-bool Com::ContainArray(const std::vector<std::string>& a, std::string_view name) { return qv::ContainArray(a, name); }
+Color Com::GetColor16(std::string_view s) { return rules::GetColor16(s); }
+bool Com::IsNullOrEmpty(std::string_view s) { return rules::IsNullOrEmpty(s); }
+bool Com::ContainArray(const std::vector<std::string>& a, std::string_view name) { return rules::ContainArray(a, name); }
 
 std::string Com::Application_systemLanguage() {
   if (!_isInit_systemLanguage) {
