@@ -21,8 +21,8 @@ namespace rules = qv::rules;
 constexpr int64_t kValues[] = {1234, 50000, 123456789012, INT64_MAX, INT64_MIN};
 
 void ReportAllocations(benchmark::State& state, int64_t before) {
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - before),
-                                                benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_ToString(benchmark::State& state) {

@@ -104,7 +104,8 @@ Stats Run(qv::SdlWindow& window, bool uiAndEffects, const char* dir) {
 
 void Print(const char* name, const Stats& s) {
   std::printf(
-      "%-22s update %6.2f / %6.2f   draw %6.2f / %6.2f   finish %6.2f / %6.2f   frame %6.2f / %6.2f ms   cpu %6.2f / %6.2f ms\n",
+      "%-22s update %6.2f / %6.2f   draw %6.2f / %6.2f   finish %6.2f / %6.2f   frame %6.2f / %6.2f ms   cpu %6.2f / "
+      "%6.2f ms\n",
       name, Pct(s.update, 0.5), Pct(s.update, 0.99), Pct(s.draw, 0.5), Pct(s.draw, 0.99), Pct(s.finish, 0.5),
       Pct(s.finish, 0.99), Pct(s.total, 0.5), Pct(s.total, 0.99), Pct(s.cpu, 0.5), Pct(s.cpu, 0.99));
 }
@@ -123,8 +124,7 @@ void RunSize(int w, int h) {
   if (w * h <= 1080 * 1920)
     std::printf("goal median frame <= 8 ms: %s; p99 <= 12 ms: %s\n", median <= 8 ? "met" : "not met",
                 p99 <= 12 ? "met" : "not met");
-  else
-    std::printf("goal median frame <= 12 ms: %s\n", median <= 12 ? "met" : "not met");
+  else std::printf("goal median frame <= 12 ms: %s\n", median <= 12 ? "met" : "not met");
   std::printf("RESULT %dx%d median_ms %.3f p99_ms %.3f cpu_median_ms %.3f cpu_p99_ms %.3f\n", w, h, median, p99,
               Pct(full.cpu, 0.5), Pct(full.cpu, 0.99));
   std::fflush(stdout);

@@ -107,10 +107,11 @@ int main(int argc, char** argv) {
   Series base = Repeat({empty}, n);
   Series headless = Repeat({game, "--headless", "--data-dir", dir, "--script", script}, n);
   double extra = Median(headless.cpu) - Median(base.cpu);
-  std::printf("cold_start: empty program %.2f ms CPU (%.2f ms wall); headless to the first tappable enemy %.2f ms CPU "
-              "(%.2f ms wall)%s; beyond the empty program %.2f ms CPU: goal <= 10 ms %s\n",
-              Median(base.cpu), Median(base.wall), Median(headless.cpu), Median(headless.wall),
-              headless.ok ? "" : " (a run failed)", extra, extra <= 10 && headless.ok ? "met" : "not met");
+  std::printf(
+      "cold_start: empty program %.2f ms CPU (%.2f ms wall); headless to the first tappable enemy %.2f ms CPU "
+      "(%.2f ms wall)%s; beyond the empty program %.2f ms CPU: goal <= 10 ms %s\n",
+      Median(base.cpu), Median(base.wall), Median(headless.cpu), Median(headless.wall),
+      headless.ok ? "" : " (a run failed)", extra, extra <= 10 && headless.ok ? "met" : "not met");
 
   // What the headless game maps: its shared objects at exit of a run that stops at once.
   {
@@ -128,10 +129,11 @@ int main(int argc, char** argv) {
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Repeat({game, "--data-dir", dir, "--size", "1080x1920", "--script", drawn}, 2);
   Series window = Repeat({game, "--data-dir", dir, "--size", "1080x1920", "--script", drawn}, n);
-  std::printf("cold_start: windowed 1080x1920 to the first drawn battle frame %.1f ms wall (%.1f ms CPU)%s: goal <= "
-              "400 ms %s\n",
-              Median(window.wall), Median(window.cpu), window.ok ? "" : " (a run failed)",
-              Median(window.wall) <= 400 && window.ok ? "met" : "not met");
+  std::printf(
+      "cold_start: windowed 1080x1920 to the first drawn battle frame %.1f ms wall (%.1f ms CPU)%s: goal <= "
+      "400 ms %s\n",
+      Median(window.wall), Median(window.cpu), window.ok ? "" : " (a run failed)",
+      Median(window.wall) <= 400 && window.ok ? "met" : "not met");
   std::printf("RESULT empty_cpu_ms %.3f headless_cpu_ms %.3f extra_ms %.3f window_wall_ms %.1f\n", Median(base.cpu),
               Median(headless.cpu), extra, Median(window.wall));
   return 0;

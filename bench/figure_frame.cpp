@@ -60,9 +60,10 @@ FrameStats RunFrames(qv::SdlWindow& window, bool heavy, const char* dir) {
   qv::Com* com = g.app->Controller();
   FrameStats st;
   if (!com) return st;
-  auto sd = heavy ? std::make_shared<qv::StageData>("human_Satomi_UR", "motionkabuki", "", "Sword15_Lava", "SchoolDesk_gold",
-                                                    "Giraffe", "FF4488", 8, "Mace1H_Basic_fanneru", "")
-                  : std::make_shared<qv::StageData>("human_Satomi_UR", "motionkabuki", "", "", "", "", "", 0, "", "");
+  auto sd = heavy
+                ? std::make_shared<qv::StageData>("human_Satomi_UR", "motionkabuki", "", "Sword15_Lava",
+                                                  "SchoolDesk_gold", "Giraffe", "FF4488", 8, "Mace1H_Basic_fanneru", "")
+                : std::make_shared<qv::StageData>("human_Satomi_UR", "motionkabuki", "", "", "", "", "", 0, "", "");
   sd->Init();
   ++com->_ResetRandomMotionCount;
   com->ComposeEnemyAvatar(sd, 50);
@@ -117,8 +118,10 @@ int main() {
               Pct(heavy.standing, 0.5) / std::max(1e-9, Pct(bare.standing, 0.5)),
               Pct(heavy.falling, 0.5) / std::max(1e-9, Pct(bare.falling, 0.5)), worst <= 16.6 ? "met" : "not met");
   ComposeStats c = RunCompose(*window, "/tmp/qv-bench-figure-c");
-  std::printf("compose, %zu boss rows: warm %6.3f / %6.3f ms, cold (building templates) %6.3f / %6.3f ms, bare avatar %6.3f ms\n",
-              c.warm.size(), Pct(c.warm, 0.5), Pct(c.warm, 0.99), Pct(c.cold, 0.5), Pct(c.cold, 0.99), Pct(c.bareWarm, 0.5));
+  std::printf(
+      "compose, %zu boss rows: warm %6.3f / %6.3f ms, cold (building templates) %6.3f / %6.3f ms, bare avatar %6.3f "
+      "ms\n",
+      c.warm.size(), Pct(c.warm, 0.5), Pct(c.warm, 0.99), Pct(c.cold, 0.5), Pct(c.cold, 0.99), Pct(c.bareWarm, 0.5));
   std::printf("ratio full / bare composition median %.2f; goal median composition <= 2 ms: %s\n",
               Pct(c.warm, 0.5) / std::max(1e-9, Pct(c.bareWarm, 0.5)), Pct(c.warm, 0.5) <= 2.0 ? "met" : "not met");
   return 0;

@@ -88,12 +88,14 @@ class Measured final : public qv::Backend {
     double fps = m_elapsed > 0 ? m_frames / m_elapsed : 0;
     double cores = m_elapsed > 0 ? m_cpu / m_elapsed : 0;
     double drift = m_rss0 > 0 ? (m_rss1 - m_rss0) / m_rss0 * 100 : 0;
-    std::printf("play_loop %dx%d over %.1f s%s: %.1f frames/s, %.2f cores (%.1f ms CPU a frame), RSS %.0f -> %.0f MB "
-                "(max %.0f), drift %+.1f %%\n",
-                w, h, m_elapsed, m_blownUp ? " (stopped: RSS past 3 GB)" : "", fps, cores,
-                m_frames ? m_cpu / m_frames * 1e3 : 0, m_rss0, m_rss1, m_rssMax, drift);
-    std::printf("goals: 60 frames/s %s, <= 1.5 cores %s, drift <= 5 %% %s\n", fps >= 59 && fps <= 61 ? "met" : "not met",
-                cores <= 1.5 ? "met" : "not met", drift <= 5 && !m_blownUp ? "met" : "not met");
+    std::printf(
+        "play_loop %dx%d over %.1f s%s: %.1f frames/s, %.2f cores (%.1f ms CPU a frame), RSS %.0f -> %.0f MB "
+        "(max %.0f), drift %+.1f %%\n",
+        w, h, m_elapsed, m_blownUp ? " (stopped: RSS past 3 GB)" : "", fps, cores,
+        m_frames ? m_cpu / m_frames * 1e3 : 0, m_rss0, m_rss1, m_rssMax, drift);
+    std::printf("goals: 60 frames/s %s, <= 1.5 cores %s, drift <= 5 %% %s\n",
+                fps >= 59 && fps <= 61 ? "met" : "not met", cores <= 1.5 ? "met" : "not met",
+                drift <= 5 && !m_blownUp ? "met" : "not met");
     std::printf("RESULT %dx%d fps %.2f cores %.3f rss0_mb %.1f rss1_mb %.1f drift_pct %.2f\n", w, h, fps, cores, m_rss0,
                 m_rss1, drift);
   }

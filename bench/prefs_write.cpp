@@ -31,8 +31,7 @@ struct Percentiles {
 Percentiles g_store, g_file;
 
 fs::path FreshDir(const std::string& name) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("qv-bench-" + name + "-" + std::to_string(::getpid()));
+  const fs::path dir = fs::temp_directory_path() / ("qv-bench-" + name + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -46,8 +45,8 @@ std::map<std::string, std::string> GameSizedKeySet() {
   for (int i = 0; i < 6; ++i) keys["charaLv" + std::to_string(i)] = std::to_string(40 + i);
   for (int i = 0; i < 16; ++i) keys["shopBuy" + std::to_string(i)] = std::to_string(i);
   for (int i = 0; i < 29; ++i) keys["rewardStage" + std::to_string(i * 50)] = "1";
-  for (const char* k : {"stageNo", "maxClearStage", "defeatedEnemy", "coin", "maxCoin", "gem",
-                        "gem2", "tapCount", "bootCount", "totalPlayTime", "suspendStartSec"})
+  for (const char* k : {"stageNo", "maxClearStage", "defeatedEnemy", "coin", "maxCoin", "gem", "gem2", "tapCount",
+                        "bootCount", "totalPlayTime", "suspendStartSec"})
     keys[k] = "98765432101";
   keys["uid"] = "3f9a1c07be";
   keys["userName"] = "😁Student42";
@@ -105,17 +104,15 @@ void BM_WholeFileRewrite(benchmark::State& state) {
     keys["coin"] = std::to_string(++coin);
     std::string plain;
     for (const auto& [k, v] : keys) plain += k + '\t' + v + '\n';
-    std::string box(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + plain.size() +
-                        crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
+    std::string box(
+        crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
     auto* out = reinterpret_cast<unsigned char*>(box.data());
     randombytes_buf(out, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
-    crypto_aead_xchacha20poly1305_ietf_encrypt(
-        out + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, nullptr,
-        reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nullptr, 0, nullptr,
-        out, key);
+    crypto_aead_xchacha20poly1305_ietf_encrypt(out + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, nullptr,
+                                               reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+                                               nullptr, 0, nullptr, out, key);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const bool ok = fd >= 0 && ::write(fd, box.data(), box.size()) == ssize_t(box.size()) &&
-                    ::fsync(fd) == 0;
+    const bool ok = fd >= 0 && ::write(fd, box.data(), box.size()) == ssize_t(box.size()) && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
     if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
       state.SkipWithError("file write failed");
@@ -139,13 +136,14 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (g_store.median > 0 && g_file.median > 0) {
-    std::printf("store write / whole-file rewrite: median %.2f (%.1f us vs %.1f us), p99 %.2f "
-                "(%.1f us vs %.1f us)\n",
-                g_store.median / g_file.median, g_store.median, g_file.median,
-                g_store.p99 / g_file.p99, g_store.p99, g_file.p99);
+    std::printf(
+        "store write / whole-file rewrite: median %.2f (%.1f us vs %.1f us), p99 %.2f "
+        "(%.1f us vs %.1f us)\n",
+        g_store.median / g_file.median, g_store.median, g_file.median, g_store.p99 / g_file.p99, g_store.p99,
+        g_file.p99);
     const double speedup = g_file.p99 / g_store.p99;
-    std::printf("goal p99 <= 50 us and >= 10x faster: p99 %.1f us, %.1fx faster at p99 (%s)\n",
-                g_store.p99, speedup, g_store.p99 <= 50 && speedup >= 10 ? "met" : "missed");
+    std::printf("goal p99 <= 50 us and >= 10x faster: p99 %.1f us, %.1fx faster at p99 (%s)\n", g_store.p99, speedup,
+                g_store.p99 <= 50 && speedup >= 10 ? "met" : "missed");
   }
   return 0;
 }

@@ -35,7 +35,8 @@ local function enc(s)
   return table.concat(out)
 end
 local function esc(s) return (s:gsub("[^%w%-%._~]", function(ch) return string.format("%%%02X", ch:byte()) end)) end
-local suffix = ")" + suffix + R"("
+local suffix = ")" +
+         suffix + R"("
 local counter = 0
 local salt = math.random(1, 1000000)
 function setup(thread) end
@@ -48,7 +49,8 @@ function request()
   local body = "isEnglish=true&maxCoin=" .. sc(stage * 37) .. "&dayProgressStage=" .. sc(math.floor(stage / 2)) ..
     "&maxClearStage=" .. sc(stage) .. "&save=1&userHash=" .. player .. "&userName=bench%20" .. player ..
     "&dev=Desktop%7Cbench%7Cmodel%7CDebian%2012&playCount=2&localTime=1766500000&ver=0.1.0"
-  return wrk.format("POST", ")" + path + R"(", {["Content-Type"] = "application/x-www-form-urlencoded"}, body)
+  return wrk.format("POST", ")" +
+         path + R"(", {["Content-Type"] = "application/x-www-form-urlencoded"}, body)
 end
 )";
 }
@@ -115,7 +117,8 @@ int main() {
                 store.name.c_str(), rank.rps, rank.p50ms, rank.p99ms, 100 * ratio,
                 store.name == "sqlite" ? (ratio >= 0.5 ? "  [goal >= 50 %: met]" : "  [goal >= 50 %: MISSED]") : "");
     if (rank.non2xx || base.non2xx) {
-      std::printf("%-10s non-2xx answers: %ld trivial, %ld saveRanking\n", store.name.c_str(), base.non2xx, rank.non2xx);
+      std::printf("%-10s non-2xx answers: %ld trivial, %ld saveRanking\n", store.name.c_str(), base.non2xx,
+                  rank.non2xx);
       ++failures;
     }
     if (server.Stop() != 0) ++failures;

@@ -92,10 +92,11 @@ int main() {
     hit.push_back(ThreadUs() - t0);
   }
   double tap = Median(with) - Median(without);
-  std::printf("tap_cpu: frame with a tap %.1f us, without %.1f us: a tap adds %.1f us (goal <= 20 us: %s); one UI hit "
-              "test %.1f us; taps counted %lld\n",
-              Median(with), Median(without), tap, tap <= 20 ? "met" : "not met", Median(hit),
-              static_cast<long long>(com->_nowTapCount));
+  std::printf(
+      "tap_cpu: frame with a tap %.1f us, without %.1f us: a tap adds %.1f us (goal <= 20 us: %s); one UI hit "
+      "test %.1f us; taps counted %lld\n",
+      Median(with), Median(without), tap, tap <= 20 ? "met" : "not met", Median(hit),
+      static_cast<long long>(com->_nowTapCount));
   std::printf("RESULT tap_us %.2f hit_test_us %.2f frame_us %.2f\n", tap, Median(hit), Median(without));
   return 0;
 }

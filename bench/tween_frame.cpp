@@ -55,8 +55,8 @@ struct World {
 void Measure(benchmark::State& state, World& w) {
   const int64_t before = g_allocations;
   for (auto _ : state) w.engine.Frame(kDt);
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - before),
-                                                benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
   state.counters["tweens"] = static_cast<double>(w.engine.tweens.ActiveCount());
 }
 

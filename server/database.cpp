@@ -120,8 +120,8 @@ Verdict SaveRanking(Store& store, const RankingUpload& up, int64_t now, RankDelt
   Verdict v = JudgeRankingUpload(base, up.maxClearStage, up.dayProgress, now);
   int64_t acceptedStage = v.flagged ? base.stage : up.maxClearStage;
   int64_t acceptedAt = v.flagged ? base.at : now;
-  store.Run(Stmt::kUpsertPlayerFromUpload, {up.uid, up.userName, int64_t{up.isEnglish}, up.dev, up.ver, now,
-                                            acceptedStage, acceptedAt});
+  store.Run(Stmt::kUpsertPlayerFromUpload,
+            {up.uid, up.userName, int64_t{up.isEnglish}, up.dev, up.ver, now, acceptedStage, acceptedAt});
   int64_t today = DayOf(now);
   std::array<BoardScore, 3> rows{{{Board::kStage, 0, up.maxClearStage, {}},
                                   {Board::kCoin, 0, up.maxCoin, {}},
@@ -129,8 +129,7 @@ Verdict SaveRanking(Store& store, const RankingUpload& up, int64_t now, RankDelt
   for (const Row& r : store.Run(Stmt::kGetScores, {up.uid, today}))
     rows.at(static_cast<size_t>(r.Int(0) - 1)).old = OldScore{r.Int(1), r.Int(2) != 0};
   PutScores(store, rows, up.uid, v.flagged, now, deltas);
-  if (v.flagged)
-    store.Run(Stmt::kInsertFlagged, {up.uid, now, up.maxClearStage, up.maxCoin, up.dayProgress, v.reason});
+  if (v.flagged) store.Run(Stmt::kInsertFlagged, {up.uid, now, up.maxClearStage, up.maxCoin, up.dayProgress, v.reason});
   return v;
 }
 

@@ -25,8 +25,8 @@ enum class Board : int64_t { kStage = 1, kCoin = 2, kToday = 3 };
 
 struct SnapshotUpload {
   std::string uid, userName, startDate, lang, ver, dev, otherData;
-  int64_t totalPlayTime = 0, tapLv = 0, coin = 0, gem = 0, rewardRequest = 0, rewardGet = 0, isIOS = 0,
-          nowPlayTime = 0, stageNo = 0;
+  int64_t totalPlayTime = 0, tapLv = 0, coin = 0, gem = 0, rewardRequest = 0, rewardGet = 0, isIOS = 0, nowPlayTime = 0,
+          stageNo = 0;
 };
 
 struct RankingUpload {
@@ -42,9 +42,9 @@ struct BoardRow {
 };
 
 struct BoardView {
-  std::vector<BoardRow> top;     // best first; equal scores keep who reached them first
-  std::optional<BoardRow> own;   // the asking player's row: its score, or 0 for a known player without one
-  bool ownFlagged = false;       // the own row is hidden from everyone else
+  std::vector<BoardRow> top;    // best first; equal scores keep who reached them first
+  std::optional<BoardRow> own;  // the asking player's row: its score, or 0 for a known player without one
+  bool ownFlagged = false;      // the own row is hidden from everyone else
 };
 
 // Server calendar day of a Unix time, as YYYYMMDD.

@@ -46,7 +46,11 @@ std::string Score(int64_t score, Board b, bool en) {
 std::string RankText(int64_t rank, bool en) {
   if (!en) return std::to_string(rank) + "位";
   int64_t mod100 = rank % 100, mod10 = rank % 10;
-  const char* suffix = (mod100 >= 11 && mod100 <= 13) ? "th" : mod10 == 1 ? "st" : mod10 == 2 ? "nd" : mod10 == 3 ? "rd" : "th";
+  const char* suffix = (mod100 >= 11 && mod100 <= 13) ? "th"
+                       : mod10 == 1                   ? "st"
+                       : mod10 == 2                   ? "nd"
+                       : mod10 == 3                   ? "rd"
+                                                      : "th";
   return std::to_string(rank) + suffix;
 }
 
@@ -106,10 +110,8 @@ std::string RankingPage(const RankingPageInput& in) {
     BoardText t = TextOf(b);
     const char* label = en ? t.en : t.jp;
     if (b != Board::kStage) h += " | ";
-    if (b == in.board)
-      h += std::string("<b style='color:#FFFF00'>") + label + "</b>";
-    else
-      h += "<a href='zamvi:link_" + std::string(TypeOfBoard(b)) + "' style='color:#FFFFFF'>" + label + "</a>";
+    if (b == in.board) h += std::string("<b style='color:#FFFF00'>") + label + "</b>";
+    else h += "<a href='zamvi:link_" + std::string(TypeOfBoard(b)) + "' style='color:#FFFFFF'>" + label + "</a>";
   }
   h += "</div>";
   BoardText t = TextOf(in.board);
@@ -175,18 +177,19 @@ std::string PrivacyPolicyPage(bool en) {
          "<p>To have your data deleted, write to the support address in the settings with your player "
          "name.</p>";
   } else {
-    h += "プライバシーポリシー</h2>"
-         "<p>Quorvane（以下「本ゲーム」）は、次の情報を本ゲームのサーバーにだけ送信します。</p><ul>"
-         "<li>初回起動時に本ゲームが作る乱数のプレイヤーIDと、あなたが設定した名前</li>"
-         "<li>進行状況（ステージ、コイン、ジェム、レベル、プレイ時間、動画の視聴回数）</li>"
-         "<li>端末の種類・名前・機種・OSの簡単な説明</li>"
-         "<li>端末の言語と本ゲームのバージョン</li></ul>"
-         "<p>これらはランキングの運営、進行状況の控え（復元のため）、不具合の調査に使います。"
-         "ランキングでは名前と記録が他のプレイヤーに表示されます。それ以外の情報が誰かに表示されることはありません。</p>"
-         "<p>本ゲームでは出せない記録は、公開ランキングに表示しません。</p>"
-         "<p>情報を販売したり第三者に渡したりすることはありません。ゲーム内の広告は本ゲーム自身が表示し、"
-         "これらの情報を受け取りません。</p>"
-         "<p>情報の削除をご希望の場合は、設定画面のサポート宛先へプレイヤー名を添えてご連絡ください。</p>";
+    h +=
+        "プライバシーポリシー</h2>"
+        "<p>Quorvane（以下「本ゲーム」）は、次の情報を本ゲームのサーバーにだけ送信します。</p><ul>"
+        "<li>初回起動時に本ゲームが作る乱数のプレイヤーIDと、あなたが設定した名前</li>"
+        "<li>進行状況（ステージ、コイン、ジェム、レベル、プレイ時間、動画の視聴回数）</li>"
+        "<li>端末の種類・名前・機種・OSの簡単な説明</li>"
+        "<li>端末の言語と本ゲームのバージョン</li></ul>"
+        "<p>これらはランキングの運営、進行状況の控え（復元のため）、不具合の調査に使います。"
+        "ランキングでは名前と記録が他のプレイヤーに表示されます。それ以外の情報が誰かに表示されることはありません。</p>"
+        "<p>本ゲームでは出せない記録は、公開ランキングに表示しません。</p>"
+        "<p>情報を販売したり第三者に渡したりすることはありません。ゲーム内の広告は本ゲーム自身が表示し、"
+        "これらの情報を受け取りません。</p>"
+        "<p>情報の削除をご希望の場合は、設定画面のサポート宛先へプレイヤー名を添えてご連絡ください。</p>";
   }
   h += "</div>";
   h += CloseLink("close", en);
@@ -219,7 +222,9 @@ std::string KiyakuPage(bool en) {
          "<li>ゲーム本体、そのデータ、サーバーへの送信内容を改変しないでください。"
          "本ゲームでは出せない記録はランキングに表示しません。</li>"
          "<li>他人を侮辱する名前、他人になりすます名前、宣伝を含む名前はランキングから削除することがあります。</li>"
-         "<li>本ゲームとサーバーは変更・終了することがあります。端末にだけある進行状況は、端末とともに失われることがあります。</li>"
+         "<li>"
+         "本ゲームとサーバーは変更・終了することがあります。端末にだけある進行状況は、端末とともに失われることがありま"
+         "す。</li>"
          "<li>本ゲームは現状のまま提供されます。法律で定める範囲を超えて、利用による損害の責任は負いません。</li></ol>";
   }
   h += "</div>";

@@ -42,8 +42,7 @@ class PostgresStore final : public Store {
   void Rollback() noexcept override {
     try {
       if (m_work) m_work->abort();
-    } catch (...) {
-    }
+    } catch (...) {}
     m_work.reset();
   }
 
@@ -54,7 +53,7 @@ class PostgresStore final : public Store {
       text.reserve(params.size());
       for (const Value& v : params)
         text.push_back(std::holds_alternative<int64_t>(v) ? std::to_string(std::get<int64_t>(v))
-                                                           : std::get<std::string>(v));
+                                                          : std::get<std::string>(v));
       auto run = [&](pqxx::transaction_base& tx) {
         return tx.exec_prepared(StatementName(static_cast<size_t>(stmt)), pqxx::prepare::make_dynamic_params(text));
       };

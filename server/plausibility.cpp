@@ -16,8 +16,8 @@ Verdict JudgeRankingUpload(const ScoreBaseline& base, int64_t maxClearStage, int
   Verdict v;
   if (maxClearStage < std::numeric_limits<int64_t>::max() && dayProgress > maxClearStage + 1) {
     v.flagged = true;
-    v.reason = "today's progress " + std::to_string(dayProgress) + " above highest stage " +
-               std::to_string(maxClearStage);
+    v.reason =
+        "today's progress " + std::to_string(dayProgress) + " above highest stage " + std::to_string(maxClearStage);
     return v;
   }
   int64_t from = base.stage >= 0 ? base.stage : 0;

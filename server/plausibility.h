@@ -26,8 +26,8 @@ inline constexpr int64_t kMaxStageRisePerClear = 2'147'483'647LL + 10;
 inline constexpr int64_t kMinSecondsPerClear = 1;
 
 struct ScoreBaseline {
-  int64_t stage = -1;  // "maxClearStage" of the last accepted upload; -1: none yet
-  int64_t at = 0;      // server Unix seconds of that upload
+  int64_t stage = -1;    // "maxClearStage" of the last accepted upload; -1: none yet
+  int64_t at = 0;        // server Unix seconds of that upload
   int64_t playTime = 0;  // the player's reported total play time (first upload only)
 };
 

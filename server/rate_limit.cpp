@@ -23,9 +23,8 @@ bool RateLimiter::Allow(const std::string& client, Clock::time_point now) {
 void RateLimiter::Sweep(Clock::time_point now) {
   m_lastSweep = now;
   double full = m_burst / m_rate;  // seconds for an empty bucket to refill
-  std::erase_if(m_buckets, [&](const auto& kv) {
-    return std::chrono::duration<double>(now - kv.second.last).count() > full;
-  });
+  std::erase_if(m_buckets,
+                [&](const auto& kv) { return std::chrono::duration<double>(now - kv.second.last).count() > full; });
 }
 
 }  // namespace qv::server

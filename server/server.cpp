@@ -3,9 +3,9 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
-#include <condition_variable>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -54,8 +54,7 @@ std::string RandomPrefix() {
 }  // namespace
 
 int64_t NowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 SharedSecrets LoadSharedSecrets(const std::string& settingsFile) {
@@ -196,7 +195,8 @@ struct GameServer::Impl {
     std::string type = f.Text("type", kMaxType, true);
     if (f.Error()) return Refuse(res, *f.Error());
     int64_t now = NowSeconds();
-    if (Write(res, [uid, type, now](Store& s, RankDeltas&) { qv::server::SaveLog(s, uid, type, now); })) Answer(res, 200, "ok");
+    if (Write(res, [uid, type, now](Store& s, RankDeltas&) { qv::server::SaveLog(s, uid, type, now); }))
+      Answer(res, 200, "ok");
   }
 
   void SaveRanking(const httplib::Request& req, httplib::Response& res) {
@@ -218,7 +218,8 @@ struct GameServer::Impl {
     if (f.Error()) return Refuse(res, *f.Error());
     int64_t now = NowSeconds();
     auto verdict = std::make_shared<Verdict>();
-    if (!Write(res, [up, now, verdict](Store& s, RankDeltas& d) { *verdict = qv::server::SaveRanking(s, up, now, d); })) return;
+    if (!Write(res, [up, now, verdict](Store& s, RankDeltas& d) { *verdict = qv::server::SaveRanking(s, up, now, d); }))
+      return;
     if (verdict->flagged) t_note = "flagged: " + verdict->reason;
     // The game only logs the answer; a flagged upload is not announced to its sender.
     Answer(res, 200, "ok");

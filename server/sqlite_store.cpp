@@ -13,8 +13,8 @@ namespace {
 class SqliteStore final : public Store {
  public:
   SqliteStore(const std::string& file, bool backgroundCheckpoint) {
-    int rc = sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       std::string msg = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
       Close();
@@ -56,8 +56,7 @@ class SqliteStore final : public Store {
     for (size_t i = 0; i < params.size(); ++i) {
       int idx = static_cast<int>(i + 1);
       int rc;
-      if (auto* n = std::get_if<int64_t>(&params[i]))
-        rc = sqlite3_bind_int64(s, idx, *n);
+      if (auto* n = std::get_if<int64_t>(&params[i])) rc = sqlite3_bind_int64(s, idx, *n);
       else {
         const std::string& t = std::get<std::string>(params[i]);
         rc = sqlite3_bind_text(s, idx, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);

@@ -23,7 +23,8 @@ StoreAddress ParseStoreAddress(std::string_view db, std::string_view dataDir) {
 }
 
 std::unique_ptr<Store> OpenStore(const StoreAddress& address) {
-  return address.postgres ? OpenPostgresStore(address.target) : OpenSqliteStore(address.target, address.backgroundCheckpoint);
+  return address.postgres ? OpenPostgresStore(address.target)
+                          : OpenSqliteStore(address.target, address.backgroundCheckpoint);
 }
 
 std::string RedactAddress(const StoreAddress& address) {

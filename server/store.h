@@ -24,7 +24,7 @@ enum class Stmt {
   kTrimSnapshots,
   kCountSnapshots,
   kInsertLog,
-  kGetScores,     // the player's three board rows of an upload
+  kGetScores,  // the player's three board rows of an upload
   kUpsertScore,
   kUpsertScores,  // the three board rows at once
   kAddRankCount,

@@ -107,7 +107,9 @@ void Command(const std::string& line) {
     return;
   }
   std::string op = j["op"];
-  auto text = [&](const char* k) { return j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string(); };
+  auto text = [&](const char* k) {
+    return j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string();
+  };
   auto num = [&](const char* k) { return j.contains(k) && j[k].is_number() ? j[k].get<int>() : 0; };
   if (op == ww::kShow || op == ww::kHide) {
     g.wanted = op == ww::kShow;

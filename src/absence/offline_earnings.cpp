@@ -156,7 +156,8 @@ void Com::ShowResumeBonuse(Action callBack0) {
         msg += _isE ? "" : "稼ぎました！";
         msg += _isE ? "Do you want to <color=#FF0>x2</color> the reward coins in the video?\nNow you can get extra "
                       "<sprite=0> too!!</color>"
-                    : "\n\n動画で報酬<sprite=1>を<color=#FF0>2倍！</color>\nさらに<sprite=0>を<color=#FF0>GET</color>する？";
+                    : "\n\n動画で報酬<sprite=1>を<color=#FF0>2倍！</color>\nさらに<sprite=0>を<color=#FF0>GET</"
+                      "color>する？";
         msg += "</size>";
         GameObject* dialog = ShowDialog2(
             msg,
@@ -169,7 +170,11 @@ void Com::ShowResumeBonuse(Action callBack0) {
               EndResumeBonuse();
               ShowNormalResumeTxtAnime(offer->rewardCoin, offer->resumeCoinPer, offer->itemBonuseStr);
             },
-            true, "ImgCoin", [this, offer] { ShowResumeBonuseMovieResult(offer->rewardCoin, offer->resumeCoinPer, offer->hoseiStr, offer->itemBonuseStr); },
+            true, "ImgCoin",
+            [this, offer] {
+              ShowResumeBonuseMovieResult(offer->rewardCoin, offer->resumeCoinPer, offer->hoseiStr,
+                                          offer->itemBonuseStr);
+            },
             // Drawn over the screen, not through the battle camera, which is off while the offer
             // is up (a dialog drawn through it would not show).
             false, false, std::nullopt, true);
@@ -179,10 +184,8 @@ void Com::ShowResumeBonuse(Action callBack0) {
         _isPauseGame = true;
       };
       // 2.3
-      if (LoadLocalInt(_stageNo_str, 0) <= 9999)
-        offerStep(nowTime);
-      else
-        LoadServerTime([offerStep](int64_t t) { offerStep(t); });
+      if (LoadLocalInt(_stageNo_str, 0) <= 9999) offerStep(nowTime);
+      else LoadServerTime([offerStep](int64_t t) { offerStep(t); });
       // 2.4
       if (callBack0) callBack0();
       return;
@@ -214,10 +217,10 @@ void Com::ShowResumeBonuseMovieResult(int64_t rewardCoin, int64_t resumeCoinPer,
   ShowEffectGokou();
   HideGame();
   // 7.
-  std::string text =
-      _isE ? "<size=50>You get\n<sprite=1>bonus <color=#FF0>x2" + hoseiStr + "</color>\n</size>\n\n<size=45>Return reward\n<sprite=1>"
-           : "<size=50>動画で復帰報酬<sprite=1>が\n<color=#FF0>x2倍" + hoseiStr +
-                 "</color>\nになりました！</size>\n\n<size=45>復帰報酬\n<sprite=1>";
+  std::string text = _isE ? "<size=50>You get\n<sprite=1>bonus <color=#FF0>x2" + hoseiStr +
+                                "</color>\n</size>\n\n<size=45>Return reward\n<sprite=1>"
+                          : "<size=50>動画で復帰報酬<sprite=1>が\n<color=#FF0>x2倍" + hoseiStr +
+                                "</color>\nになりました！</size>\n\n<size=45>復帰報酬\n<sprite=1>";
   text += AddComma(rewardCoin) + " → <color=#FF0>" + AddComma(rewardCoin2) + "</color>\n\n<sprite=0> x" +
           std::to_string(gems);
   GameObject* dialog = ShowDialog(
@@ -225,10 +228,10 @@ void Com::ShowResumeBonuseMovieResult(int64_t rewardCoin, int64_t resumeCoinPer,
       [this, rewardCoin2, resumeCoinPer, itemBonuseStr, goalCoin] {
         // 8.
         EndResumeBonuse();
-        std::string t = "<size=16><color=#FFF>" + std::string(_isE ? "Return reward" : "復帰報酬") + "</color>\n<sprite=1>" +
-                        AddComma(rewardCoin2) + "\n<color=#FFF> " + (_isE ? "By video " : "動画で") + "<color=#FF0>x" +
-                        std::to_string(rate) + "</color>！\n" + (resumeCoinPer > 0 ? (_isE ? " Moreover" : " さらに") : "") +
-                        itemBonuseStr + "</color></size>";
+        std::string t = "<size=16><color=#FFF>" + std::string(_isE ? "Return reward" : "復帰報酬") +
+                        "</color>\n<sprite=1>" + AddComma(rewardCoin2) + "\n<color=#FFF> " +
+                        (_isE ? "By video " : "動画で") + "<color=#FF0>x" + std::to_string(rate) + "</color>！\n" +
+                        (resumeCoinPer > 0 ? (_isE ? " Moreover" : " さらに") : "") + itemBonuseStr + "</color></size>";
         AddAnimeMoveTxt(t, 0, 0, 100, 4, 0, nullptr, false);
         SetTimeout([this, goalCoin] { AnimeCoinZakuzaku2D(40, true, 0.8f, nullptr, goalCoin, false, nullptr, -1, 0); },
                    0.3f);
@@ -249,10 +252,8 @@ void Com::EndResumeBonuse() {
   }
   if (GameObject* d = _preDialog.get()) SetActive(d, true);
   _preDialog = {};
-  if (_state == "game" || _state == "setting" || _state == "ranking")
-    ShowGame();
-  else
-    BGM_AI(false);
+  if (_state == "game" || _state == "setting" || _state == "ranking") ShowGame();
+  else BGM_AI(false);
   SetActive(_CanvasTab, true);
   EndEffectGokou();
   EndEffectMoney();
@@ -312,9 +313,10 @@ void Com::SetLoginBonuseMotion(float speed) {
 }
 
 void Com::showDialog_Notice_Houchi() {
-  std::string msg = _isE ? "You can collect <sprite=1> in a certain amount of time even when you are not playing!\n\n"
-                           "Power up with the accumulated <sprite=1>!"
-                         : "プレイしていない時でも\n一定時間で<sprite=1>が貯まるよ！\n\n貯まった<sprite=1>でパワーアップ！";
+  std::string msg =
+      _isE ? "You can collect <sprite=1> in a certain amount of time even when you are not playing!\n\n"
+             "Power up with the accumulated <sprite=1>!"
+           : "プレイしていない時でも\n一定時間で<sprite=1>が貯まるよ！\n\n貯まった<sprite=1>でパワーアップ！";
   ShowDialog("<size=50>" + msg + "</size>", nullptr, "Img_resumeCoinRate", 0.4f, -1, true);
 }
 

@@ -47,10 +47,8 @@ void Com::InitAds(bool isLoadInste) {
   SetTimeout(
       [this, isLoadInste] {
         ShowBanner();
-        if (isLoadInste)
-          InitInterstital();
-        else
-          InitReward();
+        if (isLoadInste) InitInterstital();
+        else InitReward();
       },
       0.1f);
   _isInitAds = true;
@@ -68,8 +66,7 @@ void Com::ShowBanner() {
 }
 
 void Com::OnBannerEvent(const AdEvent& ev) {
-  if (ev.type == AdEventType::Loaded)
-    SetTimeout([this] { _isFailedBanner = false; }, 0.1f);
+  if (ev.type == AdEventType::Loaded) SetTimeout([this] { _isFailedBanner = false; }, 0.1f);
   else if (ev.type == AdEventType::FailedToLoad) {
     Log("Ads: banner failed to load: " + ev.message);
     SetTimeout([this] { _isFailedBanner = true; }, 0.1f);
@@ -163,8 +160,7 @@ void Com::OnInterstitialEvent(const AdEvent& ev) {
           },
           0.05f);
       break;
-    case AdEventType::RewardEarned:
-      break;
+    case AdEventType::RewardEarned: break;
   }
 }
 
@@ -314,12 +310,13 @@ void Com::OnRewardedEvent(const AdEvent& ev) {
           0.05f);
       SetTimeout(
           [this, msg] {
-            ShowDialog(std::string(_isE ? kShowFailed.en : kShowFailed.jp) + "OnErrorShow_reward " + msg,
-                       [this] {
-                         SetActive(_CanvasCancel, false);
-                         GetResumeBonus_ShowGame();
-                       },
-                       "", 0.4f);
+            ShowDialog(
+                std::string(_isE ? kShowFailed.en : kShowFailed.jp) + "OnErrorShow_reward " + msg,
+                [this] {
+                  SetActive(_CanvasCancel, false);
+                  GetResumeBonus_ShowGame();
+                },
+                "", 0.4f);
           },
           0.05f);
       _isRewardLoadAndShow = false;
@@ -327,9 +324,7 @@ void Com::OnRewardedEvent(const AdEvent& ev) {
       _callBack_rewardGet_end = nullptr;
       break;
     }
-    case AdEventType::Opening:
-      SetTimeout([this] { EndLoading(); }, 0.05f);
-      break;
+    case AdEventType::Opening: SetTimeout([this] { EndLoading(); }, 0.05f); break;
     case AdEventType::RewardEarned:
       _isRewardOK = true;
       SetTimeout(
@@ -364,10 +359,8 @@ void Com::ShowDialogMovieTimeout() {
       [this] {
         // A return reward waiting on this video is paid as it is here, once; nothing else
         // would pay it before a later offer replaced it.
-        if (_last_rewardCoin > 0)
-          GetResumeBonus_ShowGame();
-        else if (_state == "game")
-          ShowGame();
+        if (_last_rewardCoin > 0) GetResumeBonus_ShowGame();
+        else if (_state == "game") ShowGame();
         SE_btn_cancel();
       },
       "", 0.4f, -1, true);

@@ -2,24 +2,23 @@
 
 #include "app/backend.h"
 
-
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/app_services.h"
+#include "app/scene_binding.h"
+#include "app/services.h"
 #include "battle/com.h"
 #include "battle/splash.h"
-#include "core/save_notices.h"
 #include "content/boot_scene.h"
 #include "content/game_scene.h"
 #include "content/registry.h"
 #include "content/sound/sound_bank.h"
+#include "core/save_notices.h"
 #include "platform/audio/audio_device.h"
 #include "platform/log.h"
 #include "platform/net/http_client.h"
 #include "platform/prefs/prefs_store.h"
-#include "app/scene_binding.h"
-#include "app/services.h"
-#include "app/app_services.h"
 #include "platform/share/share_service.h"
 #include "platform/web/web_view.h"
 
@@ -92,12 +91,9 @@ bool App::Boot() {
   m_share = std::move(services.share);
   e.web = m_web.get();
   e.share = m_share.get();
-  if (m_options.lang == "ja")
-    e.facts.systemLanguage = "Japanese";
-  else if (m_options.lang == "en")
-    e.facts.systemLanguage = "English";
-  else
-    e.facts.systemLanguage = SystemLanguageFromEnvironment();
+  if (m_options.lang == "ja") e.facts.systemLanguage = "Japanese";
+  else if (m_options.lang == "en") e.facts.systemLanguage = "English";
+  else e.facts.systemLanguage = SystemLanguageFromEnvironment();
 
   // Static flags of the controller belong to the run, not to a scene: start them clean.
   Com::_isE = false;

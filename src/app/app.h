@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "platform/engine.h"
 #include "platform/ads/ads_provider.h"
+#include "platform/engine.h"
 #include "platform/notify/notifier.h"
 
 namespace qv {
@@ -25,16 +25,16 @@ class AudioDevice;
 
 struct AppOptions {
   bool headless = false;
-  std::string dataDir;       // save store folder
-  uint64_t seed = 0;         // 0: from the device clock
-  std::string lang;          // "ja", "en" or empty (device language from the environment)
-  double clock = -1;         // headless device clock start (Unix seconds); < 0: now
-  std::string server;        // overrides the settings' server address
-  std::string script;        // driver script (headless)
-  std::string settingsFile;  // build settings
+  std::string dataDir;            // save store folder
+  uint64_t seed = 0;              // 0: from the device clock
+  std::string lang;               // "ja", "en" or empty (device language from the environment)
+  double clock = -1;              // headless device clock start (Unix seconds); < 0: now
+  std::string server;             // overrides the settings' server address
+  std::string script;             // driver script (headless)
+  std::string settingsFile;       // build settings
   int width = 540, height = 960;  // window size
-  bool keepName = false;     // headless: a fresh install keeps the name its name page offers
-  bool realtime = false;     // driver frames paced to real time (--realtime)
+  bool keepName = false;          // headless: a fresh install keeps the name its name page offers
+  bool realtime = false;          // driver frames paced to real time (--realtime)
 };
 
 class App {
@@ -65,8 +65,8 @@ class App {
   std::unique_ptr<AdsProvider> m_ads;
   std::unique_ptr<Notifier> m_notify;
   std::unique_ptr<Engine> m_engine;
-  std::unique_ptr<HttpClient> m_http;  // the engine's `http` slot
-  std::unique_ptr<WebViewHost> m_web;    // the engine's `web` slot
+  std::unique_ptr<HttpClient> m_http;     // the engine's `http` slot
+  std::unique_ptr<WebViewHost> m_web;     // the engine's `web` slot
   std::unique_ptr<ShareService> m_share;  // the engine's `share` slot
   std::vector<std::string> m_notices;
   Bilingual m_startFailure;

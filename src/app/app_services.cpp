@@ -51,7 +51,8 @@ AppServices MakeAppServices(Engine& engine, const AppOptions& options, WindowSys
   AppServices s;
   if (options.headless) window = nullptr;
   if (window && window->VideoDriver() == "x11") {
-    s.web = std::make_unique<ProcessWebView>(HelperPath(), [window](WebViewArea* a) { return GameWindowArea(*window, a); });
+    s.web =
+        std::make_unique<ProcessWebView>(HelperPath(), [window](WebViewArea* a) { return GameWindowArea(*window, a); });
   } else {
     // No display the helper could use (headless, or SDL's offscreen driver): the twin. With no
     // script, or in a window where nobody can reach a page, a fresh install keeps its name.

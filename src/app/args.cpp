@@ -16,9 +16,7 @@ namespace {
 constexpr double kLatestClock = 253402300799.0;
 constexpr int kMaxWindowSide = 8192;
 
-bool AllDigits(std::string_view s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool AllDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
 // Whole decimal digits only: no sign, no base prefix, no trailing text.
 template <class T>
@@ -31,8 +29,7 @@ bool ParseUnsigned(std::string_view s, T* v) {
 // "D" or "D.D" in decimal digits, within the clock's range.
 bool ParseClock(std::string_view s, double* v) {
   const size_t dot = s.find('.');
-  if (!AllDigits(s.substr(0, dot)) || (dot != std::string_view::npos && !AllDigits(s.substr(dot + 1))))
-    return false;
+  if (!AllDigits(s.substr(0, dot)) || (dot != std::string_view::npos && !AllDigits(s.substr(dot + 1)))) return false;
   auto r = std::from_chars(s.data(), s.data() + s.size(), *v);
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && *v <= kLatestClock;
 }
@@ -40,8 +37,8 @@ bool ParseClock(std::string_view s, double* v) {
 bool ParseSize(std::string_view s, int* w, int* h) {
   const size_t x = s.find('x');
   if (x == std::string_view::npos) return false;
-  return ParseUnsigned(s.substr(0, x), w) && ParseUnsigned(s.substr(x + 1), h) && *w >= 1 &&
-         *h >= 1 && *w <= kMaxWindowSide && *h <= kMaxWindowSide;
+  return ParseUnsigned(s.substr(0, x), w) && ParseUnsigned(s.substr(x + 1), h) && *w >= 1 && *h >= 1 &&
+         *w <= kMaxWindowSide && *h <= kMaxWindowSide;
 }
 
 }  // namespace
@@ -62,7 +59,7 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       o->keepName = a == "--keep-name";
       continue;
     }
-    static const char* const kWithValue[] = {"--data-dir", "--seed",     "--lang", "--clock",
+    static const char* const kWithValue[] = {"--data-dir", "--seed",     "--lang",   "--clock",
                                              "--server",   "--settings", "--script", "--size"};
     bool known = false;
     for (const char* k : kWithValue) known = known || a == k;

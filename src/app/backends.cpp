@@ -11,7 +11,9 @@ namespace {
 
 class HeadlessBackend final : public Backend {
  public:
-  HeadlessBackend() { Camera::SetScreenSize(static_cast<int>(kReferenceCanvas.x), static_cast<int>(kReferenceCanvas.y)); }
+  HeadlessBackend() {
+    Camera::SetScreenSize(static_cast<int>(kReferenceCanvas.x), static_cast<int>(kReferenceCanvas.y));
+  }
   void BeginFrame(Engine&) override {}
   void EndFrame(Engine& e) override {
     if (e.HasEndOfFrameWork()) e.EndOfFrame([](int*, int*, std::string*) { return false; });

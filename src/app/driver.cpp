@@ -1,7 +1,7 @@
 #include "app/driver.h"
 
-#include "app/driver_commands.h"
 #include "app/args.h"
+#include "app/driver_commands.h"
 
 #include <charconv>
 #include <chrono>
@@ -33,9 +33,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 // A point of the reference canvas given from its top-left corner, as scripts write them.
-Vec2 FromTop(double x, double y) {
-  return {static_cast<float>(x), kReferenceCanvas.y - static_cast<float>(y)};
-}
+Vec2 FromTop(double x, double y) { return {static_cast<float>(x), kReferenceCanvas.y - static_cast<float>(y)}; }
 
 std::vector<std::string> Split(const std::string& s) {
   std::vector<std::string> out;
@@ -95,12 +93,8 @@ std::string StoredValue(const PrefsStore& p, const std::string& key) {
 
 // The command sets of the subsystems, each in its own driver_<subsystem>.cpp.
 const std::vector<DriverCommands> kDriverCommandSets = {
-    DriverNetCommands,
-    DriverFiguresCommands,
-    DriverAdsCommands,
-    DriverNotifyCommands,
-    DriverWebCommands,
-    DriverSoundCommands,
+    DriverNetCommands,    DriverFiguresCommands, DriverAdsCommands,
+    DriverNotifyCommands, DriverWebCommands,     DriverSoundCommands,
 };
 
 }  // namespace
@@ -154,8 +148,9 @@ void Driver::PaceForRequests(Engine& e) {
     m_paceGameStart = e.time.unscaledTime;
     return;
   }
-  auto due = Clock::time_point(Clock::duration(m_paceRealStart)) +
-             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(e.time.unscaledTime - m_paceGameStart));
+  auto due =
+      Clock::time_point(Clock::duration(m_paceRealStart)) +
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(e.time.unscaledTime - m_paceGameStart));
   std::this_thread::sleep_until(due);
 }
 
@@ -286,7 +281,8 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     if (!need(2) || !ParseDouble(w[1], &x) || !ParseDouble(w[2], &y)) return *why = "mouse X Y", false;
     Vec2 p = CanvasFit::OfScreen().ToScreen(FromTop(x, y));
     // Window events count y down from the top.
-    if (!m_backend.PushMouseClick(p.x, Camera::ScreenSize().y - p.y)) return *why = "mouse needs a window backend", false;
+    if (!m_backend.PushMouseClick(p.x, Camera::ScreenSize().y - p.y))
+      return *why = "mouse needs a window backend", false;
     Step();
     return true;
   }

@@ -45,10 +45,10 @@ class Driver {
   Backend& m_backend;
   VirtualClock m_clock;
   std::unique_ptr<App> m_app;
-  int m_depth = 0;  // repeat / expect nesting of the command being run
-  bool m_pacing = false;            // requests in transit: frames follow the wall clock
-  int64_t m_paceRealStart = 0;       // steady-clock ticks when the wait began
-  double m_paceGameStart = 0;        // unscaled game seconds then
+  int m_depth = 0;              // repeat / expect nesting of the command being run
+  bool m_pacing = false;        // requests in transit: frames follow the wall clock
+  int64_t m_paceRealStart = 0;  // steady-clock ticks when the wait began
+  double m_paceGameStart = 0;   // unscaled game seconds then
   bool m_tapPending = false;
   float m_tapX = 0, m_tapY = 0;  // screen pixels, y up
 };

@@ -32,15 +32,14 @@ DriverResult DriverAdsCommands(DriverLine& l) {
     return DriverResult::Failed;
   }
   if (l.w.size() == 1) {
-    std::string s = std::string("fill=") + FillName(ads->Config().fill) + " failshow=" +
-                    (ads->Config().failShow ? "1" : "0") + " pending=" + std::to_string(ads->PendingLoads()) +
-                    " banner=" + (ads->BannerShown() ? "1" : "0") + " shown=";
+    std::string s =
+        std::string("fill=") + FillName(ads->Config().fill) + " failshow=" + (ads->Config().failShow ? "1" : "0") +
+        " pending=" + std::to_string(ads->PendingLoads()) + " banner=" + (ads->BannerShown() ? "1" : "0") + " shown=";
     if (auto shown = ads->ShownAd()) {
       if (shown->kind == AdKind::Rewarded)
         s += "rewarded " + std::to_string(static_cast<int>(std::floor(shown->elapsed))) + "/" +
              std::to_string(static_cast<int>(shown->length));
-      else
-        s += std::string("interstitial") + (shown->closable ? " closable" : "");
+      else s += std::string("interstitial") + (shown->closable ? " closable" : "");
     } else {
       s += "none";
     }

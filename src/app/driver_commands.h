@@ -18,11 +18,11 @@ struct DriverLine {
   Driver& driver;
   App& app;
   Engine& engine;
-  const std::string& line;             // the whole command line
-  const std::vector<std::string>& w;   // its words; w[0] is the command
-  std::ostream& out;                   // printing commands write their value and a line break
-  std::string* value;                  // what a printing command read (for `expect`)
-  std::string* why;                    // the reason when the command fails
+  const std::string& line;            // the whole command line
+  const std::vector<std::string>& w;  // its words; w[0] is the command
+  std::ostream& out;                  // printing commands write their value and a line break
+  std::string* value;                 // what a printing command read (for `expect`)
+  std::string* why;                   // the reason when the command fails
 };
 
 enum class DriverResult { NotMine, Ok, Failed };

@@ -62,8 +62,8 @@ bool Indexed(const std::string& f, std::string* list, size_t* index) {
 
 std::shared_ptr<StageData> BossRecord(int row) {
   const BossLook& b = kBossLooks[static_cast<size_t>(std::clamp(row, 1, static_cast<int>(kBossLooks.size())) - 1)];
-  auto sd = std::make_shared<StageData>(b.path, b.motion_path, b.head_path, b.hand_r_wepons, b.hand_l_wepons, b.body_path,
-                                        b.hairCol, b.fanneruCount, b.fanneruPath, b.siruetoCol);
+  auto sd = std::make_shared<StageData>(b.path, b.motion_path, b.head_path, b.hand_r_wepons, b.hand_l_wepons,
+                                        b.body_path, b.hairCol, b.fanneruCount, b.fanneruPath, b.siruetoCol);
   sd->Init();
   return sd;
 }
@@ -119,11 +119,19 @@ bool Sheet(DriverLine& l) {
   if (kind == "catalogue") {
     const FigureCatalogue& f = Figures();
     const std::string& list = args[0];
-    const std::vector<std::string>* names = list == "avatars" ? &f.avatars : list == "gems" ? &f.gems : list == "heads" ? &f.heads
-                                            : list == "bodies" ? &f.bodies : list == "weapons" ? &f.weapons
-                                            : list == "orbiters" ? &f.orbiters : nullptr;
-    const char* folder = list == "avatars" ? "Avatar/" : list == "gems" ? "Gem/" : list == "heads" ? "Head/" : list == "bodies" ? "Body/"
-                         : list == "weapons" ? "Wepon/" : "Fanneru/";
+    const std::vector<std::string>* names = list == "avatars"    ? &f.avatars
+                                            : list == "gems"     ? &f.gems
+                                            : list == "heads"    ? &f.heads
+                                            : list == "bodies"   ? &f.bodies
+                                            : list == "weapons"  ? &f.weapons
+                                            : list == "orbiters" ? &f.orbiters
+                                                                 : nullptr;
+    const char* folder = list == "avatars"   ? "Avatar/"
+                         : list == "gems"    ? "Gem/"
+                         : list == "heads"   ? "Head/"
+                         : list == "bodies"  ? "Body/"
+                         : list == "weapons" ? "Wepon/"
+                                             : "Fanneru/";
     if (!names || args.size() < 3) {
       *l.why = "catalogue needs LIST FROM N";
       sheet->Destroy();
@@ -184,7 +192,8 @@ bool Sheet(DriverLine& l) {
   // Everything of the battle out of sight while the sheet is up.
   std::vector<GameObject*> hidden;
   for (auto& r : scene.Roots())
-    if (r.get() != sheet && r->ActiveSelf() && (r->Layer() == 10 || r->GetComponent<Canvas>()) && !r->GetComponent<Camera>())
+    if (r.get() != sheet && r->ActiveSelf() && (r->Layer() == 10 || r->GetComponent<Canvas>()) &&
+        !r->GetComponent<Camera>())
       hidden.push_back(r.get());
   for (GameObject* h : hidden) h->SetActive(false);
   Camera* cam = c->_camera3D.get();
@@ -239,8 +248,9 @@ bool Sheet(DriverLine& l) {
     t.SetLocalScale(Vec3::One() * s);
     t.SetPosition(centre - (lo + hi) * 0.5f * s);
     Vec2 lc = fit.ToCanvas({sx, syTop - cellH * 0.93f});
-    ui::MakeLabel(scene, &labels->transform(), "Label", {0, 0}, {lc.x, lc.y}, {750.0f / static_cast<float>(cols) - 6, 40},
-                  cells[i].label, cols > 5 ? 15.0f : 19.0f, {0.1f, 0.1f, 0.15f, 1});
+    ui::MakeLabel(scene, &labels->transform(), "Label", {0, 0}, {lc.x, lc.y},
+                  {750.0f / static_cast<float>(cols) - 6, 40}, cells[i].label, cols > 5 ? 15.0f : 19.0f,
+                  {0.1f, 0.1f, 0.15f, 1});
   }
   l.driver.Step();
   bool ok = l.driver.Exec("screenshot " + out, l.out, l.value, l.why);
@@ -262,8 +272,8 @@ bool StageDataField(const StageData* sd, const std::string& f, std::string* valu
   std::string list;
   size_t i = 0;
   if (Indexed(f, &list, &i)) {
-    const std::vector<std::string>* v = list == "_motions" ? &sd->_motions
-                                        : list == "_win_motions" ? &sd->_win_motions
+    const std::vector<std::string>* v = list == "_motions"         ? &sd->_motions
+                                        : list == "_win_motions"   ? &sd->_win_motions
                                         : list == "_hand_r_wepons" ? &sd->_hand_r_wepons
                                         : list == "_hand_l_wepons" ? &sd->_hand_l_wepons
                                                                    : nullptr;

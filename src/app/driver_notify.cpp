@@ -21,7 +21,8 @@ DriverResult DriverNotifyCommands(DriverLine& l) {
   double now = l.engine.clock.Now();
   for (const LocalNotification& note : n->Pending()) {
     if (!out.empty()) out += "\n";
-    out += std::to_string(static_cast<long long>(std::ceil(note.fireAt - now - 1e-6))) + " | " + note.title + " | " + note.text;
+    out += std::to_string(static_cast<long long>(std::ceil(note.fireAt - now - 1e-6))) + " | " + note.title + " | " +
+           note.text;
   }
   DriverPrint(l, out.empty() ? "none" : out);
   return DriverResult::Ok;

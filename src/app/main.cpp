@@ -25,14 +25,9 @@ int main(int argc, char** argv) {
   qv::AppOptions options;
   std::string why;
   switch (qv::ParseArgs(argc, argv, &options, &why)) {
-    case qv::ArgsResult::Help:
-      Usage(stdout);
-      return 0;
-    case qv::ArgsResult::Refused:
-      std::fprintf(stderr, "quorvane: %s\n", why.c_str());
-      return 2;
-    case qv::ArgsResult::Run:
-      break;
+    case qv::ArgsResult::Help: Usage(stdout); return 0;
+    case qv::ArgsResult::Refused: std::fprintf(stderr, "quorvane: %s\n", why.c_str()); return 2;
+    case qv::ArgsResult::Run: break;
   }
   if (options.dataDir.empty()) options.dataDir = qv::DefaultDataDir();
   qv::Settings settings;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "battle/com.h"
-#include "platform/scene/scene_lookup.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
+#include "platform/scene/scene_lookup.h"
 
 namespace qv {
 

@@ -10,10 +10,10 @@
 namespace qv {
 
 struct WindowGeometry {
-  int x = 0, y = 0, w = 0, h = 0;           // the window in root-window pixels
-  int drawableW = 0, drawableH = 0;         // its drawable in pixels (differs on HiDPI)
-  bool shown = false;                        // not hidden or minimised
-  uint64_t x11Window = 0;                    // the window's X11 id, 0 on other window systems
+  int x = 0, y = 0, w = 0, h = 0;    // the window in root-window pixels
+  int drawableW = 0, drawableH = 0;  // its drawable in pixels (differs on HiDPI)
+  bool shown = false;                // not hidden or minimised
+  uint64_t x11Window = 0;            // the window's X11 id, 0 on other window systems
 };
 
 class WindowSystem {

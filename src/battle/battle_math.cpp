@@ -12,8 +12,7 @@ namespace qv {
 
 int64_t GetEnemyBaseHp(int64_t base, bool isBoss) {
   const float b = static_cast<float>(base);
-  int64_t hp = SaturatingAdd(SaturatingAdd(TruncLong(std::pow(b, 1.8f)), SaturatingMul(2, base)),
-                             10);
+  int64_t hp = SaturatingAdd(SaturatingAdd(TruncLong(std::pow(b, 1.8f)), SaturatingMul(2, base)), 10);
   if (!isBoss) return hp;
   hp = SaturatingMul(hp, base < 20 ? 5 : 10);
   if (base != 0) {
@@ -23,8 +22,7 @@ int64_t GetEnemyBaseHp(int64_t base, bool isBoss) {
   return hp;
 }
 
-float DrawEnemyDifficultyFactor(Random& rng, int64_t base, bool isBoss, bool isMugen,
-                                bool isJuel, bool isTakara) {
+float DrawEnemyDifficultyFactor(Random& rng, int64_t base, bool isBoss, bool isMugen, bool isJuel, bool isTakara) {
   if (base <= 100) return 1;
   if (isBoss) {
     float f = isJuel ? 2.5f : 1.0f;
@@ -38,8 +36,7 @@ float DrawEnemyDifficultyFactor(Random& rng, int64_t base, bool isBoss, bool isM
 
 EnemyHp ApplyEnemyDifficulty(int64_t baseHp, float f) {
   const int64_t hpMax = rules::CastLong(f * static_cast<float>(baseHp));
-  const float difficulty =
-      baseHp != 0 ? static_cast<float>(hpMax) / static_cast<float>(baseHp) : 1.0f;
+  const float difficulty = baseHp != 0 ? static_cast<float>(hpMax) / static_cast<float>(baseHp) : 1.0f;
   return {hpMax, difficulty};
 }
 
@@ -51,10 +48,9 @@ int64_t GetGensuiHp(int64_t bossGensui, int64_t hpMax) {
 
 // ---- Goal stages ------------------------------------------------------------------------
 
-std::array<int64_t, 2> rules::checkClearRewardStage(
-    int64_t stageNo, bool isSave, int32_t& searchStart,
-    const std::function<bool(int64_t goal)>& isRewarded,
-    const std::function<void(int64_t goal)>& markRewarded) {
+std::array<int64_t, 2> rules::checkClearRewardStage(int64_t stageNo, bool isSave, int32_t& searchStart,
+                                                    const std::function<bool(int64_t goal)>& isRewarded,
+                                                    const std::function<void(int64_t goal)>& markRewarded) {
   constexpr int32_t last = static_cast<int32_t>(_clearRewardStageArray.size()) - 1;
   std::array<int64_t, 2> result = {0, _clearRewardStageArray[0]};
   searchStart = std::clamp(searchStart, 0, last);
@@ -120,8 +116,7 @@ int64_t rules::GetDmgSuperAtk(int64_t lv, int64_t tapPow, int64_t skillDmgRate) 
 
 int64_t rules::GetAutoTapCount(int64_t lv) { return SaturatingAdd(lv, 5); }
 
-float rules::GetKaihiRate(bool isBoss, int64_t stageNo, bool isMugen, int64_t enemyBossKaihiLv,
-                   int64_t hitRate) {
+float rules::GetKaihiRate(bool isBoss, int64_t stageNo, bool isMugen, int64_t enemyBossKaihiLv, int64_t hitRate) {
   if (!isBoss) return 0;
   float r = 0;
   if (stageNo >= 1000) {
@@ -134,9 +129,7 @@ float rules::GetKaihiRate(bool isBoss, int64_t stageNo, bool isMugen, int64_t en
 
 bool rules::isMaxKaihiRate(float lastBossKaihiRate) { return lastBossKaihiRate >= kMaxKaihiRate; }
 
-int32_t GetKaihiPercent(float kaihiRate) {
-  return static_cast<int32_t>(std::nearbyint(kaihiRate * 100.0f));
-}
+int32_t GetKaihiPercent(float kaihiRate) { return static_cast<int32_t>(std::nearbyint(kaihiRate * 100.0f)); }
 
 HitResult ComputeHit(Random& rng, const HitRequest& request, const HitModifiers& m) {
   const float r1 = rng.Range(0.0f, 1.0f);
@@ -144,8 +137,7 @@ HitResult ComputeHit(Random& rng, const HitRequest& request, const HitModifiers&
   const int32_t c = rng.Range(0, 100);
   const bool isAutoOrDecay = request.isAuto || request.isGensui;
   HitResult hit{};
-  hit.isCritical = !isAutoOrDecay && (r1 < m.criticalRate || m.criticalAddRate > r2 ||
-                                   c < m.shopCriticalRate);
+  hit.isCritical = !isAutoOrDecay && (r1 < m.criticalRate || m.criticalAddRate > r2 || c < m.shopCriticalRate);
 
   int64_t damage = request.dmg0 != 0 ? request.dmg0 : m.tapPow;
   if (!isAutoOrDecay && m.atkRate > 1) damage = TruncLong(m.atkRate * static_cast<float>(damage));
@@ -154,8 +146,7 @@ HitResult ComputeHit(Random& rng, const HitRequest& request, const HitModifiers&
     damage = rules::AddPer(damage, m.bossDmgRate);
   }
 
-  const float k =
-      request.isGensui || request.isSuper || request.isHicyuu ? 0.0f : m.kaihiRate;
+  const float k = request.isGensui || request.isSuper || request.isHicyuu ? 0.0f : m.kaihiRate;
   if (!request.isGensui && rng.Range(0.0f, 1.0f) < k) {
     hit.outcome = HitOutcome::Evaded;
     damage = 0;
@@ -171,8 +162,6 @@ HitResult ComputeHit(Random& rng, const HitRequest& request, const HitModifiers&
   return hit;
 }
 
-int64_t ApplyHpChange(int64_t hp, int64_t add) {
-  return std::max<int64_t>(SaturatingAdd(hp, add), 0);
-}
+int64_t ApplyHpChange(int64_t hp, int64_t add) { return std::max<int64_t>(SaturatingAdd(hp, add), 0); }
 
 }  // namespace qv

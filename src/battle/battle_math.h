@@ -22,12 +22,11 @@ int64_t GetEnemyBaseHp(int64_t base, bool isBoss);
 // Draws the difficulty factor f (1 up to stage 100; above it a gem boss 2.5, an endless-dungeon
 // boss x trunc(U(2, 5)), a treasure enemy 2, other ordinary enemies 1 or U(1.1, 1.36)).
 // Draws only where a random value enters.
-float DrawEnemyDifficultyFactor(Random& rng, int64_t base, bool isBoss, bool isMugen,
-                                bool isJuel, bool isTakara);
+float DrawEnemyDifficultyFactor(Random& rng, int64_t base, bool isBoss, bool isMugen, bool isJuel, bool isTakara);
 
 struct EnemyHp {
-  int64_t hpMax;           // _hp_max (and _hp) = CastLong(f * H)
-  float enemyDifficulty;   // _enemyDifficulty = hpMax / H
+  int64_t hpMax;          // _hp_max (and _hp) = CastLong(f * H)
+  float enemyDifficulty;  // _enemyDifficulty = hpMax / H
 };
 EnemyHp ApplyEnemyDifficulty(int64_t baseHp, float f);
 
@@ -41,10 +40,9 @@ namespace rules {
 // _clearRewardStageArray_i, moved forward here) up to the largest one not above stageNo. With
 // isSave, every such goal that isRewarded denies is passed to markRewarded, and the largest of
 // them is returned first. Callbacks are not called without isSave.
-std::array<int64_t, 2> checkClearRewardStage(
-    int64_t stageNo, bool isSave, int32_t& searchStart,
-    const std::function<bool(int64_t goal)>& isRewarded,
-    const std::function<void(int64_t goal)>& markRewarded);
+std::array<int64_t, 2> checkClearRewardStage(int64_t stageNo, bool isSave, int32_t& searchStart,
+                                             const std::function<bool(int64_t goal)>& isRewarded,
+                                             const std::function<void(int64_t goal)>& markRewarded);
 }  // namespace rules
 
 // ---- Coins and gems ---------------------------------------------------------------------
@@ -88,15 +86,14 @@ int64_t GetDmgSuperAtk(int64_t lv, int64_t tapPow, int64_t skillDmgRate);
 int64_t GetAutoTapCount(int64_t lv);
 }  // namespace rules
 
-inline constexpr float kMaxKaihiRate = 0.8f;       // highest evasion rate (_MAX_KAIHI_RATE)
+inline constexpr float kMaxKaihiRate = 0.8f;           // highest evasion rate (_MAX_KAIHI_RATE)
 inline constexpr float kBaseCriticalRate = 0.015625f;  // _criticalRate from start-up
 
 namespace rules {
 // Evasion rate of the current enemy (stageNo: the dungeon stage while isMugen): 0 for ordinary
 // enemies and below stage 1000; else ("enemyBossKaihiLv" - "hitRate") percent, doubled in the
 // endless dungeon, within [0, 0.8].
-float GetKaihiRate(bool isBoss, int64_t stageNo, bool isMugen, int64_t enemyBossKaihiLv,
-                   int64_t hitRate);
+float GetKaihiRate(bool isBoss, int64_t stageNo, bool isMugen, int64_t enemyBossKaihiLv, int64_t hitRate);
 // True once the last boss evasion rate has reached the highest rate.
 bool isMaxKaihiRate(float lastBossKaihiRate);
 }  // namespace rules
@@ -114,25 +111,25 @@ struct HitRequest {
 
 // The controller's current rates and the shop's stored bonuses.
 struct HitModifiers {
-  int64_t tapPow = 1;               // GetTapPow(lv, false, "tapPowRate"), used when dmg0 is 0
+  int64_t tapPow = 1;                      // GetTapPow(lv, false, "tapPowRate"), used when dmg0 is 0
   float criticalRate = kBaseCriticalRate;  // _criticalRate
-  float criticalAddRate = 0;        // _criticalAddRate (skill)
-  int64_t shopCriticalRate = 0;     // "criticalRate", percent
-  int64_t criticalDmgRate = 0;      // "criticalDmgRate", percent on top of double damage
-  float atkRate = 1;                // _atkRate (skill)
+  float criticalAddRate = 0;               // _criticalAddRate (skill)
+  int64_t shopCriticalRate = 0;            // "criticalRate", percent
+  int64_t criticalDmgRate = 0;             // "criticalDmgRate", percent on top of double damage
+  float atkRate = 1;                       // _atkRate (skill)
   bool isBoss = false;
   bool isMugen = false;
-  int64_t warpDmgRate = 0;          // "warpDmgRate", bosses of the endless dungeon
-  int64_t bossDmgRate = 0;          // "bossDmgRate", every boss
-  float kaihiRate = 0;              // _nowEnemyKaihiRate
+  int64_t warpDmgRate = 0;  // "warpDmgRate", bosses of the endless dungeon
+  int64_t bossDmgRate = 0;  // "bossDmgRate", every boss
+  float kaihiRate = 0;      // _nowEnemyKaihiRate
 };
 
 enum class HitOutcome { Normal, Critical, Super, Evaded };
 
 struct HitResult {
-  bool isCritical;     // the critical test (picks the projectile), before evasion
+  bool isCritical;  // the critical test (picks the projectile), before evasion
   HitOutcome outcome;
-  int64_t damage;      // 0 when evaded
+  int64_t damage;  // 0 when evaded
 };
 
 // Decides one hit: draws U(0, 1), U(0, 1) and an integer 0..99 for the critical test, then,

@@ -56,8 +56,8 @@ void Com::StartBossLimit(bool isContinue) {
       "F2");
 }
 
-void Com::StartCountDown(Text* txt, Action callBack0, float limit, std::function<void(const std::string&, float)> update,
-                         std::string_view syousuu) {
+void Com::StartCountDown(Text* txt, Action callBack0, float limit,
+                         std::function<void(const std::string&, float)> update, std::string_view syousuu) {
   EndInterval(_countDownIntervalID);  // one countdown at a time
   if (txt) txt->gameObject()->SetActive(true);
   auto startTime = std::make_shared<double>(engine().time.time);
@@ -148,10 +148,8 @@ void Com::ShowContinue() {
           t->text = std::string("<color=#") + colour + "><size=60>" + whole + "</size></color><size=30>Sec</size>";
         if (whole != _lastContinueSec) {
           if (_state == "game") {
-            if (_lastContinueSec == "0")
-              SE_teen();
-            else
-              SE_countDown();
+            if (_lastContinueSec == "0") SE_teen();
+            else SE_countDown();
           }
           _lastContinueSec = whole;
         }
@@ -210,16 +208,17 @@ void Com::DoContinue() {
   AddGem(-1, 0);
   ContinueCarMotion();
   SetActive(_BtnRetireBoss, true);
-  AddAnimeMoveTxt(std::string("<size=20><color=#FF0>") + (_isE ? "Comeback!" : "復活しました！") + "</color></size>", 0, 0,
-                  50, 3, 0, nullptr, true);
+  AddAnimeMoveTxt(std::string("<size=20><color=#FF0>") + (_isE ? "Comeback!" : "復活しました！") + "</color></size>", 0,
+                  0, 50, 3, 0, nullptr, true);
   // 3.
   int64_t p = LoadLocalInt(_continueSpDmgRate_str, 0);
   if (p > 0) {
     int64_t strike = AddPer(GetDmgSuperAtk(-1, -1, true), p);
     SetTimeout(
         [this, strike] {
-          AddAnimeMoveTxt(std::string("<size=18><color=#F80>") + (_isE ? "Continue special atk!" : "コンティニュー大打撃！") +
-                              "\n<color=#FF0>" + AddComma(strike) + "DMG!</color></size>",
+          AddAnimeMoveTxt(std::string("<size=18><color=#F80>") +
+                              (_isE ? "Continue special atk!" : "コンティニュー大打撃！") + "\n<color=#FF0>" +
+                              AddComma(strike) + "DMG!</color></size>",
                           0, 0, 50, 3, 0, nullptr, true);
           EffectGensui(nullptr, 0.9f, true, 1.4f);
           DamageEnemy(strike, {.isHicyuu = true});
@@ -258,11 +257,12 @@ void Com::CancelContinue() {
                          : "<size=14>コンティニュー\nしませんでした！\nレベルを上げて再戦ボタンを押してね</size>",
                     0, 0, 50, 4, 0, nullptr, true);
   } else {
-    ShowDialog(_isE ? "<size=50>Did not continue!\n\n<color=#FF0>Raise the level of your team or skill</color> from the "
-                      "tabs below and try again from the <color=#FF0>BOSS button</color> on the upper right.</size>"
-                    : "<size=50>コンティニュー\nしませんでした！\n\n下のタブから<color=#FF0>チームやタップのレベルを上げ</"
-                      "color>て、右上の<color=#FF0>BOSSボタン</color>から再挑戦してね・・！</size>",
-               [this] { showCursor_FirstBossDefeat(); }, "Img_pien", 0.4f, -1, true, true);
+    ShowDialog(
+        _isE ? "<size=50>Did not continue!\n\n<color=#FF0>Raise the level of your team or skill</color> from the "
+               "tabs below and try again from the <color=#FF0>BOSS button</color> on the upper right.</size>"
+             : "<size=50>コンティニュー\nしませんでした！\n\n下のタブから<color=#FF0>チームやタップのレベルを上げ</"
+               "color>て、右上の<color=#FF0>BOSSボタン</color>から再挑戦してね・・！</size>",
+        [this] { showCursor_FirstBossDefeat(); }, "Img_pien", 0.4f, -1, true, true);
   }
   // 6.
   UpdateStageNo(0, -1, false);

@@ -26,18 +26,18 @@
 #include "growth/team_state.h"
 #include "online/online_state.h"
 #include "online/web_state.h"
-#include "presentation/dialog_state.h"
-#include "presentation/feedback_state.h"
-#include "presentation/figure_state.h"
-#include "presentation/sound_cue_list.h"
-#include "presentation/sound_state.h"
-#include "presentation/setting_state.h"
-#include "presentation/tab_state.h"
-#include "presentation/toolbox_state.h"
-#include "presentation/tutorial_state.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/scene/component.h"
+#include "presentation/dialog_state.h"
+#include "presentation/feedback_state.h"
+#include "presentation/figure_state.h"
+#include "presentation/setting_state.h"
+#include "presentation/sound_cue_list.h"
+#include "presentation/sound_state.h"
+#include "presentation/tab_state.h"
+#include "presentation/toolbox_state.h"
+#include "presentation/tutorial_state.h"
 
 namespace qv {
 
@@ -155,8 +155,8 @@ class Com final : public Component,
 #include "ads/ads_ops.inc"
 
   // --- Team (growth/team*.cpp, level_purchase.cpp) and skills (growth/skill*.cpp) ----------
-#include "growth/team_ops.inc"
 #include "growth/skill_ops.inc"
+#include "growth/team_ops.inc"
 
   // --- Requests, uploads and ranking (online/*.cpp) ----------------------------------------
 #include "online/online_ops.inc"

@@ -26,7 +26,9 @@ int32_t Com::RadInt(float start, float goal) { return static_cast<int32_t>(Rad(s
 Color Com::RadColor(float max) { return {Rad(0, max), Rad(0, max), Rad(0, max), 1}; }
 Color Com::GetColor16(std::string_view s) { return rules::GetColor16(s); }
 bool Com::IsNullOrEmpty(std::string_view s) { return rules::IsNullOrEmpty(s); }
-bool Com::ContainArray(const std::vector<std::string>& a, std::string_view name) { return rules::ContainArray(a, name); }
+bool Com::ContainArray(const std::vector<std::string>& a, std::string_view name) {
+  return rules::ContainArray(a, name);
+}
 
 std::string Com::Application_systemLanguage() {
   if (!_isInit_systemLanguage) {

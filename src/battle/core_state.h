@@ -24,8 +24,8 @@ struct CoreState {
   // start, never trimmed. Floats and strings are never cached.
   std::unordered_map<std::string, int64_t, StringHash, std::equal_to<>> _LoadLocalLongMap;
 
-  static inline bool _isE = false;          // English texts when true (start-up, language switch)
-  static inline bool _isIOS = false;        // platform flag, valid once _isInit_isIOS
+  static inline bool _isE = false;    // English texts when true (start-up, language switch)
+  static inline bool _isIOS = false;  // platform flag, valid once _isInit_isIOS
   static inline bool _isInit_isIOS = false;
   static inline std::string _Application_systemLanguage;  // determined on first use
   static inline bool _isInit_systemLanguage = false;

@@ -40,7 +40,8 @@ int64_t Com::GetAutoTapCount(int64_t lv) {
 float Com::GetKaihiRate() {
   if (!_isBoss) return 0;
   int64_t s = _isMugen ? _mugenStageNo : LoadLocalInt(_stageNo_str, 0);
-  float r = rules::GetKaihiRate(true, s, _isMugen, LoadLocalInt(_enemyBossKaihiLv_str, 0), LoadLocalInt(_hitRate_str, 0));
+  float r =
+      rules::GetKaihiRate(true, s, _isMugen, LoadLocalInt(_enemyBossKaihiLv_str, 0), LoadLocalInt(_hitRate_str, 0));
   _lastBossKaihiRate = r;
   return r;
 }
@@ -141,9 +142,10 @@ void Com::DamageEnemy(int64_t dmg0, bool /*isCritical0*/, bool isAuto, bool isSu
                         {.ty = 100, .sec = 1, .isGameAnimeTxt = true});
         break;
       case HitOutcome::Evaded:
-        AddAnimeMoveTxt("<size=13><color=#00FFFF><color=#FF0>" + std::to_string(GetKaihiPercent(_nowEnemyKaihiRate)) +
-                            "%</color>" + (_isE ? "Parry!" : "回避!") + "</color></size>",
-                        {.y = 50, .ty = 100, .sec = 1, .isGameAnimeTxt = true, .isRemoveTarget = true, .type = _kaihi_str});
+        AddAnimeMoveTxt(
+            "<size=13><color=#00FFFF><color=#FF0>" + std::to_string(GetKaihiPercent(_nowEnemyKaihiRate)) + "%</color>" +
+                (_isE ? "Parry!" : "回避!") + "</color></size>",
+            {.y = 50, .ty = 100, .sec = 1, .isGameAnimeTxt = true, .isRemoveTarget = true, .type = _kaihi_str});
         break;
     }
     // 5.

@@ -4,8 +4,8 @@
 #include "battle/com.h"
 #include "platform/anim/animation.h"
 #include "platform/physics/rigidbody.h"
-#include "presentation/ragdoll.h"
 #include "platform/tween/shortcuts.h"
+#include "presentation/ragdoll.h"
 
 namespace qv {
 
@@ -190,12 +190,14 @@ void Com::EnemyDead(bool isRemoveOnly) {
           [this] {
             BGM_gacha(false);
             _isSE_Donpahu = true;
-            std::string msg = _isE ? "<color=#FF0>Congratulations!</color>\n<size=50>on defeating the boss for the first "
-                                     "time!\n\n<sprite=0>x1\npresent!</size>\n<size=40>・You can power up at the "
-                                     "shop!</size>"
-                                   : "<color=#FF0>ボス初撃破\n おめでとう！</color>\n\n<size=50><sprite=0>x1\n "
-                                     "プレゼント！</size>\n<size=35>※ショップでパワーアップできるよ！</size>";
-            ShowDialog("<size=70>" + msg + "</size>", [this] { BGM_AI(false); }, "Img_gem", 0.8f, -1, true);
+            std::string msg =
+                _isE ? "<color=#FF0>Congratulations!</color>\n<size=50>on defeating the boss for the first "
+                       "time!\n\n<sprite=0>x1\npresent!</size>\n<size=40>・You can power up at the "
+                       "shop!</size>"
+                     : "<color=#FF0>ボス初撃破\n おめでとう！</color>\n\n<size=50><sprite=0>x1\n "
+                       "プレゼント！</size>\n<size=35>※ショップでパワーアップできるよ！</size>";
+            ShowDialog(
+                "<size=70>" + msg + "</size>", [this] { BGM_AI(false); }, "Img_gem", 0.8f, -1, true);
             AddGem(1, 0);
           },
           2.5f);
@@ -214,11 +216,11 @@ void Com::EnemyDead(bool isRemoveOnly) {
             BGM_gacha(false);
             _isSE_Donpahu = true;
             std::string n = AddComma(g);
-            std::string msg =
-                _isE ? "<color=#FF0>Congratulations!</color>\n\n<size=50>on clearing Stage\n" + n +
-                           "!\n\n<sprite=0>x1\n\npresent!</size>"
-                     : "<color=#FF0>ステージ\n" + n + "クリア\n おめでとう！</color>\n\n<size=50><sprite=0>x1\n\n "
-                                                      "プレゼント！</size>\n";
+            std::string msg = _isE ? "<color=#FF0>Congratulations!</color>\n\n<size=50>on clearing Stage\n" + n +
+                                         "!\n\n<sprite=0>x1\n\npresent!</size>"
+                                   : "<color=#FF0>ステージ\n" + n +
+                                         "クリア\n おめでとう！</color>\n\n<size=50><sprite=0>x1\n\n "
+                                         "プレゼント！</size>\n";
             ShowDialog(
                 "<size=70>" + msg + "</size>",
                 [this, next] {
@@ -227,10 +229,11 @@ void Com::EnemyDead(bool isRemoveOnly) {
                     return;
                   }
                   std::string mm = AddComma(next);
-                  std::string nextMsg = _isE ? "<color=#FFF>Next goal!</color>\n\nStage\n<color=#FF0>" + mm + "!</color>"
-                                             : "<color=#FFF>次のゴール</color>\n\nステージ\n<color=#FF0>" + mm +
-                                                   "!</color>\n";
-                  ShowDialog("<size=70>" + nextMsg + "</size>", [this] { BGM_AI(false); }, "Img_flag", 0.4f, -1, true);
+                  std::string nextMsg =
+                      _isE ? "<color=#FFF>Next goal!</color>\n\nStage\n<color=#FF0>" + mm + "!</color>"
+                           : "<color=#FFF>次のゴール</color>\n\nステージ\n<color=#FF0>" + mm + "!</color>\n";
+                  ShowDialog(
+                      "<size=70>" + nextMsg + "</size>", [this] { BGM_AI(false); }, "Img_flag", 0.4f, -1, true);
                 },
                 "Img_gem", 0.8f, -1, true);
           },

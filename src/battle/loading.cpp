@@ -25,7 +25,8 @@ constexpr Hint kHints[] = {
      "右上歯車の設定から色んなステータスを見れるよ。\n\n自分なりの目標をときどき確認しよう！"},
     {"Hint：If you defeat the treasure chest or the jewel enemy, you will get a <color=#FF0>golden egg</color> that "
      "<sprite=0><color=#FF0>x2 in the video!</color>",
-     "ヒント：宝箱や宝石キャラを倒すと、<color=#FF0>動画で<sprite=0>が2倍</color>になる<color=#FF0>金の卵</color>をゲット！"},
+     "ヒント：宝箱や宝石キャラを倒すと、<color=#FF0>動画で<sprite=0>が2倍</color>になる<color=#FF0>金の卵</"
+     "color>をゲット！"},
 };
 constexpr int kGoldenEgg = 11;
 }  // namespace
@@ -34,10 +35,10 @@ std::string Com::GetGoalLoadingStr(int64_t stageNo) {
   if (stageNo < 0) stageNo = LoadLocalInt(_stageNo_str, 0);
   int64_t next = checkClearRewardStage(stageNo, false)[1];
   if (_isE)
-    return "NextGoal\nStage <color=#FFF>" + AddComma(next, false, false, false) + "</color>\n\nNow\nStage <color=#FFF>" +
-           AddComma(stageNo, false, false, false) + "</color>";
-  return "次のゴール\nステージ <color=#FFF>" + AddComma(next, false, false, true) + "</color>\n\n現在\nステージ <color=#FFF>" +
-         AddComma(stageNo, false, false, true) + "</color>";
+    return "NextGoal\nStage <color=#FFF>" + AddComma(next, false, false, false) +
+           "</color>\n\nNow\nStage <color=#FFF>" + AddComma(stageNo, false, false, false) + "</color>";
+  return "次のゴール\nステージ <color=#FFF>" + AddComma(next, false, false, true) +
+         "</color>\n\n現在\nステージ <color=#FFF>" + AddComma(stageNo, false, false, true) + "</color>";
 }
 
 void Com::SetLoadingTxt() {
@@ -61,13 +62,10 @@ void Com::SetLoadingTxt() {
   } else if (d >= 4) {
     choice = rng.Range(0, 3) == 1 ? goal : hint;
   } else {
-    if (rng.Range(0, 16) == 1)
-      choice = goal;
-    else
-      choice = rng.Range(0, 16) == 1 ? eggHint : hint;
+    if (rng.Range(0, 16) == 1) choice = goal;
+    else choice = rng.Range(0, 16) == 1 ? eggHint : hint;
   }
-  if (Text* t = _loading_txt.get())
-    t->text = "\n<size=32>Loading..</size>\n\n<size=16>" + choice + "</size>\n\n";
+  if (Text* t = _loading_txt.get()) t->text = "\n<size=32>Loading..</size>\n\n<size=16>" + choice + "</size>\n\n";
 }
 
 void Com::ShowLoading(float endSec, Action callBack) {

@@ -137,10 +137,8 @@ void Com::NextEnemy(Action callBack0, int64_t stageNo0, bool isMugen) {
       AddAnimeMoveTxt("<size=14><color=#FFF>HP</color><color=#FF0>x" + factor + "</size></size>", 0, 100, 180,
                       boss ? 3.5f : 3.0f, 0, nullptr, true);
     };
-    if (boss)
-      _HPx_tw0 = SetTimeout(show, 1.0f);
-    else
-      show();
+    if (boss) _HPx_tw0 = SetTimeout(show, 1.0f);
+    else show();
   }
 }
 
@@ -187,10 +185,8 @@ void Com::OpAnime(Action callBack) {
 
 void Com::UpdateStageNo(int64_t addProgress, int64_t forceSaveStage, bool isDead) {
   // 1.
-  if (forceSaveStage <= 0)
-    SaveLocalInt(_stageNo_str, SaturatingAdd(LoadLocalInt(_stageNo_str, 0), addProgress));
-  else
-    SaveLocalInt(_stageNo_str, forceSaveStage);
+  if (forceSaveStage <= 0) SaveLocalInt(_stageNo_str, SaturatingAdd(LoadLocalInt(_stageNo_str, 0), addProgress));
+  else SaveLocalInt(_stageNo_str, forceSaveStage);
   // 2.
   AddedTodayProgress();
   SendRanking(false);
@@ -200,10 +196,8 @@ void Com::UpdateStageNo(int64_t addProgress, int64_t forceSaveStage, bool isDead
   auto set = [this, label] {
     if (Text* t = _stageName_txt.get()) t->text = label;
   };
-  if (isDead)
-    SetTimeout(set, 1.0f);
-  else
-    set();
+  if (isDead) SetTimeout(set, 1.0f);
+  else set();
 }
 
 void Com::UpdateStageNoLang() {

@@ -22,8 +22,8 @@ int64_t Com::LoadLocalInt(std::string_view key, int64_t defValue) {
     const int64_t stored = Store().GetInt(key, defValue);
     v = StoredIntInRange(key, stored);
     if (v != stored)
-      LogLine("save: stored \"" + std::string(key) + "\" = " + std::to_string(stored) +
-              " is out of range, read as " + std::to_string(v));
+      LogLine("save: stored \"" + std::string(key) + "\" = " + std::to_string(stored) + " is out of range, read as " +
+              std::to_string(v));
   }
   // The default is cached too: later reads with another default still see the first one.
   _LoadLocalLongMap.emplace(std::string(key), v);
@@ -41,10 +41,8 @@ void Com::SaveLocal(std::string_view key, std::string_view val) {
 int64_t Com::SaveLocalInt(std::string_view key, int64_t n) {
   Store().SetInt(key, n);
   Store().Flush();
-  if (auto it = _LoadLocalLongMap.find(key); it != _LoadLocalLongMap.end())
-    it->second = n;
-  else
-    _LoadLocalLongMap.emplace(std::string(key), n);
+  if (auto it = _LoadLocalLongMap.find(key); it != _LoadLocalLongMap.end()) it->second = n;
+  else _LoadLocalLongMap.emplace(std::string(key), n);
   TellIfNotSaving();
   return n;
 }

@@ -1,7 +1,7 @@
 #include "battle/splash.h"
 
-#include "battle/com.h"
 #include "battle/battle_math.h"
+#include "battle/com.h"
 #include "core/save_ranges.h"
 #include "platform/engine.h"
 #include "platform/log.h"

@@ -9,7 +9,7 @@ namespace qv {
 std::shared_ptr<StageData> Com::GetNowStageEnemy(int64_t stageNo) {
   bool showed = false;
   auto look = rules::GetNowStageEnemy(stageNo, _isBoss, _isMugen, LoadLocalInt(_realBossStage_str, 0),
-                                   LoadLocalInt(_boostItem1_str, 0), _bossDataArray, engine().random, &showed);
+                                      LoadLocalInt(_boostItem1_str, 0), _bossDataArray, engine().random, &showed);
   if (showed) _isShowedBoss = true;
   return look;
 }

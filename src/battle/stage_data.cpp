@@ -2,9 +2,8 @@
 
 namespace qv {
 
-StageData::StageData(std::string_view path, std::string_view motion_path,
-                     std::string_view head_path, std::string_view hand_r_wepons,
-                     std::string_view hand_l_wepons, std::string_view body_path,
+StageData::StageData(std::string_view path, std::string_view motion_path, std::string_view head_path,
+                     std::string_view hand_r_wepons, std::string_view hand_l_wepons, std::string_view body_path,
                      std::string_view hairCol, int32_t fanneruCount, std::string_view fanneruPath,
                      std::string_view siruetoCol)
     : _path(path),
@@ -19,8 +18,7 @@ StageData::StageData(std::string_view path, std::string_view motion_path,
   } else {
     _motions.clear();
     size_t start = 0;
-    for (size_t comma; (comma = motion_path.find(_COMMA_char, start)) != std::string_view::npos;
-         start = comma + 1) {
+    for (size_t comma; (comma = motion_path.find(_COMMA_char, start)) != std::string_view::npos; start = comma + 1) {
       _motions.emplace_back(motion_path.substr(start, comma - start));
     }
     _motions.emplace_back(motion_path.substr(start));
@@ -48,8 +46,7 @@ std::string StageData::ToString() const {
     s += "_hand_r_wepons=null/";
   }
   if (!_hand_l_wepons.empty()) {
-    s += "_hand_l_wepons.len=" + std::to_string(_hand_l_wepons.size()) + "[0]=" +
-         _hand_l_wepons[0] + "/";
+    s += "_hand_l_wepons.len=" + std::to_string(_hand_l_wepons.size()) + "[0]=" + _hand_l_wepons[0] + "/";
   } else {
     s += "_hand_l_wepons=null/";
   }

@@ -20,9 +20,7 @@ std::string Pick(Random& rng, std::span<const std::string_view> list) {
   return std::string(list[rng.Range(0, static_cast<int32_t>(list.size()))]);
 }
 
-std::vector<std::string> All(std::span<const std::string_view> list) {
-  return {list.begin(), list.end()};
-}
+std::vector<std::string> All(std::span<const std::string_view> list) { return {list.begin(), list.end()}; }
 
 // A random hair colour as six upper-case hex digits. Zero-padded so that small values still
 // read as one colour of six digits (unpadded, a value below 0x100000 would parse as another
@@ -66,8 +64,7 @@ void MakeGemBoss(StageData& sd, Random& rng) {
   if (OneIn(rng, 10)) sd._hairCol = getRadGemColor(rng);
 }
 
-void MakeZako(StageData& sd, int64_t stageNo, int64_t realBossStage, int64_t boostItem1,
-              Random& rng) {
+void MakeZako(StageData& sd, int64_t stageNo, int64_t realBossStage, int64_t boostItem1, Random& rng) {
   const bool high = stageNo >= kHighStage;
   std::span<const std::string_view> avatars = ZakoPathsForBossCounter(realBossStage);
   if (avatars.empty()) {
@@ -99,9 +96,8 @@ BossTable::BossTable() {
   for (size_t i = 0; i < m_rows.size(); ++i) {
     const BossLook& b = kBossLooks[i];
     // Used exactly as constructed: Init is not applied to table rows.
-    m_rows[i] = std::make_shared<StageData>(b.path, b.motion_path, b.head_path, b.hand_r_wepons,
-                                            b.hand_l_wepons, b.body_path, b.hairCol,
-                                            b.fanneruCount, b.fanneruPath, b.siruetoCol);
+    m_rows[i] = std::make_shared<StageData>(b.path, b.motion_path, b.head_path, b.hand_r_wepons, b.hand_l_wepons,
+                                            b.body_path, b.hairCol, b.fanneruCount, b.fanneruPath, b.siruetoCol);
   }
 }
 
@@ -114,10 +110,9 @@ std::string_view getRadGemColor(Random& rng) {
   return kGemColors[rng.Range(0, static_cast<int32_t>(kGemColors.size()))];
 }
 
-std::shared_ptr<StageData> rules::GetNowStageEnemy(int64_t stageNo, bool isBoss, bool isMugen,
-                                            int64_t realBossStage, int64_t boostItem1,
-                                            const BossTable& bossTable, Random& rng,
-                                            bool* isShowedBoss) {
+std::shared_ptr<StageData> rules::GetNowStageEnemy(int64_t stageNo, bool isBoss, bool isMugen, int64_t realBossStage,
+                                                   int64_t boostItem1, const BossTable& bossTable, Random& rng,
+                                                   bool* isShowedBoss) {
   if (isBoss && !isMugen) {
     // A counter below 1 has no row (a store that never had the first-boot value): such a boss
     // is drawn at random like the bosses after the table.

@@ -37,9 +37,8 @@ namespace rules {
 // held (no treasure enemies once more than 999 are held). A boss outside the endless dungeon
 // whose counter has a table row gets that shared row and sets *isShowedBoss (when given);
 // every other call returns a fresh record.
-std::shared_ptr<StageData> GetNowStageEnemy(int64_t stageNo, bool isBoss, bool isMugen,
-                                            int64_t realBossStage, int64_t boostItem1,
-                                            const BossTable& bossTable, Random& rng,
+std::shared_ptr<StageData> GetNowStageEnemy(int64_t stageNo, bool isBoss, bool isMugen, int64_t realBossStage,
+                                            int64_t boostItem1, const BossTable& bossTable, Random& rng,
                                             bool* isShowedBoss);
 }  // namespace rules
 

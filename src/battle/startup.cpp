@@ -58,15 +58,12 @@ void Com::Start() {
   InitInterstital();
   // Going to the background and coming back (minimise and restore on desktop).
   engine().AddPauseListener(this, [this](bool paused) {
-    if (paused)
-      OnSuspend();
-    else
-      OnResume();
+    if (paused) OnSuspend();
+    else OnResume();
   });
   // 12. Initial visibility.
-  for (auto* o : {&_skillPanel, &_logoDefeat, &_DebugConsole, &_CanvasContinue, &_CanvasCancel,
-                  &_Celebration, &_ShopPanel, &_Loading, &_Setting, &_Ranking,
-                  &_NameSetting, &_Mugen, &_teamPanel, &_BossWarning})
+  for (auto* o : {&_skillPanel, &_logoDefeat, &_DebugConsole, &_CanvasContinue, &_CanvasCancel, &_Celebration,
+                  &_ShopPanel, &_Loading, &_Setting, &_Ranking, &_NameSetting, &_Mugen, &_teamPanel, &_BossWarning})
     SetActive(*o, false);
   SetActive(_CanvasTab, true);
   SetActive(_UI, true);
@@ -83,8 +80,7 @@ void Com::Start() {
 // A damaged save that was set aside is told to the player once, in front of everything.
 void Com::ShowStartNotices() {
   auto& notices = engine().facts.startNotices;
-  for (const Bilingual& n : notices)
-    ShowDialog("<size=30>" + n.In(_isE) + "</size>", nullptr, "", 0.4f, -1, true);
+  for (const Bilingual& n : notices) ShowDialog("<size=30>" + n.In(_isE) + "</size>", nullptr, "", 0.4f, -1, true);
   notices.clear();
 }
 
@@ -115,9 +111,9 @@ void Com::InitFirstBoot() {
 
 namespace {
 // Every key the first boot writes besides "bootCount"; nothing else writes them before it.
-constexpr std::string_view kFirstBootKeys[] = {"realBossStage", "charaLv0", "skillLv0", "lang",
-                                               "uid", "userName", "firstBootDate", "totalPlayTime",
-                                               "stageNo", "stageRanking", "suspendStartSec"};
+constexpr std::string_view kFirstBootKeys[] = {"realBossStage", "charaLv0",     "skillLv0",       "lang",
+                                               "uid",           "userName",     "firstBootDate",  "totalPlayTime",
+                                               "stageNo",       "stageRanking", "suspendStartSec"};
 }  // namespace
 
 bool Com::HasFirstBootKeys() {

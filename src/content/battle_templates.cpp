@@ -31,8 +31,9 @@ GameObject* Shot(Scene& holder, std::string_view path) {
   auto* mr = o->AddComponent<MeshRenderer>();
   static const std::shared_ptr<Mesh> ball = Mesh::Sphere(0.5f, 16, 12);
   mr->mesh = ball;
-  Color c = path.ends_with("_gold") ? Color{1, 0.8f, 0.1f, 1} : path.ends_with("_yellow") ? Color{1, 1, 0.3f, 1}
-                                                                                         : Color{1, 0.35f, 0.6f, 1};
+  Color c = path.ends_with("_gold")     ? Color{1, 0.8f, 0.1f, 1}
+            : path.ends_with("_yellow") ? Color{1, 1, 0.3f, 1}
+                                        : Color{1, 0.35f, 0.6f, 1};
   mr->AddMaterial("shot", c, Material::Shading::Unlit);
   o->AddComponent<AutoDestroy>()->seconds = 3;  // a shot that never lands still goes away
   return o;

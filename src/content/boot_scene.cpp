@@ -32,8 +32,10 @@ void BuildBootScene(Scene& s) {
     t->shadowOffset = {3, -3};
   }
   // Where the player stands, on a card.
-  ui::AddImage(ui::Box(s, &cv, "MessageCard", {0.5f, 0.5f}, {0, -80}, {600, 380}), {1, 1, 1, 0.55f}, ui::kRoundedSprite);
-  ui::MakeLabel(s, &cv, "MessageTxt", {0.5f, 0.5f}, {0, -80}, {540, 340}, "", 40, {0.2f, 0.1f, 0.05f, 1})->bestFit = true;
+  ui::AddImage(ui::Box(s, &cv, "MessageCard", {0.5f, 0.5f}, {0, -80}, {600, 380}), {1, 1, 1, 0.55f},
+               ui::kRoundedSprite);
+  ui::MakeLabel(s, &cv, "MessageTxt", {0.5f, 0.5f}, {0, -80}, {540, 340}, "", 40, {0.2f, 0.1f, 0.05f, 1})->bestFit =
+      true;
   ui::MakeLabel(s, &cv, "LoadingTxt", {0.5f, 0}, {0, 220}, {400, 60}, "Loading", 34, {0.2f, 0.1f, 0.05f, 1});
   ui::MakeLabel(s, &cv, "PerTxt", {0.5f, 0}, {0, 160}, {400, 50}, "", 28, {0.2f, 0.1f, 0.05f, 1});
 }

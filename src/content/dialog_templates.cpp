@@ -1,16 +1,16 @@
 #include "content/dialog_templates.h"
 
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
-#include <iterator>
 
 #include "content/palette.h"
 #include "content/ui_kit.h"
-#include "platform/render/canvas_fit.h"
 #include "data/shop_table.h"
+#include "platform/render/canvas_fit.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
 
@@ -26,7 +26,6 @@ namespace {
 constexpr float kMessageWindowTop = 490, kMessageButtonY = -400, kMessageButtonHalf = 50;
 constexpr float kPictureSize = 300 * 0.8f, kStarsHeight = 110 * 0.7f;  // as they pop in
 
-
 struct Picture {
   const char* name;
   const char* glyph;
@@ -35,26 +34,35 @@ struct Picture {
 
 // Pictures of the message dialogs: notices, hints, rewards and the gacha chests.
 constexpr Picture kDialogPictures[] = {
-    {"Img_gem", "💎"},          {"Img_mugen", "🎓"},     {"Img_goldenEgg", "🥚", kGold},
-    {"Img_flag", "🚩"},         {"Img_pien", "🥺"},      {"Img_status", "📊"},
-    {"Img_hitRate", "🎯"},      {"Img_goldResume", "💰"}, {"Img_resumeCoinRate", "⏰"},
-    {"Img_question", "❓"},     {"Img_ranking", "🏆"},
-    {"Img_takara1", "🎁"},      {"Img_takara2", "🎁", {0.5f, 1, 0.5f, 1}},
-    {"Img_takara3", "🎁", {0.5f, 0.7f, 1, 1}}, {"Img_takara4", "🎁", {0.85f, 0.5f, 1, 1}},
+    {"Img_gem", "💎"},
+    {"Img_mugen", "🎓"},
+    {"Img_goldenEgg", "🥚", kGold},
+    {"Img_flag", "🚩"},
+    {"Img_pien", "🥺"},
+    {"Img_status", "📊"},
+    {"Img_hitRate", "🎯"},
+    {"Img_goldResume", "💰"},
+    {"Img_resumeCoinRate", "⏰"},
+    {"Img_question", "❓"},
+    {"Img_ranking", "🏆"},
+    {"Img_takara1", "🎁"},
+    {"Img_takara2", "🎁", {0.5f, 1, 0.5f, 1}},
+    {"Img_takara3", "🎁", {0.5f, 0.7f, 1, 1}},
+    {"Img_takara4", "🎁", {0.85f, 0.5f, 1, 1}},
     {"Img_takara5", "🎁", kGold},
 };
 
 // Result pictures of the shop items ("Img_" + the item's key), by key.
 constexpr Picture kShopPictures[] = {
-    {"coin", "🪙"},        {"drink", "🧃"},           {"tapPowRate", "👆"},   {"teamPowRate", "👥"},
-    {"winCoinRate", "🏅"}, {"resumeCoinRate", "⏰"},   {"skillDmgRate", "💣"}, {"criticalDmgRate", "💥"},
-    {"criticalRate", "⚡"}, {"bossDmgRate", "👹"},      {"warpDmgRate", "🚀"},  {"continueSpDmgRate", "🔥"},
-    {"bossTimeAdd", "⏳"}, {"bossGensui", "📉"},       {"hitRate", "🎯"},      {"tensei", "🏫"},
+    {"coin", "🪙"},        {"drink", "🧃"},       {"tapPowRate", "👆"},   {"teamPowRate", "👥"},
+    {"winCoinRate", "🏅"}, {"resumeCoinRate", "⏰"}, {"skillDmgRate", "💣"}, {"criticalDmgRate", "💥"},
+    {"criticalRate", "⚡"},   {"bossDmgRate", "👹"},    {"warpDmgRate", "🚀"},  {"continueSpDmgRate", "🔥"},
+    {"bossTimeAdd", "⏳"},    {"bossGensui", "📉"},     {"hitRate", "🎯"},      {"tensei", "🏫"},
 };
 
 constexpr Picture kDialog2Pictures[] = {
-    {"ImgPien", "🥺"}, {"ImgCoin", "💰"},        {"ImgTakara", "🎁", kGold},
-    {"Img_lock", "🔒"}, {"Img_shop", "🏪"}, {"Star5", "★★★★★", kStar},
+    {"ImgPien", "🥺"}, {"ImgCoin", "💰"},  {"ImgTakara", "🎁", kGold},
+    {"Img_lock", "🔒"},   {"Img_shop", "🏪"}, {"Star5", "★★★★★", kStar},
 };
 
 // A canvas root with a dimming full-screen backdrop (it also keeps clicks from the game
@@ -134,8 +142,8 @@ GameObject* ConfirmDialog(Scene& h, std::string_view path) {
   GameObject* root = DialogRoot(h, path, kDialogSortingOrder, {660, 1000});
   Transform* t = &root->transform();
   std::set<std::string> made;
-  AddPictures(h, Box(h, t, "Imgs", {0.5f, 0.5f}, {0, 360}, {300, 300}), kDialog2Pictures,
-              std::size(kDialog2Pictures), "", made);
+  AddPictures(h, Box(h, t, "Imgs", {0.5f, 0.5f}, {0, 360}, {300, 300}), kDialog2Pictures, std::size(kDialog2Pictures),
+              "", made);
   AddText(Box(h, t, "Txt", {0.5f, 0.5f}, {0, 20}, {600, 400}), "", 34)->bestFit = true;
   AddText(Box(h, t, "Txt2", {0.5f, 0.5f}, {0, -215}, {600, 70}), "", 26)->bestFit = true;
   LabelButton(h, t, "BtnOK", {0, -320}, {300, 100}, kOk, "OK", 44);

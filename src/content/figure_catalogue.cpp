@@ -80,15 +80,18 @@ const FigureCatalogue& Figures() {
 
 void RegisterFigureTemplates(Resources& r) {
   r.RegisterFolder("Avatar/", BuildAvatar);
-  r.RegisterFolder("Gem/", [](Scene& s, std::string_view path) { return fig::BuildCreature(s, path, After(path, "Gem/")); });
-  r.RegisterFolder("Body/", [](Scene& s, std::string_view path) { return fig::BuildCreature(s, path, After(path, "Body/")); });
-  r.RegisterFolder("Head/", [](Scene& s, std::string_view path) { return fig::BuildHeadItem(s, path, After(path, "Head/")); });
-  r.RegisterFolder("Wepon/", [](Scene& s, std::string_view path) { return fig::BuildWeapon(s, path, After(path, "Wepon/")); });
-  r.RegisterFolder("Fanneru/", [](Scene& s, std::string_view path) { return fig::BuildOrbiter(s, path, After(path, "Fanneru/")); });
+  r.RegisterFolder("Gem/",
+                   [](Scene& s, std::string_view path) { return fig::BuildCreature(s, path, After(path, "Gem/")); });
+  r.RegisterFolder("Body/",
+                   [](Scene& s, std::string_view path) { return fig::BuildCreature(s, path, After(path, "Body/")); });
+  r.RegisterFolder("Head/",
+                   [](Scene& s, std::string_view path) { return fig::BuildHeadItem(s, path, After(path, "Head/")); });
+  r.RegisterFolder("Wepon/",
+                   [](Scene& s, std::string_view path) { return fig::BuildWeapon(s, path, After(path, "Wepon/")); });
+  r.RegisterFolder("Fanneru/",
+                   [](Scene& s, std::string_view path) { return fig::BuildOrbiter(s, path, After(path, "Fanneru/")); });
   r.Register("Takara/Chest_0003", [](Scene& s, std::string_view path) { return fig::BuildChest(s, path); });
-  r.Register("Prefab/CutterKnife", [](Scene& s, std::string_view path) {
-    return fig::BuildWeapon(s, path, "Dagger");
-  });
+  r.Register("Prefab/CutterKnife", [](Scene& s, std::string_view path) { return fig::BuildWeapon(s, path, "Dagger"); });
 }
 
 }  // namespace qv

@@ -40,7 +40,8 @@ void Tri(Layout& l, uint32_t a, uint32_t b, uint32_t c) {
 void Geometry(const Expr& e, const FaceLook& look, Layout& out, bool withTopology) {
   out.pos.clear();
   for (int side = -1; side <= 1; side += 2) {  // eyes: a centre and a ring each
-    float cx = side * kEyeX, cy = kEyeY, rx = kEyeRx * look.eyeSize * e.eyeScale, ry = kEyeRy * look.eyeSize * e.eyeScale;
+    float cx = side * kEyeX, cy = kEyeY, rx = kEyeRx * look.eyeSize * e.eyeScale,
+          ry = kEyeRy * look.eyeSize * e.eyeScale;
     uint32_t centre = static_cast<uint32_t>(out.pos.size());
     out.pos.push_back({cx + side * e.eyeChevron * rx * 0.6f, cy + ry * e.eyeArch * 0.4f, 0});
     for (int k = 0; k < kEyeRing; ++k) {
@@ -126,7 +127,7 @@ GameObject* BuildFace(Scene& s, Transform* head, Vec3 pos, float width, const Fa
   Expr surprise{.eyeScale = 1.25f, .browY = 0.06f, .mouthW = 0.12f, .mouthCurve = 0, .mouthOpen = 0.15f};
   Expr chevronEyes{.eyeChevron = 1, .browY = 0.03f};
   Expr wavyMouth{.mouthW = 0.3f, .mouthCurve = 0, .mouthOpen = 0.05f, .mouthWave = 1};
-  const std::pair<int, const Expr*> shapes[] = {{0, &angry}, {1, &fun},          {2, &joy},       {3, &sad},
+  const std::pair<int, const Expr*> shapes[] = {{0, &angry},    {1, &fun},          {2, &joy},       {3, &sad},
                                                 {4, &surprise}, {20, &chevronEyes}, {40, &wavyMouth}};
   for (auto [index, e] : shapes) bs->AddShape(index, Offsets(*e, look, base, width));
   return face;

@@ -18,7 +18,7 @@ struct FaceLook {
   Color eyes{0.13f, 0.1f, 0.16f, 1};
   Color brows{0.2f, 0.14f, 0.12f, 1};
   Color mouth{0.62f, 0.16f, 0.22f, 1};
-  float eyeSize = 1;   // 1: a girl's large eyes; smaller for boys and animals
+  float eyeSize = 1;  // 1: a girl's large eyes; smaller for boys and animals
   bool brow = true;
 };
 

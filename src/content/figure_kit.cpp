@@ -55,8 +55,8 @@ Transform* Node(Scene& s, Transform* parent, std::string name, Vec3 pos, Vec3 eu
   return &o->transform();
 }
 
-GameObject* Solid(Scene& s, Transform* parent, std::string name, Shape shape, Vec3 pos, Vec3 size,
-                  std::string material, Color color, Vec3 euler) {
+GameObject* Solid(Scene& s, Transform* parent, std::string name, Shape shape, Vec3 pos, Vec3 size, std::string material,
+                  Color color, Vec3 euler) {
   GameObject* o = GameObject::Create(s, std::move(name), parent);
   o->SetLayer(kLayer);
   o->transform().SetLocalPosition(pos);

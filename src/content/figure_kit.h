@@ -35,8 +35,8 @@ GameObject* Root(Scene& s, std::string_view path);
 // An empty node (a bone, an anchor) at a local position and rotation.
 Transform* Node(Scene& s, Transform* parent, std::string name, Vec3 pos = {}, Vec3 euler = {});
 // A solid under `parent`; `size` is its full extent per axis (a capsule or cylinder stands along Y).
-GameObject* Solid(Scene& s, Transform* parent, std::string name, Shape shape, Vec3 pos, Vec3 size,
-                  std::string material, Color color, Vec3 euler = {});
+GameObject* Solid(Scene& s, Transform* parent, std::string name, Shape shape, Vec3 pos, Vec3 size, std::string material,
+                  Color color, Vec3 euler = {});
 // The same, unlit and brighter than white where `color` exceeds 1: glowing parts (lava, neon).
 GameObject* Glow(Scene& s, Transform* parent, std::string name, Shape shape, Vec3 pos, Vec3 size, Color color,
                  Vec3 euler = {});

@@ -24,12 +24,12 @@ Color BladeColour(std::string_view n, bool* glow) {
     uint32_t rgb;
     bool glow;
   };
-  static const W words[] = {{"Lava", 0xff5a10, true},   {"Frost", 0x9ae8ff, true},  {"Electric", 0x7ad8ff, true},
-                            {"Bronze", 0xcd8a3a, false}, {"Gold", 0xf2c230, false},   {"Yellow", 0xf2e040, false},
-                            {"Orange", 0xf28a20, false}, {"Red", 0xd8302a, false},    {"Purple", 0x9a4ad8, false},
-                            {"Blue", 0x3a7ae8, false},   {"Green", 0x3ab84a, false},  {"White", 0xf4f4f8, false},
-                            {"sakurabi", 0xf8a8c8, true}, {"Rune", 0x6ab8ff, false},  {"Jeweled", 0x4ae0c0, false},
-                            {"buki_k", 0x1a1a22, false}, {"buki_w", 0xf8f8ff, false}, {"Epic", 0xb05ae8, false}};
+  static const W words[] = {{"Lava", 0xff5a10, true},     {"Frost", 0x9ae8ff, true},   {"Electric", 0x7ad8ff, true},
+                            {"Bronze", 0xcd8a3a, false},  {"Gold", 0xf2c230, false},   {"Yellow", 0xf2e040, false},
+                            {"Orange", 0xf28a20, false},  {"Red", 0xd8302a, false},    {"Purple", 0x9a4ad8, false},
+                            {"Blue", 0x3a7ae8, false},    {"Green", 0x3ab84a, false},  {"White", 0xf4f4f8, false},
+                            {"sakurabi", 0xf8a8c8, true}, {"Rune", 0x6ab8ff, false},   {"Jeweled", 0x4ae0c0, false},
+                            {"buki_k", 0x1a1a22, false},  {"buki_w", 0xf8f8ff, false}, {"Epic", 0xb05ae8, false}};
   for (const W& w : words)
     if (Has(n, w.word)) {
       *glow = w.glow;
@@ -46,7 +46,8 @@ uint32_t Num(std::string_view n) {
   return v;
 }
 
-GameObject* Part(Scene& s, Transform* p, const char* name, Shape sh, Vec3 pos, Vec3 size, const char* mat, Color c, Vec3 e = {}) {
+GameObject* Part(Scene& s, Transform* p, const char* name, Shape sh, Vec3 pos, Vec3 size, const char* mat, Color c,
+                 Vec3 e = {}) {
   return Solid(s, p, name, sh, pos, size, mat, c, e);
 }
 
@@ -58,7 +59,10 @@ void Sword(Scene& s, Transform* w, std::string_view n) {
   bool glow = false;
   Color blade = BladeColour(n, &glow);
   uint32_t v = Num(n);
-  float len = Has(n, "Dagger") ? 0.4f : Has(n, "Espadon") ? 1.3f : Has(n, "Katana") ? 0.95f : 0.8f + 0.03f * static_cast<float>(v % 8);
+  float len = Has(n, "Dagger")    ? 0.4f
+              : Has(n, "Espadon") ? 1.3f
+              : Has(n, "Katana")  ? 0.95f
+                                  : 0.8f + 0.03f * static_cast<float>(v % 8);
   float width = Has(n, "Katana") ? 0.045f : Has(n, "Dagger") ? 0.07f : 0.09f + 0.012f * static_cast<float>(v % 4);
   bool wooden = Has(n, "Bokuto");
   if (wooden) blade = kWood, glow = false;
@@ -66,20 +70,21 @@ void Sword(Scene& s, Transform* w, std::string_view n) {
   if (Has(n, "Katana") || wooden)
     Part(s, w, "Tsuba", Shape::Cylinder, {0, 0, 0.14f}, {0.12f, 0.02f, 0.12f}, "metal", kGold, {90, 0, 0});
   else
-    Part(s, w, "Guard", Shape::Box, {0, 0, 0.1f}, {0.06f, v % 3 == 0 ? 0.32f : 0.24f, 0.05f}, "metal", Has(n, "Gold") ? kGold : Rgb(0x8a6a3a));
-  Part(s, w, "Pommel", Shape::Ball, {0, 0, -0.11f}, {0.06f, 0.06f, 0.06f}, "metal", Has(n, "Jeweled") ? Rgb(0xe02a6a) : kGold);
+    Part(s, w, "Guard", Shape::Box, {0, 0, 0.1f}, {0.06f, v % 3 == 0 ? 0.32f : 0.24f, 0.05f}, "metal",
+         Has(n, "Gold") ? kGold : Rgb(0x8a6a3a));
+  Part(s, w, "Pommel", Shape::Ball, {0, 0, -0.11f}, {0.06f, 0.06f, 0.06f}, "metal",
+       Has(n, "Jeweled") ? Rgb(0xe02a6a) : kGold);
   float z0 = 0.12f;
-  if (glow)
-    Glow(s, w, "Blade", Shape::Box, {0, 0, z0 + len * 0.5f}, {0.025f, width, len}, blade);
+  if (glow) Glow(s, w, "Blade", Shape::Box, {0, 0, z0 + len * 0.5f}, {0.025f, width, len}, blade);
+  else Part(s, w, "Blade", Shape::Box, {0, 0, z0 + len * 0.5f}, {0.025f, width, len}, wooden ? "wood" : "metal", blade);
+  if (glow) Glow(s, w, "Tip", Shape::Cone, {0, 0, z0 + len + 0.05f}, {0.025f, 0.1f, width * 0.99f}, blade, {90, 90, 0});
   else
-    Part(s, w, "Blade", Shape::Box, {0, 0, z0 + len * 0.5f}, {0.025f, width, len}, wooden ? "wood" : "metal", blade);
-  if (glow)
-    Glow(s, w, "Tip", Shape::Cone, {0, 0, z0 + len + 0.05f}, {0.025f, 0.1f, width * 0.99f}, blade, {90, 90, 0});
-  else
-    Part(s, w, "Tip", Shape::Cone, {0, 0, z0 + len + 0.05f}, {0.025f, 0.1f, width * 0.99f}, "metal", blade, {90, 90, 0});
+    Part(s, w, "Tip", Shape::Cone, {0, 0, z0 + len + 0.05f}, {0.025f, 0.1f, width * 0.99f}, "metal", blade,
+         {90, 90, 0});
   if (Has(n, "Lava") || Has(n, "Frost") || Has(n, "sakurabi") || Has(n, "Electric"))
     for (int i = 0; i < 3; ++i)
-      Glow(s, w, "Spark", Shape::Ball, {0, (i - 1) * width * 0.9f, z0 + len * (0.3f + 0.25f * i)}, Vec3{1, 1, 1} * width * 0.7f, Mul(blade, 1.1f));
+      Glow(s, w, "Spark", Shape::Ball, {0, (i - 1) * width * 0.9f, z0 + len * (0.3f + 0.25f * i)},
+           Vec3{1, 1, 1} * width * 0.7f, Mul(blade, 1.1f));
 }
 
 void Axe(Scene& s, Transform* w, std::string_view n) {
@@ -95,10 +100,13 @@ void Axe(Scene& s, Transform* w, std::string_view n) {
   float size = Has(n, "2H") || Has(n, "Bardiche") ? 0.42f : 0.3f;
   // The head: a socket on the haft and a blade that flares towards its cutting edge.
   Part(s, w, "Socket", Shape::Box, {0, 0.02f, pole - 0.25f}, {0.07f, 0.1f, 0.14f}, "metal", Mul(head, 0.7f));
-  Part(s, w, "AxeHead", Shape::Box, {0, size * 0.45f, pole - 0.25f}, {0.035f, size * 0.8f, size * 0.45f}, "metal", head);
-  Part(s, w, "Flare", Shape::Box, {0, size * 0.85f, pole - 0.25f}, {0.03f, size * 0.12f, size * 0.95f}, "metal", Mul(head, 1.15f));
+  Part(s, w, "AxeHead", Shape::Box, {0, size * 0.45f, pole - 0.25f}, {0.035f, size * 0.8f, size * 0.45f}, "metal",
+       head);
+  Part(s, w, "Flare", Shape::Box, {0, size * 0.85f, pole - 0.25f}, {0.03f, size * 0.12f, size * 0.95f}, "metal",
+       Mul(head, 1.15f));
   if (Has(n, "2H") || Has(n, "Brigand"))
-    Part(s, w, "BackBlade", Shape::Box, {0, -size * 0.35f, pole - 0.25f}, {0.04f, size * 0.6f, size * 0.6f}, "metal", head);
+    Part(s, w, "BackBlade", Shape::Box, {0, -size * 0.35f, pole - 0.25f}, {0.04f, size * 0.6f, size * 0.6f}, "metal",
+         head);
 }
 
 void Mace(Scene& s, Transform* w, std::string_view n) {
@@ -107,9 +115,11 @@ void Mace(Scene& s, Transform* w, std::string_view n) {
   Color shaft = toy ? Rgb(0xf2d030) : Has(n, "Stone") ? kWood : Rgb(0x6a6a72);
   Part(s, w, "Shaft", Shape::Cylinder, {0, 0, pole * 0.5f - 0.12f}, {0.055f, pole, 0.055f}, "wood", shaft, {90, 0, 0});
   if (toy) {  // the squeaky toy hammer: red bellows with yellow caps
-    Part(s, w, "Bellows", Shape::Cylinder, {0, 0, pole - 0.05f}, {0.22f, 0.42f, 0.22f}, "toy", Rgb(0xe8282a), {0, 0, 90});
+    Part(s, w, "Bellows", Shape::Cylinder, {0, 0, pole - 0.05f}, {0.22f, 0.42f, 0.22f}, "toy", Rgb(0xe8282a),
+         {0, 0, 90});
     for (int side = -1; side <= 1; side += 2)
-      Part(s, w, "Cap", Shape::Cylinder, {0, side * 0.22f, pole - 0.05f}, {0.24f, 0.04f, 0.24f}, "toy", Rgb(0xf2d030), {0, 0, 90});
+      Part(s, w, "Cap", Shape::Cylinder, {0, side * 0.22f, pole - 0.05f}, {0.24f, 0.04f, 0.24f}, "toy", Rgb(0xf2d030),
+           {0, 0, 90});
     return;
   }
   if (Has(n, "Stone") || Has(n, "Rocket")) {
@@ -127,7 +137,8 @@ void Mace(Scene& s, Transform* w, std::string_view n) {
   for (int i = 0; i < 6; ++i) {
     Vec3 dirs[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0.7f, 0.7f, 0}};
     Vec3 eul[] = {{0, 0, -90}, {0, 0, 90}, {0, 0, 0}, {180, 0, 0}, {90, 0, 0}, {0, 0, -45}};
-    Part(s, w, "Spike", Shape::Cone, Vec3{0, 0, pole} + dirs[i] * r * 0.55f, {0.07f, 0.12f, 0.07f}, "metal", Mul(head, 0.8f), eul[i]);
+    Part(s, w, "Spike", Shape::Cone, Vec3{0, 0, pole} + dirs[i] * r * 0.55f, {0.07f, 0.12f, 0.07f}, "metal",
+         Mul(head, 0.8f), eul[i]);
   }
   if (Has(n, "Runic")) Glow(s, w, "Rune", Shape::Box, {0, 0, pole}, {r * 1.02f, 0.03f, r * 0.4f}, Rgb(0x8ad8ff, 1.3f));
 }
@@ -139,33 +150,38 @@ void Staff(Scene& s, Transform* w, std::string_view n) {
   Color shaft = girl ? Rgb(0xf8a8d8) : Has(n, "gold") ? kGold : Has(n, "Arcane") ? Rgb(0x3a2a5a) : kWood;
   if (Has(n, "_gold")) shaft = kGold;
   Part(s, w, "Shaft", Shape::Cylinder, {0, 0, pole * 0.5f - 0.2f}, {0.045f, pole, 0.045f}, "wood", shaft, {90, 0, 0});
-  Color gem = Has(n, "UR") ? Rgb(0xfff0a0, 1.5f) : girl ? Rgb(0xff6ab8, 1.3f) : Has(n, "Arcane") ? Rgb(0x9a6aff, 1.4f)
-            : Rgb(0x4ae0ff, 1.3f) ;
+  Color gem = Has(n, "UR")       ? Rgb(0xfff0a0, 1.5f)
+              : girl             ? Rgb(0xff6ab8, 1.3f)
+              : Has(n, "Arcane") ? Rgb(0x9a6aff, 1.4f)
+                                 : Rgb(0x4ae0ff, 1.3f);
   uint32_t v = Num(n);
   if (girl) {  // a star inside a ring, with little wings
     Part(s, w, "Ring", Shape::Cylinder, {0, 0, pole - 0.1f}, {0.26f, 0.03f, 0.26f}, "metal", kGold, {0, 0, 90});
     for (int i = 0; i < 5; ++i)
-      Glow(s, w, "StarPoint", Shape::Cone, {0, std::sin(i * 1.2566f) * 0.06f, pole - 0.1f + std::cos(i * 1.2566f) * 0.06f},
-           {0.05f, 0.1f, 0.03f}, gem, {-i * 72.0f, 0, 0});
+      Glow(s, w, "StarPoint", Shape::Cone,
+           {0, std::sin(i * 1.2566f) * 0.06f, pole - 0.1f + std::cos(i * 1.2566f) * 0.06f}, {0.05f, 0.1f, 0.03f}, gem,
+           {-i * 72.0f, 0, 0});
     for (int side = -1; side <= 1; side += 2)
-      Part(s, w, "Wing", Shape::Ball, {0, side * 0.18f, pole - 0.05f}, {0.03f, 0.16f, 0.1f}, "wing", Rgb(0xffffff), {side * 20.0f, 0, 0});
+      Part(s, w, "Wing", Shape::Ball, {0, side * 0.18f, pole - 0.05f}, {0.03f, 0.16f, 0.1f}, "wing", Rgb(0xffffff),
+           {side * 20.0f, 0, 0});
     return;
   }
-  Glow(s, w, "Orb", Shape::Ball, {0, 0, pole - 0.08f}, Vec3{0.14f, 0.14f, 0.14f} * (1 + 0.1f * static_cast<float>(v % 3)), gem);
+  Glow(s, w, "Orb", Shape::Ball, {0, 0, pole - 0.08f},
+       Vec3{0.14f, 0.14f, 0.14f} * (1 + 0.1f * static_cast<float>(v % 3)), gem);
   for (int i = 0; i < 3; ++i)
-    Part(s, w, "Claw", Shape::Cone, {std::sin(i * 2.094f) * 0.07f, std::cos(i * 2.094f) * 0.07f, pole - 0.12f}, {0.03f, 0.16f, 0.03f}, "wood",
-         Mul(shaft, 0.8f), {90, 0, 0});
+    Part(s, w, "Claw", Shape::Cone, {std::sin(i * 2.094f) * 0.07f, std::cos(i * 2.094f) * 0.07f, pole - 0.12f},
+         {0.03f, 0.16f, 0.03f}, "wood", Mul(shaft, 0.8f), {90, 0, 0});
 }
 
 void Spear(Scene& s, Transform* w, std::string_view n) {
   bool glow = false;
   Color head = Has(n, "Electric") ? Rgb(0x7ad8ff, 1.35f) : Has(n, "Epic") ? Rgb(0x9a4ad8) : BladeColour(n, &glow);
   float pole = Has(n, "2H") || Has(n, "Lance") ? 1.7f : 1.2f;
-  Part(s, w, "Shaft", Shape::Cylinder, {0, 0, pole * 0.5f - 0.4f}, {0.045f, pole, 0.045f}, "wood", Has(n, "Electric") ? kDark : kWood, {90, 0, 0});
+  Part(s, w, "Shaft", Shape::Cylinder, {0, 0, pole * 0.5f - 0.4f}, {0.045f, pole, 0.045f}, "wood",
+       Has(n, "Electric") ? kDark : kWood, {90, 0, 0});
   if (Has(n, "Electric") || Has(n, "Lance"))
     Glow(s, w, "Point", Shape::Cone, {0, 0, pole - 0.2f}, {0.14f, 0.5f, 0.14f}, head, {90, 0, 0});
-  else
-    Part(s, w, "Point", Shape::Cone, {0, 0, pole - 0.3f}, {0.1f, 0.3f, 0.06f}, "metal", head, {90, 0, 0});
+  else Part(s, w, "Point", Shape::Cone, {0, 0, pole - 0.3f}, {0.1f, 0.3f, 0.06f}, "metal", head, {90, 0, 0});
 }
 
 void Shield(Scene& s, Transform* w, std::string_view n) {
@@ -178,8 +194,10 @@ void Shield(Scene& s, Transform* w, std::string_view n) {
   } else {
     Part(s, w, "Board", Shape::Box, {0.06f, 0, 0.1f}, {0.05f, 0.5f, 0.6f}, "metal", face);
     Part(s, w, "Point", Shape::Cone, {0.06f, 0, -0.28f}, {0.05f, 0.2f, 0.49f}, "metal", face, {180, 90, 0});
-    Part(s, w, "Cross", Shape::Box, {0.09f, 0, 0.05f}, {0.02f, 0.08f, 0.6f}, "metal", Has(n, "Breton") ? Rgb(0xf2f2f2) : kGold);
-    Part(s, w, "CrossBar", Shape::Box, {0.09f, 0, 0.15f}, {0.02f, 0.42f, 0.08f}, "metal", Has(n, "Breton") ? Rgb(0xf2f2f2) : kGold);
+    Part(s, w, "Cross", Shape::Box, {0.09f, 0, 0.05f}, {0.02f, 0.08f, 0.6f}, "metal",
+         Has(n, "Breton") ? Rgb(0xf2f2f2) : kGold);
+    Part(s, w, "CrossBar", Shape::Box, {0.09f, 0, 0.15f}, {0.02f, 0.42f, 0.08f}, "metal",
+         Has(n, "Breton") ? Rgb(0xf2f2f2) : kGold);
   }
 }
 
@@ -187,12 +205,15 @@ void Bow(Scene& s, Transform* w, std::string_view n) {
   if (n == "Arrow") {
     Part(s, w, "ArrowShaft", Shape::Cylinder, {0, 0, 0.3f}, {0.025f, 0.8f, 0.025f}, "wood", kWood, {90, 0, 0});
     Part(s, w, "ArrowHead", Shape::Cone, {0, 0, 0.74f}, {0.06f, 0.12f, 0.03f}, "metal", kSteel, {90, 0, 0});
-    for (int i = 0; i < 2; ++i) Part(s, w, "Fletch", Shape::Box, {0, 0, -0.05f}, {0.01f, 0.09f, 0.12f}, "feather", Rgb(0xe84a4a), {0, 0, i * 90.0f});
+    for (int i = 0; i < 2; ++i)
+      Part(s, w, "Fletch", Shape::Box, {0, 0, -0.05f}, {0.01f, 0.09f, 0.12f}, "feather", Rgb(0xe84a4a),
+           {0, 0, i * 90.0f});
     return;
   }
   Color wood = Has(n, "002") ? Rgb(0x5a3a6a) : kWood;
   for (int side = -1; side <= 1; side += 2)
-    Part(s, w, "Limb", Shape::Capsule, {0.08f, 0, side * 0.32f}, {0.04f, 0.7f, 0.05f}, "wood", wood, {90 + side * -25.0f, 0, 0});
+    Part(s, w, "Limb", Shape::Capsule, {0.08f, 0, side * 0.32f}, {0.04f, 0.7f, 0.05f}, "wood", wood,
+         {90 + side * -25.0f, 0, 0});
   Part(s, w, "String", Shape::Cylinder, {-0.02f, 0, 0}, {0.008f, 1.25f, 0.008f}, "string", Rgb(0xf2f2f2), {90, 0, 0});
 }
 
@@ -203,7 +224,8 @@ void Furniture(Scene& s, Transform* w, std::string_view n) {
     Part(s, b, "Seat", Shape::Box, {0, 0.45f, 0}, {0.42f, 0.04f, 0.4f}, "wood", seat);
     Part(s, b, "Back", Shape::Box, {0, 0.75f, -0.19f}, {0.42f, 0.25f, 0.03f}, "wood", seat);
     for (int i = 0; i < 4; ++i)
-      Part(s, b, "Leg", Shape::Cylinder, {(i % 2 ? 0.18f : -0.18f), 0.22f, (i < 2 ? 0.17f : -0.17f)}, {0.03f, 0.45f, 0.03f}, "metal", frame);
+      Part(s, b, "Leg", Shape::Cylinder, {(i % 2 ? 0.18f : -0.18f), 0.22f, (i < 2 ? 0.17f : -0.17f)},
+           {0.03f, 0.45f, 0.03f}, "metal", frame);
     for (int side = -1; side <= 1; side += 2)
       Part(s, b, "BackPost", Shape::Cylinder, {side * 0.18f, 0.65f, -0.19f}, {0.03f, 0.42f, 0.03f}, "metal", frame);
     return;
@@ -214,10 +236,8 @@ void Furniture(Scene& s, Transform* w, std::string_view n) {
     Color top = Has(n, "gold") ? kGold : Has(n, "kira") ? Rgb(0xf8c8f0, 1.2f) : Rgb(0xd8aa6a);
     Color frame = Has(n, "gold") ? Rgb(0xc89a20) : Rgb(0x8a8a94);
     float wd = teacher ? 1.2f : 0.6f, dp = teacher ? 0.6f : 0.42f;
-    if (Has(n, "kira"))
-      Glow(s, b, "Top", Shape::Box, {0, 0.72f, 0}, {wd, 0.04f, dp}, top);
-    else
-      Part(s, b, "Top", Shape::Box, {0, 0.72f, 0}, {wd, 0.04f, dp}, "wood", top);
+    if (Has(n, "kira")) Glow(s, b, "Top", Shape::Box, {0, 0.72f, 0}, {wd, 0.04f, dp}, top);
+    else Part(s, b, "Top", Shape::Box, {0, 0.72f, 0}, {wd, 0.04f, dp}, "wood", top);
     if (teacher) {
       Part(s, b, "Cabinet", Shape::Box, {0.35f, 0.36f, 0}, {0.45f, 0.7f, dp * 0.95f}, "metal", Rgb(0x6a7a6a));
       Part(s, b, "Panel", Shape::Box, {-0.2f, 0.4f, -dp * 0.45f}, {0.7f, 0.6f, 0.03f}, "metal", Rgb(0x6a7a6a));
@@ -225,15 +245,19 @@ void Furniture(Scene& s, Transform* w, std::string_view n) {
       Part(s, b, "Drawer", Shape::Box, {0, 0.63f, 0}, {wd * 0.9f, 0.12f, dp * 0.9f}, "metal", frame);
     }
     for (int i = 0; i < 4; ++i)
-      Part(s, b, "Leg", Shape::Cylinder, {(i % 2 ? 1 : -1) * wd * 0.44f, 0.35f, (i < 2 ? 1 : -1) * dp * 0.42f}, {0.035f, 0.7f, 0.035f}, "metal", frame);
+      Part(s, b, "Leg", Shape::Cylinder, {(i % 2 ? 1 : -1) * wd * 0.44f, 0.35f, (i < 2 ? 1 : -1) * dp * 0.42f},
+           {0.035f, 0.7f, 0.035f}, "metal", frame);
     if (Has(n, "kira"))
-      for (int i = 0; i < 4; ++i) Glow(s, b, "Sparkle", Shape::Ball, {(i - 1.5f) * 0.15f, 0.85f, 0.1f * (i % 2)}, {0.06f, 0.06f, 0.06f}, Rgb(0xffffff, 1.5f));
+      for (int i = 0; i < 4; ++i)
+        Glow(s, b, "Sparkle", Shape::Ball, {(i - 1.5f) * 0.15f, 0.85f, 0.1f * (i % 2)}, {0.06f, 0.06f, 0.06f},
+             Rgb(0xffffff, 1.5f));
     return;
   }
   if (n == "Locker") {
     Part(s, w, "Cabinet", Shape::Box, {0, 0, 0.6f}, {0.4f, 0.45f, 1.4f}, "metal", Rgb(0x7a8a9a));
     Part(s, w, "Door", Shape::Box, {0.205f, 0, 0.6f}, {0.01f, 0.4f, 1.3f}, "metal", Rgb(0x8a9aaa));
-    for (int i = 0; i < 3; ++i) Part(s, w, "Vent", Shape::Box, {0.212f, 0, 1.1f - i * 0.06f}, {0.01f, 0.25f, 0.02f}, "metal", kDark);
+    for (int i = 0; i < 3; ++i)
+      Part(s, w, "Vent", Shape::Box, {0.212f, 0, 1.1f - i * 0.06f}, {0.01f, 0.25f, 0.02f}, "metal", kDark);
     Part(s, w, "Handle", Shape::Box, {0.215f, 0.14f, 0.6f}, {0.02f, 0.03f, 0.1f}, "metal", kDark);
     return;
   }
@@ -248,28 +272,35 @@ void Furniture(Scene& s, Transform* w, std::string_view n) {
 void Food(Scene& s, Transform* w, std::string_view n) {
   if (Has(n, "Negi")) {  // the leek: white stalk, green leaves fanning out
     float len = Has(n, "long") ? 1.4f : 0.8f;
-    Part(s, w, "Stalk", Shape::Cylinder, {0, 0, len * 0.3f}, {0.08f, len * 0.7f, 0.08f}, "leek", Rgb(0xf4f8e8), {90, 0, 0});
+    Part(s, w, "Stalk", Shape::Cylinder, {0, 0, len * 0.3f}, {0.08f, len * 0.7f, 0.08f}, "leek", Rgb(0xf4f8e8),
+         {90, 0, 0});
     Part(s, w, "Roots", Shape::Cone, {0, 0, -0.08f}, {0.08f, 0.06f, 0.08f}, "leek", Rgb(0xd8d0b0), {-90, 0, 0});
     for (int i = -1; i <= 1; ++i)
-      Part(s, w, "Leaf", Shape::Capsule, {0, i * 0.04f, len * 0.75f}, {0.06f, len * 0.45f, 0.03f}, "leaf", Rgb(0x3aa83a), {90 + i * 12.0f, 0, 0});
+      Part(s, w, "Leaf", Shape::Capsule, {0, i * 0.04f, len * 0.75f}, {0.06f, len * 0.45f, 0.03f}, "leaf",
+           Rgb(0x3aa83a), {90 + i * 12.0f, 0, 0});
     return;
   }
   if (n == "chikuwa") {
     Part(s, w, "Tube", Shape::Cylinder, {0, 0, 0.2f}, {0.1f, 0.5f, 0.1f}, "food", Rgb(0xf0e0c0), {90, 0, 0});
-    for (int i = 0; i < 4; ++i) Part(s, w, "Toast", Shape::Cylinder, {0, 0, 0.05f + i * 0.1f}, {0.106f, 0.05f, 0.106f}, "food", Rgb(0xb87a3a), {90, 0, 0});
+    for (int i = 0; i < 4; ++i)
+      Part(s, w, "Toast", Shape::Cylinder, {0, 0, 0.05f + i * 0.1f}, {0.106f, 0.05f, 0.106f}, "food", Rgb(0xb87a3a),
+           {90, 0, 0});
     return;
   }
   if (n == "Dango") {
     Part(s, w, "Skewer", Shape::Cylinder, {0, 0, 0.25f}, {0.015f, 0.6f, 0.015f}, "wood", Rgb(0xe8d0a0), {90, 0, 0});
     const uint32_t cols[] = {0x7ac85a, 0xf8f4ec, 0xf8a8c0};
-    for (int i = 0; i < 3; ++i) Part(s, w, "Ball", Shape::Ball, {0, 0, 0.22f + i * 0.13f}, {0.13f, 0.13f, 0.13f}, "food", Rgb(cols[i]));
+    for (int i = 0; i < 3; ++i)
+      Part(s, w, "Ball", Shape::Ball, {0, 0, 0.22f + i * 0.13f}, {0.13f, 0.13f, 0.13f}, "food", Rgb(cols[i]));
     return;
   }
   if (Has(n, "suica")) {  // the watermelon ice bar
     Part(s, w, "Stick", Shape::Box, {0, 0, 0.05f}, {0.02f, 0.05f, 0.2f}, "wood", Rgb(0xe8d0a0));
     Part(s, w, "Red", Shape::Box, {0, 0, 0.3f}, {0.05f, 0.2f, 0.3f}, "food", Rgb(0xe8303a));
     Part(s, w, "Rind", Shape::Box, {0, 0, 0.13f}, {0.052f, 0.2f, 0.05f}, "food", Rgb(0x2a9a3a));
-    for (int i = 0; i < 3; ++i) Part(s, w, "Seed", Shape::Ball, {0.027f, (i - 1) * 0.06f, 0.3f + (i % 2) * 0.08f}, {0.01f, 0.02f, 0.03f}, "food", kDark);
+    for (int i = 0; i < 3; ++i)
+      Part(s, w, "Seed", Shape::Ball, {0.027f, (i - 1) * 0.06f, 0.3f + (i % 2) * 0.08f}, {0.01f, 0.02f, 0.03f}, "food",
+           kDark);
     return;
   }
   if (n == "nazoniku" || Has(n, "DogBone")) {
@@ -300,14 +331,16 @@ void Food(Scene& s, Transform* w, std::string_view n) {
     Part(s, w, "Stick", Shape::Cylinder, {0, 0, 0.05f}, {0.015f, 0.25f, 0.015f}, "wood", Rgb(0xe8d0a0), {90, 0, 0});
     Part(s, w, "Banana", Shape::Capsule, {0, 0, 0.35f}, {0.09f, 0.45f, 0.09f}, "food", Rgb(0x4a2414), {90, 0, 0});
     for (int i = 0; i < 6; ++i)
-      Part(s, w, "Sprinkle", Shape::Box, {0.045f, (i % 3 - 1) * 0.025f, 0.22f + i * 0.04f}, {0.01f, 0.02f, 0.008f}, "food",
-           Rgb(i % 2 ? 0xf8e040 : 0xf86aa8));
+      Part(s, w, "Sprinkle", Shape::Box, {0.045f, (i % 3 - 1) * 0.025f, 0.22f + i * 0.04f}, {0.01f, 0.02f, 0.008f},
+           "food", Rgb(i % 2 ? 0xf8e040 : 0xf86aa8));
     return;
   }
   if (Has(n, "Tempura")) {  // a fried prawn held by its tail
     Transform* b = Node(s, w, "Tempura_body");
     Part(s, b, "Batter", Shape::Capsule, {0, 0, 0.3f}, {0.14f, 0.55f, 0.14f}, "food", Rgb(0xe8b050), {90, 0, 0});
-    for (int i = 0; i < 5; ++i) Part(s, b, "Crumb", Shape::Ball, {0.06f * std::sin(i * 2.0f), 0.06f * std::cos(i * 2.0f), 0.15f + i * 0.07f}, {0.06f, 0.06f, 0.06f}, "food", Rgb(0xf0c060));
+    for (int i = 0; i < 5; ++i)
+      Part(s, b, "Crumb", Shape::Ball, {0.06f * std::sin(i * 2.0f), 0.06f * std::cos(i * 2.0f), 0.15f + i * 0.07f},
+           {0.06f, 0.06f, 0.06f}, "food", Rgb(0xf0c060));
     Part(s, b, "Tail", Shape::Cone, {0, 0, 0.0f}, {0.12f, 0.14f, 0.04f}, "food", Rgb(0xe83a2a), {-90, 0, 0});
     return;
   }
@@ -328,8 +361,8 @@ void Tool(Scene& s, Transform* w, std::string_view n) {
     Part(s, w, "Barrel", Shape::Capsule, {0, 0, 0.6f}, {0.1f, 0.7f, 0.1f}, wood ? "wood" : "metal", c, {90, 0, 0});
     if (Has(n, "Nails"))
       for (int i = 0; i < 8; ++i)
-        Part(s, w, "Nail", Shape::Cylinder, {0.05f * std::cos(i * 1.7f), 0.05f * std::sin(i * 1.7f), 0.45f + i * 0.05f}, {0.01f, 0.1f, 0.01f}, "metal",
-             kSteel, {0, 0, i * 97.0f});
+        Part(s, w, "Nail", Shape::Cylinder, {0.05f * std::cos(i * 1.7f), 0.05f * std::sin(i * 1.7f), 0.45f + i * 0.05f},
+             {0.01f, 0.1f, 0.01f}, "metal", kSteel, {0, 0, i * 97.0f});
     return;
   }
   if (Has(n, "crowbar")) {
@@ -350,7 +383,8 @@ void Tool(Scene& s, Transform* w, std::string_view n) {
   if (n == "Harisen") {  // the folded paper fan
     Part(s, w, "Handle", Shape::Box, {0, 0, 0.08f}, {0.03f, 0.08f, 0.22f}, "paper", Rgb(0xf4f4f4));
     for (int i = -3; i <= 3; ++i)
-      Part(s, w, "Fold", Shape::Box, {0, i * 0.045f, 0.42f}, {0.03f, 0.05f, 0.5f}, "paper", i % 2 ? Rgb(0xf8f8f8) : Rgb(0xe0e0e8), {0, 0, 0});
+      Part(s, w, "Fold", Shape::Box, {0, i * 0.045f, 0.42f}, {0.03f, 0.05f, 0.5f}, "paper",
+           i % 2 ? Rgb(0xf8f8f8) : Rgb(0xe0e0e8), {0, 0, 0});
     return;
   }
   if (Has(n, "dumbel")) {
@@ -368,7 +402,8 @@ void Tool(Scene& s, Transform* w, std::string_view n) {
   }
   if (Has(n, "Konkuri")) {
     Part(s, w, "Block", Shape::Box, {0, 0, 0.2f}, {0.2f, 0.4f, 0.2f}, "stone", Rgb(0x9a9a96));
-    for (int i = 0; i < 2; ++i) Part(s, w, "Hole", Shape::Box, {0.101f, 0, 0.12f + i * 0.16f}, {0.01f, 0.3f, 0.1f}, "stone", Rgb(0x5a5a58));
+    for (int i = 0; i < 2; ++i)
+      Part(s, w, "Hole", Shape::Box, {0.101f, 0, 0.12f + i * 0.16f}, {0.01f, 0.3f, 0.1f}, "stone", Rgb(0x5a5a58));
     return;
   }
   if (n == "Tire") {
@@ -411,7 +446,8 @@ void Tool(Scene& s, Transform* w, std::string_view n) {
   }
   if (n == "Syuriken") {
     Transform* r = Node(s, w, "StarBody", {0, 0, 0.2f}, {0, 0, 90});
-    for (int i = 0; i < 4; ++i) Part(s, r, "Point", Shape::Cone, {0, 0, 0}, {0.08f, 0.4f, 0.02f}, "metal", Rgb(0x5a5a66), {90, i * 90.0f, 0});
+    for (int i = 0; i < 4; ++i)
+      Part(s, r, "Point", Shape::Cone, {0, 0, 0}, {0.08f, 0.4f, 0.02f}, "metal", Rgb(0x5a5a66), {90, i * 90.0f, 0});
     Part(s, r, "Centre", Shape::Disc, {0, 0, 0}, {0.08f, 0.03f, 0.08f}, "metal", kDark);
     r->gameObject()->AddComponent<Rotate_the_object>()->Rotation_Y = 540;
   }
@@ -426,8 +462,10 @@ bool Family(std::string_view n, const char* const* words) {
 }  // namespace
 
 GameObject* BuildWeapon(Scene& s, std::string_view path, std::string_view n) {
-  static const char* const kAnimals[] = {"Chicken_wepon", "Chicken_v3_wepon", "Penguin_wepon", "Comodo_dragon_wepon", nullptr};
-  static const char* const kSwords[] = {"Sword", "Katana", "Blade", "Espadon", "Dagger", "sakurabi", "Bokuto", "buki_", nullptr};
+  static const char* const kAnimals[] = {"Chicken_wepon", "Chicken_v3_wepon", "Penguin_wepon", "Comodo_dragon_wepon",
+                                         nullptr};
+  static const char* const kSwords[] = {"Sword",    "Katana", "Blade", "Espadon", "Dagger",
+                                        "sakurabi", "Bokuto", "buki_", nullptr};
   static const char* const kAxes[] = {"Axe", "Bardiche", "Kama", nullptr};
   static const char* const kMaces[] = {"Mace", "Hammer", "pikohan", nullptr};
   static const char* const kStaffs[] = {"Staff", "Wand", nullptr};
@@ -435,12 +473,15 @@ GameObject* BuildWeapon(Scene& s, std::string_view path, std::string_view n) {
   static const char* const kShields[] = {"Shield", nullptr};
   static const char* const kBows[] = {"Bow", "Arrow", nullptr};
   static const char* const kFurniture[] = {"SchoolChair", "SchoolDesk", "TeacherDesk", "Locker", "kanban", nullptr};
-  static const char* const kFood[] = {"Negi", "chikuwa", "Dango", "suica", "nazoniku", "DogBone", "niboshi", "Salmon", "pocky",
-                                      "ChokoBanana", "Tempura", "kanitume", nullptr};
+  static const char* const kFood[] = {"Negi",   "chikuwa", "Dango",       "suica",   "nazoniku", "DogBone", "niboshi",
+                                      "Salmon", "pocky",   "ChokoBanana", "Tempura", "kanitume", nullptr};
   GameObject* root = Root(s, path);
   Transform* w = &root->transform();
   if (Family(n, kAnimals)) {  // an animal swung by its legs
-    std::string beast = Has(n, "Penguin") ? "Penguin" : Has(n, "Comodo") ? "Comodo_dragon" : Has(n, "v3") ? "Chicken_v3_prefab" : "Chicken_prefab";
+    std::string beast = Has(n, "Penguin")  ? "Penguin"
+                        : Has(n, "Comodo") ? "Comodo_dragon"
+                        : Has(n, "v3")     ? "Chicken_v3_prefab"
+                                           : "Chicken_prefab";
     Transform* holder = Node(s, w, "Held", {0, 0, 0}, {180, 0, 0});
     holder->SetLocalScale(Vec3::One() * (Has(n, "Comodo") ? 0.6f : 1.2f));
     if (GameObject* b = BuildCreature(s, "Body/" + beast, beast)) {
@@ -489,19 +530,21 @@ GameObject* BuildHeadItem(Scene& s, std::string_view path, std::string_view n) {
     Part(s, h, "Leaf", Shape::Box, {0.03f, 0.71f, 0}, {0.08f, 0.01f, 0.04f}, "leaf", Rgb(0x2a8a2a));
   } else if (n == "Syobon" || n == "Pienface") {  // a big round emoji face
     bool pien = n == "Pienface";
-    Part(s, h, "FaceBall", Shape::Ball, {0, 0.2f, 0}, {0.46f, 0.44f, 0.44f}, "skin", pien ? Rgb(0xf8d040) : Rgb(0xf8f2e8));
+    Part(s, h, "FaceBall", Shape::Ball, {0, 0.2f, 0}, {0.46f, 0.44f, 0.44f}, "skin",
+         pien ? Rgb(0xf8d040) : Rgb(0xf8f2e8));
     f.eyeSize = pien ? 1.5f : 0.5f;
     f.eyes = pien ? Rgb(0x2a1a10) : Rgb(0x101010);
     BuildFace(s, h, {0, 0.22f, 0.222f}, 0.34f, f);
     if (pien)
-      for (int side = -1; side <= 1; side += 2) Glow(s, h, "Tear", Shape::Ball, {side * 0.09f, 0.14f, 0.22f}, {0.04f, 0.07f, 0.02f}, Rgb(0x8ad8ff, 1.3f));
-    else
-      Part(s, h, "Mouth", Shape::Box, {0, 0.1f, 0.222f}, {0.1f, 0.015f, 0.01f}, "mouth", Rgb(0x101010), {0, 0, 0});
+      for (int side = -1; side <= 1; side += 2)
+        Glow(s, h, "Tear", Shape::Ball, {side * 0.09f, 0.14f, 0.22f}, {0.04f, 0.07f, 0.02f}, Rgb(0x8ad8ff, 1.3f));
+    else Part(s, h, "Mouth", Shape::Box, {0, 0.1f, 0.222f}, {0.1f, 0.015f, 0.01f}, "mouth", Rgb(0x101010), {0, 0, 0});
     root->AddComponent<Anime_noParentScale>();
   } else if (n == "BulletCube") {
     Part(s, h, "Cube", Shape::Box, {0, 0.2f, 0}, {0.42f, 0.42f, 0.42f}, "metal", Rgb(0x5a6a7a));
     for (int i = 0; i < 4; ++i)
-      Part(s, h, "Bullet", Shape::Capsule, {(i % 2 ? 0.1f : -0.1f), 0.2f + (i < 2 ? 0.1f : -0.1f), 0.22f}, {0.06f, 0.16f, 0.06f}, "metal", kGold, {90, 0, 0});
+      Part(s, h, "Bullet", Shape::Capsule, {(i % 2 ? 0.1f : -0.1f), 0.2f + (i < 2 ? 0.1f : -0.1f), 0.22f},
+           {0.06f, 0.16f, 0.06f}, "metal", kGold, {90, 0, 0});
     auto* g = root->AddComponent<Anime_getan>();
     g->_ty = 0.02f;
     g->_intervalFrame = 6;
@@ -549,7 +592,8 @@ GameObject* BuildChest(Scene& s, std::string_view path) {
   Part(s, lid, "LidTop", Shape::Cylinder, {0, 0, 0.18f}, {0.36f, 0.5f, 0.3f}, "wood", wood, {0, 0, 90});
   for (int side = -1; side <= 1; side += 2) {
     Part(s, h, "Band", Shape::Box, {side * 0.17f, 0.22f, 0}, {0.05f, 0.3f, 0.37f}, "metal", gold);
-    Part(s, lid, "LidBand", Shape::Cylinder, {side * 0.17f, 0, 0.18f}, {0.37f, 0.05f, 0.31f}, "metal", gold, {0, 0, 90});
+    Part(s, lid, "LidBand", Shape::Cylinder, {side * 0.17f, 0, 0.18f}, {0.37f, 0.05f, 0.31f}, "metal", gold,
+         {0, 0, 90});
   }
   Part(s, h, "Lock", Shape::Box, {0, 0.3f, 0.19f}, {0.08f, 0.1f, 0.03f}, "metal", gold);
   Glow(s, h, "Shine", Shape::Ball, {0, 0.5f, 0}, {0.16f, 0.08f, 0.16f}, Rgb(0xfff0a0, 1.3f));
@@ -560,7 +604,8 @@ GameObject* BuildOrbiter(Scene& s, std::string_view path, std::string_view n) {
   std::string base(n.substr(0, n.find("_fanneru")));
   if (!IsCreatureName(base) && IsCreatureName(base + "_prefab")) base += "_prefab";  // "Chicken" is the chicken
   GameObject* root = Root(s, path);
-  GameObject* inner = IsCreatureName(base) ? BuildCreature(s, "Body/" + base, base) : BuildWeapon(s, "Wepon/" + base, base);
+  GameObject* inner =
+      IsCreatureName(base) ? BuildCreature(s, "Body/" + base, base) : BuildWeapon(s, "Wepon/" + base, base);
   if (!inner) {
     root->Destroy();
     return nullptr;

@@ -26,8 +26,12 @@ bool ColourWord(std::string_view n, Color* c) {
     const char* word;
     Color c;
   };
-  static const W words[] = {{"_blue", Rgb(0x3a6fe0)},   {"_black", Rgb(0x222226)}, {"_pink", Rgb(0xf28cbf)},
-                            {"_red", Rgb(0xd8353a)},    {"_white", kWhite},        {"_purple", Rgb(0x8a4fd0)},
+  static const W words[] = {{"_blue", Rgb(0x3a6fe0)},
+                            {"_black", Rgb(0x222226)},
+                            {"_pink", Rgb(0xf28cbf)},
+                            {"_red", Rgb(0xd8353a)},
+                            {"_white", kWhite},
+                            {"_purple", Rgb(0x8a4fd0)},
                             {"_w", kWhite}};
   for (const W& w : words) {
     size_t at = n.find(w.word);
@@ -71,8 +75,8 @@ void BuildHair(Scene& s, Transform* head, const HumanLook& l, float hs) {
     case H::Long:
       Solid(s, head, "HairBack", Shape::Box, {0, 0.02f * hs, -0.13f * hs}, Vec3{0.36f, 0.5f, 0.1f} * hs, "hair", h);
       for (int side = -1; side <= 1; side += 2)
-        Solid(s, head, "HairSide", Shape::Box, {side * 0.17f * hs, 0.08f * hs, 0.02f * hs}, Vec3{0.05f, 0.34f, 0.16f} * hs,
-              "hair", h);
+        Solid(s, head, "HairSide", Shape::Box, {side * 0.17f * hs, 0.08f * hs, 0.02f * hs},
+              Vec3{0.05f, 0.34f, 0.16f} * hs, "hair", h);
       break;
     case H::Bob:
       Solid(s, head, "HairBob", Shape::Ball, {0, 0.12f * hs, -0.04f * hs}, Vec3{0.42f, 0.3f, 0.38f} * hs, "hair", h);
@@ -81,8 +85,8 @@ void BuildHair(Scene& s, Transform* head, const HumanLook& l, float hs) {
       for (int side = -1; side <= 1; side += 2) {
         Solid(s, head, "TwinTail", Shape::Capsule, {side * 0.24f * hs, 0.0f, -0.06f * hs}, Vec3{0.1f, 0.5f, 0.1f} * hs,
               "hair", h, {0, 0, side * -12.0f});
-        Solid(s, head, "TailTie", Shape::Ball, {side * 0.2f * hs, 0.24f * hs, -0.06f * hs}, Vec3{0.07f, 0.07f, 0.07f} * hs,
-              "ribbon", l.accent);
+        Solid(s, head, "TailTie", Shape::Ball, {side * 0.2f * hs, 0.24f * hs, -0.06f * hs},
+              Vec3{0.07f, 0.07f, 0.07f} * hs, "ribbon", l.accent);
       }
       break;
     case H::Ponytail:
@@ -112,7 +116,8 @@ void BuildHead(Scene& s, Transform* head, const HumanLook& l) {
   if (l.head == K::Tomato) {
     Solid(s, head, "Tomato", Shape::Ball, {0, 0.17f, 0}, {0.42f, 0.38f, 0.42f}, "tomato", Rgb(0xe0302a));
     for (int i = 0; i < 5; ++i)
-      Solid(s, head, "Calyx", Shape::Box, {0, 0.36f, 0}, {0.04f, 0.02f, 0.16f}, "leaf", Rgb(0x2f8a2a), {0, i * 36.0f, 0});
+      Solid(s, head, "Calyx", Shape::Box, {0, 0.36f, 0}, {0.04f, 0.02f, 0.16f}, "leaf", Rgb(0x2f8a2a),
+            {0, i * 36.0f, 0});
     BuildFace(s, head, {0, 0.18f, 0.215f}, 0.3f, face);
     return;
   }
@@ -148,7 +153,8 @@ void BuildHead(Scene& s, Transform* head, const HumanLook& l) {
   }
   BuildHair(s, head, l, hs);
   if (l.rarity >= 1 && l.girl)
-    Solid(s, head, "HairBow", Shape::Box, {0.12f, 0.33f, -0.06f}, {0.16f, 0.08f, 0.05f}, "ribbon", l.accent, {0, 0, 20});
+    Solid(s, head, "HairBow", Shape::Box, {0.12f, 0.33f, -0.06f}, {0.16f, 0.08f, 0.05f}, "ribbon", l.accent,
+          {0, 0, 20});
   if (l.rarity >= 3) {
     Transform* crown = Node(s, head, "Crown", {0, 0.4f, -0.02f});
     Solid(s, crown, "Band", Shape::Cylinder, {0, 0, 0}, {0.2f, 0.06f, 0.2f}, "gold", Rgb(0xf2c230));
@@ -185,7 +191,8 @@ HumanLook DecodeHumanName(std::string_view n) {
     l.hairStyle = H::Short, l.hair = hash % 3 == 0 ? Rgb(0x5a3a22) : Rgb(0x1e1a18), l.outfit = O::Gakuran;
     l.height = 1.04f;
   } else {
-    l.hairStyle = hash % 2 ? H::Ponytail : H::Bob, l.hair = hash % 3 ? Rgb(0x6a3e22) : Rgb(0x2a2020), l.outfit = O::Cardigan;
+    l.hairStyle = hash % 2 ? H::Ponytail : H::Bob, l.hair = hash % 3 ? Rgb(0x6a3e22) : Rgb(0x2a2020),
+    l.outfit = O::Cardigan;
   }
   if (Has(n, "twinteil")) l.hairStyle = H::TwinTails;
   if (Has(n, "kiseizyuu")) l.parasite = true;
@@ -265,19 +272,20 @@ void BuildHumanoid(Scene& s, Transform* parent, const HumanLook& l) {
       Solid(s, upper, l.girl ? "Ribbon" : "Tie", Shape::Box, {0, 0.08f, 0.115f},
             l.girl ? Vec3{0.14f, 0.06f, 0.03f} : Vec3{0.05f, 0.2f, 0.02f}, "ribbon", l.accent);
       for (int side = -1; side <= 1; side += 2)
-        Solid(s, upper, "Lapel", Shape::Box, {side * 0.07f, 0.06f, 0.1f}, {0.05f, 0.18f, 0.03f}, "body", Mul(l.top, 0.8f),
-              {0, 0, side * 12.0f});
+        Solid(s, upper, "Lapel", Shape::Box, {side * 0.07f, 0.06f, 0.1f}, {0.05f, 0.18f, 0.03f}, "body",
+              Mul(l.top, 0.8f), {0, 0, side * 12.0f});
       break;
     case O::Sailor:
-      Solid(s, upper, "SailorCollar", Shape::Box, {0, 0.1f, -0.07f}, {0.34f * w, 0.04f, 0.2f}, "collar", Mul(l.bottom, 1.1f),
-            {8, 0, 0});
+      Solid(s, upper, "SailorCollar", Shape::Box, {0, 0.1f, -0.07f}, {0.34f * w, 0.04f, 0.2f}, "collar",
+            Mul(l.bottom, 1.1f), {8, 0, 0});
       Solid(s, upper, "Scarf", Shape::Cone, {0, 0.02f, 0.11f}, {0.1f, 0.12f, 0.04f}, "ribbon", l.accent, {180, 0, 0});
       break;
     case O::Gakuran:
       Solid(s, upper, "Collar", Shape::Cylinder, {0, 0.18f, 0}, {0.16f, 0.06f, 0.15f}, "body", l.top);
       for (int i = 0; i < 4; ++i)
-        Solid(s, i < 2 ? upper : chest, "Button", Shape::Ball, {0, i < 2 ? 0.12f - i * 0.1f : 0.1f - (i - 2) * 0.1f, 0.1f},
-              {0.03f, 0.03f, 0.02f}, "gold", Rgb(0xf2c230));
+        Solid(s, i < 2 ? upper : chest, "Button", Shape::Ball,
+              {0, i < 2 ? 0.12f - i * 0.1f : 0.1f - (i - 2) * 0.1f, 0.1f}, {0.03f, 0.03f, 0.02f}, "gold",
+              Rgb(0xf2c230));
       break;
     case O::Cardigan:
     case O::Uniform:
@@ -321,7 +329,8 @@ void BuildHumanoid(Scene& s, Transform* parent, const HumanLook& l) {
     bool left = side < 0;
     const char* L = left ? "L" : "R";
     Transform* sh = Node(s, upper, std::string("J_Bip_") + L + "_Shoulder", {side * 0.06f, 0.1f, 0});
-    Transform* ua = Node(s, sh, std::string("J_Bip_") + L + "_UpperArm", {side * 0.12f * w, 0, 0}, {0, 0, side * 10.0f});
+    Transform* ua =
+        Node(s, sh, std::string("J_Bip_") + L + "_UpperArm", {side * 0.12f * w, 0, 0}, {0, 0, side * 10.0f});
     Solid(s, ua, "UpperArmPart", Shape::Capsule, {0, -0.12f, 0}, {0.09f * w, 0.28f, 0.09f * w}, "body", sleeve);
     Transform* la = Node(s, ua, std::string("J_Bip_") + L + "_LowerArm", {0, -0.26f, 0});
     Solid(s, la, "LowerArmPart", Shape::Capsule, {0, -0.11f, 0}, {0.08f * w, 0.26f, 0.08f * w}, "body",

@@ -26,7 +26,20 @@ namespace fig {
 // How a student or other humanoid looks; decoded from its avatar name.
 struct HumanLook {
   enum class Hair { Long, Bob, TwinTails, Ponytail, SidePony, Short, Buzz };
-  enum class Outfit { Blazer, Sailor, Gakuran, Cardigan, Uniform, Swim, BathTowel, Casual, Jersey, Gym, Suit, BearSuit };
+  enum class Outfit {
+    Blazer,
+    Sailor,
+    Gakuran,
+    Cardigan,
+    Uniform,
+    Swim,
+    BathTowel,
+    Casual,
+    Jersey,
+    Gym,
+    Suit,
+    BearSuit
+  };
   enum class HeadKind { Human, Tomato, Bear, Deer, None };
   bool girl = true;
   float height = 1, build = 1;

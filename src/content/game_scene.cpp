@@ -5,15 +5,15 @@
 #include "content/celebration.h"
 #include "content/currency_objects.h"
 #include "content/mugen_panel.h"
+#include "content/palette.h"
 #include "content/ranking_panel.h"
 #include "content/setting_panel.h"
 #include "content/shop_panel.h"
 #include "content/skill_panel.h"
 #include "content/sound/sound_sources.h"
 #include "content/stage_set.h"
-#include "content/tutorial_cursors.h"
 #include "content/team_panel.h"
-#include "content/palette.h"
+#include "content/tutorial_cursors.h"
 #include "content/ui_kit.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_fit.h"
@@ -25,7 +25,6 @@ namespace qv {
 using namespace ui;
 
 namespace {
-
 
 // A panel between the header and the tab bar, hidden until opened. Its content is laid out in
 // that space, but its backdrop covers the whole screen: the header and the tab bar are drawn
@@ -79,7 +78,8 @@ void BuildGameScene(Scene& s) {
   bgCanvas->transform().MakeRect();
   bgCanvas->transform().Rect().sizeDelta = kReferenceCanvas;
   bgCanvas->transform().SetLocalPosition({kReferenceCanvas.x / 2, kReferenceCanvas.y / 2, 0});
-  ui::AddImage(ui::Fill(s, &bgCanvas->transform(), "BgGame"), Color::White(), "bg/classroom")->type = Image::Type::Sliced;
+  ui::AddImage(ui::Fill(s, &bgCanvas->transform(), "BgGame"), Color::White(), "bg/classroom")->type =
+      Image::Type::Sliced;
 
   GameObject* canvasObj = GameObject::Create(s, game_paths::kCanvas);
   canvasObj->AddComponent<Canvas>();
@@ -120,8 +120,8 @@ void BuildGameScene(Scene& s) {
   AddImage(Box(s, gu, "DrinkAnimeImg", {0.5f, 0.5f}, {0, 0}, {200, 200}), Color::White(), "icon/drink");
   GameObject* skills = Box(s, gu, "Skills", {0.5f, 0}, {0, 250}, {750, 120});
   for (int i = 0; i < 6; ++i)
-    MakeButton(s, &skills->transform(), "BtnSkill" + std::to_string(i), {0.5f, 0.5f},
-               {-312.5f + 125 * i, 0}, {110, 110}, palette::kTab, "", 22);
+    MakeButton(s, &skills->transform(), "BtnSkill" + std::to_string(i), {0.5f, 0.5f}, {-312.5f + 125 * i, 0},
+               {110, 110}, palette::kTab, "", 22);
 
   // Battle texts (damage, HP factor) float over the battle view, under the panels.
   Fill(s, canvas, "GameAnimeTxt");

@@ -13,7 +13,6 @@ using namespace ui;
 
 namespace {
 
-
 // Rows sit at (8.5, 547 − 130 k) from the container's centre: the container is as tall as the
 // six rows need above and below that centre, hung from the top of its scroll view.
 constexpr float kContentHeight = 2 * (547 + 65);

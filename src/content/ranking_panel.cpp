@@ -26,8 +26,8 @@ void BuildRankingPanel(Scene& s) {
                           {"BtnToday", "📅 Today", {0.2f, 0.6f, 0.85f, 1}},
                           {"BtnYou", "🙋 You", {0.35f, 0.7f, 0.35f, 1}}};
   for (int i = 0; i < 4; ++i)
-    MakeButton(s, &bar->transform(), boards[i].name, {0.5f, 0.5f}, {-279.0f + 186 * i, 0}, {172, 84},
-               boards[i].color, boards[i].label, 28);
+    MakeButton(s, &bar->transform(), boards[i].name, {0.5f, 0.5f}, {-279.0f + 186 * i, 0}, {172, 84}, boards[i].color,
+               boards[i].label, 28);
 }
 
 }  // namespace qv

@@ -1,9 +1,9 @@
 #include "content/registry.h"
 
 #include "content/battle_templates.h"
+#include "content/dialog_templates.h"
 #include "content/effect_templates.h"
 #include "content/figures.h"
-#include "content/dialog_templates.h"
 #include "platform/resources/resources.h"
 
 namespace qv {

@@ -14,7 +14,6 @@ using namespace ui;
 
 namespace {
 
-
 // A button whose caption is the child label "Txt".
 GameObject* LabelButton(Scene& s, Transform* p, const char* name, Vec2 pos, Vec2 size, Color c, const char* text,
                         float fontSize = 30) {
@@ -108,12 +107,12 @@ void BuildSettingPanel(Scene& s) {
 
   // Developer buttons: one row at the bottom.
   GameObject* dev = Box(s, p, "DevButtons", {0.5f, 0}, {0, 60}, {740, 70});
-  const char* devs[][2] = {{"BtnDebugSeeKey", "Key"},   {"BtnDebugLog", "Log"},     {"BtnDebugTime", "Time"},
-                           {"BtnDebugTakara", "Egg"},   {"BtnDebugStageNo", "Stage"}, {"BtnDebugCoin", "Coin"},
-                           {"BtnDebugGem", "Gem"},      {"BtnDebugShellType", "Shell"}, {"BtnDebugRemKey", "Del"}};
+  const char* devs[][2] = {{"BtnDebugSeeKey", "Key"}, {"BtnDebugLog", "Log"},         {"BtnDebugTime", "Time"},
+                           {"BtnDebugTakara", "Egg"}, {"BtnDebugStageNo", "Stage"},   {"BtnDebugCoin", "Coin"},
+                           {"BtnDebugGem", "Gem"},    {"BtnDebugShellType", "Shell"}, {"BtnDebugRemKey", "Del"}};
   for (int i = 0; i < 9; ++i) {
-    GameObject* b = Box(s, &dev->transform(), devs[i][0], {0.5f, 0.5f}, {-328 + 82.0f * static_cast<float>(i), 0},
-                        {78, 60});
+    GameObject* b =
+        Box(s, &dev->transform(), devs[i][0], {0.5f, 0.5f}, {-328 + 82.0f * static_cast<float>(i), 0}, {78, 60});
     AddImage(b, {0.35f, 0.35f, 0.4f, 1}, kRoundedSprite);
     b->AddComponent<Button>();
     Text* t = AddText(Fill(s, &b->transform(), "Txt", 4), devs[i][1], 20);

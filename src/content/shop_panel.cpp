@@ -13,7 +13,6 @@ using namespace ui;
 
 namespace {
 
-
 constexpr int kColumns = 2;
 constexpr Vec2 kItemSize{350, 140};
 constexpr float kItemStep = 150;  // row pitch of the list
@@ -63,7 +62,8 @@ void BuildShopPanel(Scene& s) {
       GameObject* lock = Fill(s, &item->transform(), "ShopLock");
       AddImage(lock, palette::kLockVeil, kRoundedSprite)->raycastTarget = false;
       // The note sits in the tile's lower part, the item's name shows faintly above it.
-      Text* lockTxt = AddText(Box(s, &lock->transform(), "LockTxt", {0.5f, 0}, {0, 30}, {kItemSize.x - 20, 44}), "", 24);
+      Text* lockTxt =
+          AddText(Box(s, &lock->transform(), "LockTxt", {0.5f, 0}, {0, 30}, {kItemSize.x - 20, 44}), "", 24);
       lockTxt->wrap = false;  // one line, shrunk to the tile
       lockTxt->bestFit = true;
       lock->SetActive(false);

@@ -15,7 +15,7 @@ using namespace ui;
 namespace {
 
 // Row k's picture (0 the tap power); the game-screen button b shows row b + 1's.
-const std::array<const char*, kSkillLen> kSkillIcons = {"emoji/✊", "emoji/💣", "icon/finger", "emoji/💪",
+const std::array<const char*, kSkillLen> kSkillIcons = {"emoji/✊",     "emoji/💣", "icon/finger", "emoji/💪",
                                                         "icon/target", "emoji/💨", "icon/money"};
 
 GameObject* Picture(Scene& s, Transform* p, const char* name, Vec2 pos, Vec2 size, Color c, const char* sprite) {
@@ -63,7 +63,8 @@ void BuildSkillPanel(Scene& s) {
   }
   for (int b = 0; b < kSkillButtonLen; ++b) BuildSkillButtonParts(s, b);
   if (GameObject* ui = s.Find("Canvas/GameUI")) {
-    GameObject* finger = Picture(s, &ui->transform(), "SkillFinger", {0, 100}, {110, 110}, Color::White(), "icon/finger");
+    GameObject* finger =
+        Picture(s, &ui->transform(), "SkillFinger", {0, 100}, {110, 110}, Color::White(), "icon/finger");
     finger->SetActive(false);
   }
 }

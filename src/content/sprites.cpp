@@ -11,11 +11,11 @@ void RegisterGameSprites(SpriteRegistry& sprites) {
   };
   // Ordinary stages cycle through school rooms; odd bosses past stage 300 use the dark halls.
   const Bg backgrounds[] = {
-      {"bg/classroom", {0.99f, 0.93f, 0.78f, 1}}, {"bg/corridor", {0.86f, 0.93f, 0.97f, 1}},
-      {"bg/gym", {0.98f, 0.86f, 0.66f, 1}},       {"bg/schoolyard", {0.78f, 0.93f, 0.76f, 1}},
-      {"bg/rooftop", {0.7f, 0.86f, 0.99f, 1}},    {"bg/library", {0.93f, 0.84f, 0.74f, 1}},
-      {"bg/music_room", {0.96f, 0.83f, 0.9f, 1}}, {"bg/science_lab", {0.83f, 0.95f, 0.93f, 1}},
-      {"bg/boss_hall", {0.36f, 0.22f, 0.4f, 1}},  {"bg/boss_stage", {0.45f, 0.16f, 0.2f, 1}},
+      {"bg/classroom", {0.99f, 0.93f, 0.78f, 1}},  {"bg/corridor", {0.86f, 0.93f, 0.97f, 1}},
+      {"bg/gym", {0.98f, 0.86f, 0.66f, 1}},        {"bg/schoolyard", {0.78f, 0.93f, 0.76f, 1}},
+      {"bg/rooftop", {0.7f, 0.86f, 0.99f, 1}},     {"bg/library", {0.93f, 0.84f, 0.74f, 1}},
+      {"bg/music_room", {0.96f, 0.83f, 0.9f, 1}},  {"bg/science_lab", {0.83f, 0.95f, 0.93f, 1}},
+      {"bg/boss_hall", {0.36f, 0.22f, 0.4f, 1}},   {"bg/boss_stage", {0.45f, 0.16f, 0.2f, 1}},
       {"bg/boss_night", {0.16f, 0.18f, 0.36f, 1}},
   };
   for (const Bg& b : backgrounds) {

@@ -26,8 +26,8 @@ GameObject* Picture(Scene& s, Transform* p, const char* name, Vec2 pos, Vec2 siz
 
 }  // namespace
 
-GameObject* BuildLevelRow(Scene& s, Transform* parent, const std::string& name, float y, float height,
-                          float pairY, const std::string& iconSprite) {
+GameObject* BuildLevelRow(Scene& s, Transform* parent, const std::string& name, float y, float height, float pairY,
+                          const std::string& iconSprite) {
   // The row's own centre sits above its content so that a lone level button (at pairY) is
   // centred on the row.
   GameObject* row = Box(s, parent, name, {0.5f, 1}, {0, y - pairY}, {720, height});

@@ -17,8 +17,8 @@ class Transform;
 // "BtnLv" and "BtnAll" (buttons with a label "Text", stacked at x 255 around `pairY`, the level
 // button above), and "Cover" (the coins-short flash, disabled). pairY is where a lone level
 // button goes.
-GameObject* BuildLevelRow(Scene& s, Transform* parent, const std::string& name, float y, float height,
-                          float pairY, const std::string& iconSprite);
+GameObject* BuildLevelRow(Scene& s, Transform* parent, const std::string& name, float y, float height, float pairY,
+                          const std::string& iconSprite);
 
 void BuildTeamPanel(Scene& s);
 

@@ -36,8 +36,8 @@ Text* AddText(GameObject* o, std::string text, float fontSize, Color color) {
   return t;
 }
 
-Button* MakeButton(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
-                   Color color, std::string label, float fontSize) {
+Button* MakeButton(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
+                   std::string label, float fontSize) {
   GameObject* o = Box(scene, parent, std::move(name), anchor, pos, size);
   AddImage(o, color, kRoundedSprite);
   auto* b = o->AddComponent<Button>();
@@ -47,8 +47,8 @@ Button* MakeButton(Scene& scene, Transform* parent, std::string name, Vec2 ancho
   return b;
 }
 
-Text* MakeLabel(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
-                std::string text, float fontSize, Color color) {
+Text* MakeLabel(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, std::string text,
+                float fontSize, Color color) {
   GameObject* o = Box(scene, parent, std::move(name), anchor, pos, size);
   return AddText(o, std::move(text), fontSize, color);
 }

@@ -22,10 +22,10 @@ inline constexpr std::string_view kRoundedSprite = "ui/rounded";
 Image* AddImage(GameObject* o, Color color, std::string_view sprite = {});
 Text* AddText(GameObject* o, std::string text, float fontSize, Color color = Color::White());
 // An image with a Button and a child label "Text".
-Button* MakeButton(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
-                   Color color, std::string label, float fontSize = 30);
+Button* MakeButton(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
+                   std::string label, float fontSize = 30);
 // A label object of its own.
-Text* MakeLabel(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
-                std::string text, float fontSize, Color color = Color::White());
+Text* MakeLabel(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, std::string text,
+                float fontSize, Color color = Color::White());
 
 }  // namespace qv::ui

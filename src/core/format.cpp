@@ -16,9 +16,7 @@ constexpr std::string_view kUnits[] = {_MAN_str, _OKU_str, _CYOU_str, _KEI_str, 
 // words (31 bytes).
 constexpr size_t kNumberBuf = 40;
 
-uint64_t Magnitude(int64_t n) {
-  return n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-}
+uint64_t Magnitude(int64_t n) { return n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n); }
 
 // Writes num in comma groups so that the text ends at end; returns its first character.
 char* WriteGrouped(int64_t num, char* end) {
@@ -71,12 +69,10 @@ LocalDateTime ToLocal(int64_t seconds, int millisecond) {
   std::tm tm{};
   const auto t = static_cast<std::time_t>(seconds);
   if (seconds < kMinCalendarSec || seconds > kMaxCalendarSec || localtime_r(&t, &tm) == nullptr) {
-    LogLine("format: instant " + std::to_string(seconds) +
-            " s is outside the calendar; read as 1970-01-01 00:00:00");
+    LogLine("format: instant " + std::to_string(seconds) + " s is outside the calendar; read as 1970-01-01 00:00:00");
     return {};
   }
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-          millisecond};
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, millisecond};
 }
 
 struct NamedColor {
@@ -85,19 +81,17 @@ struct NamedColor {
 };
 
 constexpr NamedColor kColorNames[] = {
-    {"red", 0xFF, 0x00, 0x00},      {"cyan", 0x00, 0xFF, 0xFF},    {"blue", 0x00, 0x00, 0xFF},
-    {"darkblue", 0x00, 0x00, 0xA0}, {"lightblue", 0xAD, 0xD8, 0xE6},
-    {"purple", 0x80, 0x00, 0x80},   {"yellow", 0xFF, 0xFF, 0x00},  {"lime", 0x00, 0xFF, 0x00},
-    {"fuchsia", 0xFF, 0x00, 0xFF},  {"white", 0xFF, 0xFF, 0xFF},   {"silver", 0xC0, 0xC0, 0xC0},
-    {"grey", 0x80, 0x80, 0x80},     {"black", 0x00, 0x00, 0x00},   {"orange", 0xFF, 0xA5, 0x00},
-    {"brown", 0xA5, 0x2A, 0x2A},    {"maroon", 0x80, 0x00, 0x00},  {"green", 0x00, 0x80, 0x00},
-    {"olive", 0x80, 0x80, 0x00},    {"navy", 0x00, 0x00, 0x80},    {"teal", 0x00, 0x80, 0x80},
-    {"aqua", 0x00, 0xFF, 0xFF},     {"magenta", 0xFF, 0x00, 0xFF},
+    {"red", 0xFF, 0x00, 0x00},      {"cyan", 0x00, 0xFF, 0xFF},      {"blue", 0x00, 0x00, 0xFF},
+    {"darkblue", 0x00, 0x00, 0xA0}, {"lightblue", 0xAD, 0xD8, 0xE6}, {"purple", 0x80, 0x00, 0x80},
+    {"yellow", 0xFF, 0xFF, 0x00},   {"lime", 0x00, 0xFF, 0x00},      {"fuchsia", 0xFF, 0x00, 0xFF},
+    {"white", 0xFF, 0xFF, 0xFF},    {"silver", 0xC0, 0xC0, 0xC0},    {"grey", 0x80, 0x80, 0x80},
+    {"black", 0x00, 0x00, 0x00},    {"orange", 0xFF, 0xA5, 0x00},    {"brown", 0xA5, 0x2A, 0x2A},
+    {"maroon", 0x80, 0x00, 0x00},   {"green", 0x00, 0x80, 0x00},     {"olive", 0x80, 0x80, 0x00},
+    {"navy", 0x00, 0x00, 0x80},     {"teal", 0x00, 0x80, 0x80},      {"aqua", 0x00, 0xFF, 0xFF},
+    {"magenta", 0xFF, 0x00, 0xFF},
 };
 
-constexpr Color FromBytes(int r, int g, int b, int a) {
-  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
-}
+constexpr Color FromBytes(int r, int g, int b, int a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -130,8 +124,7 @@ std::string rules::AddComma(int64_t num, bool isCoin, bool isGem, bool isRemZero
 
 std::string rules::AddComma_OkuMan(int64_t n, bool isRemZero) {
   char buf[kNumberBuf];
-  char* end = n < kOkuManThreshold ? std::to_chars(buf, buf + sizeof buf, n).ptr
-                                   : WriteOkuMan(n, isRemZero, buf);
+  char* end = n < kOkuManThreshold ? std::to_chars(buf, buf + sizeof buf, n).ptr : WriteOkuMan(n, isRemZero, buf);
   return std::string(buf, end);
 }
 
@@ -139,8 +132,7 @@ std::string rules::AddZeroSyousuu(float n, int keta) {
   keta = std::clamp(keta, 0, 20);
   // Shortest fixed form of a float: at most 39 integer digits, or "0." and 45 decimals.
   char shortest[64];
-  const char* end = std::to_chars(shortest, shortest + sizeof shortest, n,
-                                  std::chars_format::fixed).ptr;
+  const char* end = std::to_chars(shortest, shortest + sizeof shortest, n, std::chars_format::fixed).ptr;
   std::string_view s(shortest, static_cast<size_t>(end - shortest));
   if (!std::isfinite(n)) return std::string(s);
 
@@ -206,8 +198,7 @@ std::string rules::GetSecToHMS(int32_t sec) {
 
 LocalDateTime rules::UnixTimeStampToDateTime(double unixTimeStamp) {
   const double whole = std::floor(unixTimeStamp);
-  if (!(whole >= static_cast<double>(kMinCalendarSec) &&
-        whole <= static_cast<double>(kMaxCalendarSec))) {
+  if (!(whole >= static_cast<double>(kMinCalendarSec) && whole <= static_cast<double>(kMaxCalendarSec))) {
     LogLine("format: time stamp " + std::to_string(unixTimeStamp) +
             " is outside the calendar; read as 1970-01-01 00:00:00");
     return {};
@@ -227,8 +218,8 @@ std::string rules::GetYMD(int64_t unixSeconds, bool isY) {
 std::string FormatFirstBootDate(int64_t unixSeconds) {
   const LocalDateTime d = ToLocal(unixSeconds, 0);
   char buf[64];
-  const int n = std::snprintf(buf, sizeof buf, "%02d/%02d/%02d %02d:%02d", d.year % 100, d.month,
-                              d.day, d.hour, d.minute);
+  const int n =
+      std::snprintf(buf, sizeof buf, "%02d/%02d/%02d %02d:%02d", d.year % 100, d.month, d.day, d.hour, d.minute);
   return std::string(buf, static_cast<size_t>(n));
 }
 
@@ -253,8 +244,7 @@ Color rules::GetColor16(std::string_view colorStr_ExistSharp) {
   if (s.size() <= 4) {  // one digit per channel: F reads FF
     return FromBytes(v[0] * 17, v[1] * 17, v[2] * 17, s.size() == 4 ? v[3] * 17 : 255);
   }
-  return FromBytes(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5],
-                   s.size() == 8 ? v[6] * 16 + v[7] : 255);
+  return FromBytes(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5], s.size() == 8 ? v[6] * 16 + v[7] : 255);
 }
 
 }  // namespace qv

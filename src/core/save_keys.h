@@ -52,13 +52,13 @@ struct SaveKeys {
   static constexpr std::string_view _tensei_str = "tensei";
   static constexpr std::string_view _shopBuy_str = "shopBuy";  // + shop item index
   static constexpr std::string_view _buyCount_str = "buyCount";
-  static constexpr std::string_view _unlock_str = "unlock_";   // + the item's count key
+  static constexpr std::string_view _unlock_str = "unlock_";  // + the item's count key
   static constexpr std::string_view _isUnlockMugen_str = "isUnlockMugen";
   static constexpr std::string_view _mugenInputStage_str = "mugenInputStage";
   static constexpr std::string_view _Dialog_MugenOpen_str = "Dialog_MugenOpen";
   static constexpr std::string_view _Dialog_HinShop_str = "Dialog_HinShop";
   static constexpr std::string_view _StartMugen_str = "StartMugen";
-  static constexpr std::string_view _Skill_str = "Skill";    // "Skill" + i + "Lv"; never written
+  static constexpr std::string_view _Skill_str = "Skill";  // "Skill" + i + "Lv"; never written
   static constexpr std::string_view _Lv_str = "Lv";
 
   // Identity, time and online services.

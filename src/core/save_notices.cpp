@@ -35,8 +35,8 @@ Bilingual SaveDamageNotice(const PrefsDamage& d) {
     case K::RowsDropped:
       return {(d.rows == 1 ? std::string("1 saved value was") : rows + " saved values were") +
                   " damaged and could not be read. A copy of the saved data was kept as " + kept + ".",
-              "保存された値のうち" + rows + "件が壊れていて読み込めませんでした。セーブデータのコピーを" +
-                  keptJp + "として残しました。"};
+              "保存された値のうち" + rows + "件が壊れていて読み込めませんでした。セーブデータのコピーを" + keptJp +
+                  "として残しました。"};
     case K::RowsUnreadable:
       return {(d.rows == 1 ? std::string("1 saved value was") : rows + " saved values were") +
                   " damaged and could not be read.",
@@ -63,27 +63,28 @@ Bilingual SaveOpenFailureNotice(const PrefsOpenFailure& f) {
       return {"The game cannot start: the saved data (" + p +
                   ") can be read but not written. Nothing was changed; make it writable and start again.",
               "ゲームを開始できません：セーブデータ（" + p +
-                  "）は読み込めますが書き込めません。ファイルは何も変更していません。書き込めるようにしてから、もう一度起動してください。"};
+                  "）は読み込めますが書き込めません。ファイルは何も変更していません。書き込めるようにしてから、もう一度"
+                  "起動してください。"};
     case K::Permission:
       return {"The game cannot start: permission to use the saved data (" + p +
                   ") is denied. Nothing was changed; check its owner and rights and start again.",
               "ゲームを開始できません：セーブデータ（" + p +
-                  "）を使う権限がありません。ファイルは何も変更していません。所有者と権限を確認してから、もう一度起動してください。"};
+                  "）を使う権限がありません。ファイルは何も変更していません。所有者と権限を確認してから、もう一度起動し"
+                  "てください。"};
     case K::None:
-    case K::Unusable:
-      break;
+    case K::Unusable: break;
   }
-  return {"The game cannot start: the saved data (" + p + ") cannot be used (" + f.detail +
-              "). Nothing was changed.",
+  return {"The game cannot start: the saved data (" + p + ") cannot be used (" + f.detail + "). Nothing was changed.",
           "ゲームを開始できません：セーブデータ（" + p + "）を使えません（" + f.detail +
               "）。ファイルは何も変更していません。"};
 }
 
 Bilingual SaveFailingNotice() {
-  return {"Progress is not being saved (the disk may be full). The game keeps it and saves it as soon as it "
-          "can; quitting now would lose it.",
-          "進行状況を保存できていません（ディスクがいっぱいの可能性があります）。保存できるようになり次第保存します。"
-          "今終了すると失われます。"};
+  return {
+      "Progress is not being saved (the disk may be full). The game keeps it and saves it as soon as it "
+      "can; quitting now would lose it.",
+      "進行状況を保存できていません（ディスクがいっぱいの可能性があります）。保存できるようになり次第保存します。"
+      "今終了すると失われます。"};
 }
 
 }  // namespace qv

@@ -28,14 +28,12 @@ inline constexpr std::array<CharaMasterRow, _teamLen> kCharaMasterRows = {{
 }};
 
 // Names shown in the team panel.
-inline constexpr std::array<const char*, _teamLen> kTeamNamesEn = {"Aoi", "Honoka", "Satomi",
-                                                                   "Taichi", "Pet", "Car"};
+inline constexpr std::array<const char*, _teamLen> kTeamNamesEn = {"Aoi", "Honoka", "Satomi", "Taichi", "Pet", "Car"};
 inline constexpr std::array<const char*, _teamLen> kTeamNamesJp = {"アオイ", "ホノカ", "サトミ",
                                                                    "タイチ", "ペット", "乗り物"};
 
 // Seconds between two attacks at normal speed; also the divisor of damage per second.
-inline constexpr std::array<float, _teamLen> _teamIntervalArray = {1.0f, 1.3f, 1.6f,
-                                                                   2.1f, 2.8f, 3.6f};
+inline constexpr std::array<float, _teamLen> _teamIntervalArray = {1.0f, 1.3f, 1.6f, 2.1f, 2.8f, 3.6f};
 
 // Coins added to every level price of the member.
 inline constexpr std::array<int64_t, _teamLen> _teamBasePrice = {0, 10, 500, 1000, 1000, 1000};

@@ -16,9 +16,9 @@ class GameObject;
 struct CharaData {
   int id = 0;
   std::string name;
-  std::string path;    // icon resource
-  std::string path3d;  // avatar resource
-  std::string _type;   // "human", "bear" or "car"; reset by index when the view is created
+  std::string path;      // icon resource
+  std::string path3d;    // avatar resource
+  std::string _type;     // "human", "bear" or "car"; reset by index when the view is created
   Ref<Component> anime;  // the member's clip-playing component; null in the master
   Ref<GameObject> m;     // the member's scene object; null in the master
 };
@@ -34,8 +34,6 @@ inline std::array<CharaData, _teamLen> MakeCharaMaster() {
 }
 
 // Kind of member i's view: 4 is the bear, 5 the car, every other index a human.
-inline const char* GetCharaType(int i) {
-  return i == 4 ? "bear" : i == 5 ? "car" : "human";
-}
+inline const char* GetCharaType(int i) { return i == 4 ? "bear" : i == 5 ? "car" : "human"; }
 
 }  // namespace qv

@@ -49,9 +49,8 @@ GameObject* Com::ShowDialogGemAdd(Action callBack) {
   SetActive(_CanvasTab, false);
   ShowEffectGokou();
   // 4.
-  std::string text = "\n<line-height=130%><size=60><size=10></size><size=120>x<color=#FF0>" +
-                     std::to_string(gained) + "</color></size><line-height=140%>\n<line-height=130%>" +
-                     (_isE ? "Get!" : "ゲットしました！") +
+  std::string text = "\n<line-height=130%><size=60><size=10></size><size=120>x<color=#FF0>" + std::to_string(gained) +
+                     "</color></size><line-height=140%>\n<line-height=130%>" + (_isE ? "Get!" : "ゲットしました！") +
                      "</size> <line-height=240%>\n</size><size=50><size=40><sprite=0></size>" + std::to_string(before) +
                      " → <color=#FF0>" + std::to_string(SaturatingAdd(before, gained)) +
                      "</color></size><line-height=140%>\n";
@@ -113,11 +112,10 @@ void Com::OnBtnTakara() {
   SE_takaraOpen();
   // 2.
   const std::string eggs = std::to_string(LoadLocalInt(_boostItem1_str, 0));
-  const std::string text =
-      "\n<size=65>" + std::string(_isE ? "Contents of the Treasure Chest" : "宝箱の中身") +
-      "</size>\n\n<size=70><sprite=3><color=#FF0>x" + eggs + "</color></size>" +
-      (_isE ? "\n\nConsume 1 and get <sprite=0><color=#FF0>x2</color>?"
-            : "\n\n<size=50>１つ消費して\n<sprite=0>を<color=#FF0>2倍</color>ゲットする？</size>");
+  const std::string text = "\n<size=65>" + std::string(_isE ? "Contents of the Treasure Chest" : "宝箱の中身") +
+                           "</size>\n\n<size=70><sprite=3><color=#FF0>x" + eggs + "</color></size>" +
+                           (_isE ? "\n\nConsume 1 and get <sprite=0><color=#FF0>x2</color>?"
+                                 : "\n\n<size=50>１つ消費して\n<sprite=0>を<color=#FF0>2倍</color>ゲットする？</size>");
   // 3. The reward of the video.
   ShowDialog2(text, nullptr, nullptr, true, "ImgTakara", [this] {
     _isPauseGame = true;

@@ -28,14 +28,14 @@ struct CurrencyState {
   // Treasure chest button: its object (shown while golden eggs are held), transform and count.
   Ref<GameObject> _BtnTakara_m;
   Ref<Transform> _BtnTakara_t;
-  Ref<Text> _TxtTakara;              // "x" + eggs
+  Ref<Text> _TxtTakara;  // "x" + eggs
   // Drink button, its count, and the drink picture that the press animations move and tint.
   Ref<Transform> _BtnDrink_t;
-  Ref<Text> _BtnDrink_txt;           // "x" + drinks
+  Ref<Text> _BtnDrink_txt;  // "x" + drinks
   Ref<Transform> _BtnDrinkImg_t;
   Ref<Graphic> _BtnDrinkImg_img;
-  Ref<Image> _ImgDrinkAnime;         // overlay picture of a drink being used
-  Ref<Text> _BtnMovie_txt;           // caption of the shop's free-video button (bound by the shop)
+  Ref<Image> _ImgDrinkAnime;  // overlay picture of a drink being used
+  Ref<Text> _BtnMovie_txt;    // caption of the shop's free-video button (bound by the shop)
   // Balance texts of the panels (bound by each panel), written while that panel is open.
   Ref<Text> _teamTxtCoin, _skillTxtCoin, _shopCoinTxt, _shopGemTxt, _mugenCoinTxt, _mugenGemTxt;
 };

@@ -12,19 +12,17 @@ Com::LevelBuy Com::PayForLevels(const std::string& levelKey, int64_t price, Imag
     return {};
   }
   const int64_t f = LoadLocalInt(levelKey, 0);
-  if (isAll)
-    SE_btnAll();
-  else
-    SE_lvUP(false);
+  if (isAll) SE_btnAll();
+  else SE_lvUP(false);
   if (f == 0) SE_firstGet_girl_oh();
   if (icon) DOKill(icon);
   const LevelPurchase buy = purchase(f, coins);
   AddCoin(-buy.cost, true);
   UpdateCoinTxt(-1);
   const int64_t lv = AddLocal(levelKey, buy.levels);
-  AddAnimeMoveTxt(lv == 1 ? std::string("<color=#FF0>GET!</color>\n<color=#FFF>Lv1</color>")
-                          : "<size=20>LvUP!</size>\n<color=#FFF>" + std::to_string(f) + "→</color>" +
-                                std::to_string(lv),
+  AddAnimeMoveTxt(lv == 1
+                      ? std::string("<color=#FF0>GET!</color>\n<color=#FFF>Lv1</color>")
+                      : "<size=20>LvUP!</size>\n<color=#FFF>" + std::to_string(f) + "→</color>" + std::to_string(lv),
                   0, 0, 100, 3, 0);
   return {true, f, lv};
 }

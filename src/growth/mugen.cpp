@@ -21,16 +21,17 @@ bool Com::Check_Dialog_MugenOpen(int64_t stageNo) {
   SetTimeout(
       [this] {
         _isSE_Donpahu = true;
-        ShowDialog(std::string("\n") +
-                       (_isE ? "<size=50>The <color=#FF0>skipping class</color> has opened!\n\nLet's clear many "
-                               "stages at once from the skipping button on the upper left and aim for rank in!</size>"
-                             : "<size=50><color=#FF0>飛び級</color>がオープンしました！\n\n左上の飛び級ボタンから１度に多"
-                               "くのステージをクリアして、ランクインをめざしましょう！</size>"),
-                   [this] {
-                     CheckMugenLock(true);
-                     showCursorMugen();
-                   },
-                   "Img_mugen", 0.8f, -1, true);
+        ShowDialog(
+            std::string("\n") +
+                (_isE ? "<size=50>The <color=#FF0>skipping class</color> has opened!\n\nLet's clear many "
+                        "stages at once from the skipping button on the upper left and aim for rank in!</size>"
+                      : "<size=50><color=#FF0>飛び級</color>がオープンしました！\n\n左上の飛び級ボタンから１度に多"
+                        "くのステージをクリアして、ランクインをめざしましょう！</size>"),
+            [this] {
+              CheckMugenLock(true);
+              showCursorMugen();
+            },
+            "Img_mugen", 0.8f, -1, true);
       },
       1);
   return true;
@@ -55,7 +56,8 @@ void Com::OnBtnMugenDungeon() {
         "<size=50>" +
             (_isE ? "You can challenge the skipping class after clearing \nstage <color=#FF0>" + stage +
                         "</color>!\n\nIf you want to unlock now<sprite=0>x1"
-                  : "飛び級はステージ<color=#FF0>" + stage + "</color>を\nクリア後から挑戦できます！\n\n今すぐアンロックした"
+                  : "飛び級はステージ<color=#FF0>" + stage +
+                        "</color>を\nクリア後から挑戦できます！\n\n今すぐアンロックした"
                         "い時は<sprite=0>x1") +
             "</size>",
         [this] {
@@ -80,13 +82,14 @@ void Com::UnlockMugen() {
   // 3.
   AddGem(-1, 0);
   SaveLocalInt(_isUnlockMugen_str, 1);
-  ShowDialog(_isE ? "<size=70><color=#FF0>Unlocked skipping class!</color></size>\n\n\n"
-                  : "<size=52><color=#FF0>飛び級をアンロックしました！</color></size>\n\n\n",
-             [this] {
-               AddLocal(_Dialog_MugenOpen_str, 1);  // the open notice will not come
-               ShowMugen();
-             },
-             "Img_mugen", 0.4f, -1, true);
+  ShowDialog(
+      _isE ? "<size=70><color=#FF0>Unlocked skipping class!</color></size>\n\n\n"
+           : "<size=52><color=#FF0>飛び級をアンロックしました！</color></size>\n\n\n",
+      [this] {
+        AddLocal(_Dialog_MugenOpen_str, 1);  // the open notice will not come
+        ShowMugen();
+      },
+      "Img_mugen", 0.4f, -1, true);
   CheckMugenLock(true);
 }
 

@@ -74,8 +74,9 @@ void Com::ShowMugen() {
       Btn(btn, [this, id] { OnBtnMugenTry(id); });
     }
   };
-  InitScrollPanel(_Mugen.get(), _ContentMugen.get(), "Mugen", setUp, makeRow,
-                  [this](int id, Transform* content) { UpdateMugenItem(id, content); }, kMugenRowLen);
+  InitScrollPanel(
+      _Mugen.get(), _ContentMugen.get(), "Mugen", setUp, makeRow,
+      [this](int id, Transform* content) { UpdateMugenItem(id, content); }, kMugenRowLen);
 }
 
 int64_t Com::GetMugenPrice(int id) { return rules::GetMugenPrice(id, _priceBaseNowStageCoin); }

@@ -67,8 +67,8 @@ void Com::UpdateShopItem(int i) {
   if (!item) return;
   const int64_t v = LoadLocalInt(d._key, 0);
   const std::string cost = std::to_string(GetShopGemPrice(i));
-  const std::string now = std::string("</size>/<size=15>") + (_isE ? "Now" : "現在") + "<color=#" +
-                          (v > 0 ? "FFFF00" : "FFFFFF") + ">";
+  const std::string now =
+      std::string("</size>/<size=15>") + (_isE ? "Now" : "現在") + "<color=#" + (v > 0 ? "FFFF00" : "FFFFFF") + ">";
   std::string s;
   if (d._key == "coin") {
     s = d._title + "\n<size=15>" + (_isE ? "" : "敵") + d._range + " " + (_isE ? "enemys coin" : "体分") +
@@ -90,9 +90,9 @@ void Com::UpdateShopItem(int i) {
     lock->gameObject()->SetActive(isLockShop(d._key, day));
     const std::string n = std::to_string(day);
     SetText(lock->Find("LockTxt"),
-            _isE ? "<size=32>Unlock Play " + n + " Day" + (day < 2 ? "" : "s") +
-                       " or <size=28><sprite=0>1</size></size>"
-                 : "<size=30>" + n + " 日プレイor <size=25><sprite=0></size>1でアンロック</size>");
+            _isE
+                ? "<size=32>Unlock Play " + n + " Day" + (day < 2 ? "" : "s") + " or <size=28><sprite=0>1</size></size>"
+                : "<size=30>" + n + " 日プレイor <size=25><sprite=0></size>1でアンロック</size>");
   }
 }
 
@@ -113,8 +113,9 @@ void Com::BuyShopItem(int i) {
   const ShopData& d = _shopData[i];
   // 2.
   if (isShopCleared(d._key, LoadLocalInt(d._key, 0))) {
-    AddAnimeMoveTxt(std::string("<color=#FFF><size=14>") + (_isE ? "Cleared.." : "クリア済みです..") + "</size></color>",
-                    0, 0, 50, 2);
+    AddAnimeMoveTxt(
+        std::string("<color=#FFF><size=14>") + (_isE ? "Cleared.." : "クリア済みです..") + "</size></color>", 0, 0, 50,
+        2);
     return;
   }
   // 3.

@@ -56,21 +56,19 @@ void Com::showGachaStart(int i) {
     const int64_t before = LoadCoin();
     const int64_t add = GetGachaCoin(GetNowStageCoin(false, -1), a);
     goalCoin = AddCoin(add, false);  // the balance after, never past the int64 range
-    result = std::string("\n\n<size=50>") + (e ? "You get " : "敵") + "<color=#FF0><size=77>" + as +
-             "</size></color>" + (e ? " enemys coin" : "体分の<sprite=1>") + "\n<color=#FF0><size=55>" +
-             AddComma(add) + "</color>" + (e ? "!" : "枚") + "</size>\n" + (e ? "" : "ゲットしました！") +
-             "</size>\n\n<size=35><sprite=1>" + AddComma(before) + " → <color=#FF0>" + AddComma(goalCoin) +
-             "</color>" + (e ? "" : "枚") + "</size>";
+    result = std::string("\n\n<size=50>") + (e ? "You get " : "敵") + "<color=#FF0><size=77>" + as + "</size></color>" +
+             (e ? " enemys coin" : "体分の<sprite=1>") + "\n<color=#FF0><size=55>" + AddComma(add) + "</color>" +
+             (e ? "!" : "枚") + "</size>\n" + (e ? "" : "ゲットしました！") + "</size>\n\n<size=35><sprite=1>" +
+             AddComma(before) + " → <color=#FF0>" + AddComma(goalCoin) + "</color>" + (e ? "" : "枚") + "</size>";
   } else {
     const int64_t stored = LoadLocalInt(d._key, 0);
     const ShopGain gain = GetShopGain(d._key, stored, a);
-    const std::string note =
-        gain.isCorrected
-            ? std::string("\n<size=25>") +
-                  (e ? "・The value has been corrected because the maximum value has been reached"
-                     : "※最大値に到達したので、値が補正されました") +
-                  "</size>"
-            : std::string();
+    const std::string note = gain.isCorrected
+                                 ? std::string("\n<size=25>") +
+                                       (e ? "・The value has been corrected because the maximum value has been reached"
+                                          : "※最大値に到達したので、値が補正されました") +
+                                       "</size>"
+                                 : std::string();
     const int64_t total = AddLocal(d._key, gain.added);
     const std::string unit = d._key == "bossTimeAdd" ? (e ? "Sec" : "秒") : "%";
     const int size = text::DecodeUtf8(d._title).size() > 9 ? 55 : 60;
@@ -83,14 +81,13 @@ void Com::showGachaStart(int i) {
   _nowEnemyKaihiRate = GetKaihiRate();
   AddGem(-GetShopGemPrice(i), 0);
   // 3.
-  const std::string title =
-      d._key == "bossTimeAdd"
-          ? std::string(e ? "<size=65>AddBossTime" : "<size=88>ボス時間の追加") + "</size>"
-          : "<size=" + std::to_string(OpeningTitleSize(d._key)) + ">" + d._title + "</size>";
+  const std::string title = d._key == "bossTimeAdd"
+                                ? std::string(e ? "<size=65>AddBossTime" : "<size=88>ボス時間の追加") + "</size>"
+                                : "<size=" + std::to_string(OpeningTitleSize(d._key)) + ">" + d._title + "</size>";
   GameObject* dialog = ShowDialog(
       title + "\n\n<size=44></size>\n\n\n\n\n\n\n\n\n\n\n\n\n\n",
-      [this, i, result, goalCoin] { showGachaResult(i, result, goalCoin); }, "Img_takara" + std::to_string(stars),
-      0.1f, stars, false, false, true, true);
+      [this, i, result, goalCoin] { showGachaResult(i, result, goalCoin); }, "Img_takara" + std::to_string(stars), 0.1f,
+      stars, false, false, true, true);
   if (Transform* group = dialog ? GetChildTransform(&dialog->transform(), "Stars") : nullptr)
     group->SetLocalPosition({0, -100, -14.019f});
 }

@@ -11,13 +11,12 @@ std::array<ShopData, kShopLen> MakeShopData(bool isE) {
   std::array<ShopData, kShopLen> out;
   for (int i = 0; i < kShopLen; ++i) {
     const ShopRow& r = kShopRows[i];
-    out[i] = ShopData{r.btnName, r.key, isE ? r.titleEn : r.titleJp,
-                      isE ? r.rangeEn : r.rangeJp, r.rates, ""};
+    out[i] = ShopData{r.btnName, r.key, isE ? r.titleEn : r.titleJp, isE ? r.rangeEn : r.rangeJp, r.rates, ""};
   }
-  out[12]._sub_title = std::string("<size=13>(") + (isE ? "Max+" : "最大+") +
-                       std::to_string(_maxBossTimeEvo) + (isE ? "Sec" : "秒") + ")</size>";
-  out[13]._sub_title = std::string("<size=13>(") + (isE ? "Max-" : "最大-") +
-                       std::to_string(_maxBossGensuiEvo) + "%" + ")</size>";
+  out[12]._sub_title = std::string("<size=13>(") + (isE ? "Max+" : "最大+") + std::to_string(_maxBossTimeEvo) +
+                       (isE ? "Sec" : "秒") + ")</size>";
+  out[13]._sub_title =
+      std::string("<size=13>(") + (isE ? "Max-" : "最大-") + std::to_string(_maxBossGensuiEvo) + "%" + ")</size>";
   return out;
 }
 
@@ -68,8 +67,7 @@ GachaDraw DrawGacha(const ShopData& item, int64_t stored, Random& rng) {
 
 int64_t GetGachaCoin(int64_t stageCoin, int64_t amount) {
   int64_t r;
-  if (__builtin_mul_overflow(stageCoin, amount, &r))
-    return (stageCoin < 0) != (amount < 0) ? kInt64Min : kInt64Max;
+  if (__builtin_mul_overflow(stageCoin, amount, &r)) return (stageCoin < 0) != (amount < 0) ? kInt64Min : kInt64Max;
   return r;
 }
 

@@ -75,7 +75,8 @@ void Com::InitSkill() {
   _criticalAddRate = 0;
   if (!_isInitSkill) {
     _isInitSkill = true;
-    for (int b = 0; b < kSkillButtonLen; ++b) Btn(_BtnSkillBtns[static_cast<size_t>(b)].get(), [this, b] { OnBtnSkill(b); });
+    for (int b = 0; b < kSkillButtonLen; ++b)
+      Btn(_BtnSkillBtns[static_cast<size_t>(b)].get(), [this, b] { OnBtnSkill(b); });
   }
   for (int b = 0; b < kSkillButtonLen; ++b) {
     const auto k = static_cast<size_t>(b);
@@ -171,9 +172,9 @@ void Com::OnBtnSkill(int b) {
   // A 30-second skill: its counter, its banner and its end action.
   auto run = [&](int* limit, Action end) {
     *limit = kSkillRunSec;
-    AddAnimeMoveTxt(std::string("<size=20><color=#FF0>") + (_isE ? kSkillFireNamesEn[k] : kSkillFireNamesJp[k]) +
-                        "</color></size>",
-                    0, 0, 100, 2, 0, nullptr, true);
+    AddAnimeMoveTxt(
+        std::string("<size=20><color=#FF0>") + (_isE ? kSkillFireNamesEn[k] : kSkillFireNamesJp[k]) + "</color></size>",
+        0, 0, 100, 2, 0, nullptr, true);
     _autoSkillEndCallBacks[k] = [this, k, end = std::move(end)] {
       end();
       SetActive(_gameSkillBtn_bgs[k], false);

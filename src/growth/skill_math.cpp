@@ -8,8 +8,7 @@ int64_t rules::GetSkillPrice(int i, int64_t lv) {
   if (i < 0 || i >= kSkillLen) return kInt64Max;
   float l = static_cast<float>(SaturatingAdd(lv, 1));
   float cube = l * l * l;
-  return CastLong(cube * static_cast<float>(10 * i * i + 1) +
-                  static_cast<float>(skillBasePrice[i]));
+  return CastLong(cube * static_cast<float>(10 * i * i + 1) + static_cast<float>(skillBasePrice[i]));
 }
 
 const char* rules::GetSkillNames(int i, bool isE) {
@@ -27,9 +26,7 @@ int64_t GetSkillCoolDownSec(int b, int64_t lastTime, int64_t now) {
   return SaturatingSub(SaturatingAdd(_skillLimitArray[b], lastTime), now);
 }
 
-int64_t GetSkillFireLastTime(int b, int64_t now) {
-  return b >= 1 ? SaturatingAdd(now, kSkillRunSec - 1) : now;
-}
+int64_t GetSkillFireLastTime(int b, int64_t now) { return b >= 1 ? SaturatingAdd(now, kSkillRunSec - 1) : now; }
 
 AutoTapStep GetAutoTapStep(int64_t tapsPerSec, int64_t tapPow) {
   float d = 1.0f / static_cast<float>(std::max<int64_t>(tapsPerSec, 1));

@@ -46,9 +46,7 @@ int64_t GetSkillCoolDownSec(int b, int64_t lastTime, int64_t now);
 
 namespace rules {
 // True when button b has cooled down (fewer than 1 second left).
-inline bool isSkillTimeOk(int b, int64_t lastTime, int64_t now) {
-  return GetSkillCoolDownSec(b, lastTime, now) < 1;
-}
+inline bool isSkillTimeOk(int b, int64_t lastTime, int64_t now) { return GetSkillCoolDownSec(b, lastTime, now) < 1; }
 }  // namespace rules
 
 // Start time to store when button b fires at `now`: a timed skill counts its cool-down from

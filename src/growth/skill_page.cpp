@@ -90,8 +90,9 @@ void Com::BuySkillLv(int i, bool isAll) {
   if (i < 0 || i >= kSkillLen) return;
   const auto k = static_cast<size_t>(i);
   Transform* icon = _skillPanelIcons[k].get();
-  LevelBuy buy = PayForLevels(Key(_skillLv_str, i), GetSkillPrice(i), _skillPageCovers[k].get(), icon, isAll,
-                              [i, isAll](int64_t level, int64_t coins) { return GetSkillPurchase(i, level, coins, isAll); });
+  LevelBuy buy =
+      PayForLevels(Key(_skillLv_str, i), GetSkillPrice(i), _skillPageCovers[k].get(), icon, isAll,
+                   [i, isAll](int64_t level, int64_t coins) { return GetSkillPurchase(i, level, coins, isAll); });
   if (!buy.paid) return;
   const int64_t f = buy.before;
   UpdateSkillRow(i);

@@ -38,7 +38,7 @@ struct SkillState {
   // Game-screen buttons (bound from the scene; the objects are BattleState::_BtnSkills).
   std::array<Ref<Button>, kSkillButtonLen> _BtnSkillBtns;
   std::array<Ref<Transform>, kSkillButtonLen> _BtnSkillBtns_t;
-  std::array<Ref<Text>, kSkillButtonLen> _BtnSkillTxts;         // captions
+  std::array<Ref<Text>, kSkillButtonLen> _BtnSkillTxts;            // captions
   std::array<Ref<GameObject>, kSkillButtonLen> _gameSkillBtn_bgs;  // "ready" highlights
 
   // Skill panel (bound from the scene).

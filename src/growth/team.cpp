@@ -15,8 +15,8 @@ namespace {
 
 constexpr float kTeamScale = 0.25f;
 constexpr float kCarScale = 0.178965f;
-constexpr float kMinShotGap = 0.034f;   // seconds between two projectiles of one member
-constexpr float kShotFlight = 0.4f;     // seconds from the shot to the hit, at speed 1
+constexpr float kMinShotGap = 0.034f;  // seconds between two projectiles of one member
+constexpr float kShotFlight = 0.4f;    // seconds from the shot to the hit, at speed 1
 constexpr float kMinShotFlight = 0.0668f;
 
 bool IsCarPath(const std::string& path3d) { return path3d.find("Interceptor") != std::string::npos; }
@@ -202,8 +202,7 @@ void Com::UpdateTeamKasoku() {
 
 void Com::DefeatTeam() {
   // The car tips over.
-  if (Transform* car = _team_auto_t_Array[5].get())
-    DOLocalRotate(car, {0, 0, 238}, 0.2f).SetEase(Ease::OutElastic);
+  if (Transform* car = _team_auto_t_Array[5].get()) DOLocalRotate(car, {0, 0, 238}, 0.2f).SetEase(Ease::OutElastic);
   for (auto& r : _team_auto_anime_Array)
     if (TeamClips* a = r.get()) {
       a->_isNoMotion = false;

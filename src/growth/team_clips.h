@@ -17,8 +17,8 @@ namespace qv {
 class TeamClips final : public ComponentOf<TeamClips> {
  public:
   std::map<std::string, float, std::less<>> lengths;  // state name -> clip length, seconds
-  std::string state;   // the state last started
-  float speed = 1;     // playback speed of that state
+  std::string state;                                  // the state last started
+  float speed = 1;                                    // playback speed of that state
   // Set while the team is down: the figure keeps its "dead" pose, every other play is ignored.
   bool _isNoMotion = false;
 
@@ -34,7 +34,8 @@ class TeamClips final : public ComponentOf<TeamClips> {
     if (_isNoMotion || !HasState(name)) return false;
     state = std::string(name);
     speed = 1;
-    if (Animation* a = gameObject() ? gameObject()->GetComponentInChildren<Animation>(true) : nullptr) a->CrossFade(name, fadeSec);
+    if (Animation* a = gameObject() ? gameObject()->GetComponentInChildren<Animation>(true) : nullptr)
+      a->CrossFade(name, fadeSec);
     return true;
   }
 };

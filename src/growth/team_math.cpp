@@ -27,8 +27,7 @@ int64_t rules::GetCharaDPS(int i, int64_t lv, int64_t teamPowRate) {
   return CastLong(static_cast<float>(GetCharaPow(i, lv, teamPowRate)) / _teamIntervalArray[i]);
 }
 
-int64_t rules::GetTotalTeamDPS(const std::array<int64_t, _teamLen>& levels, bool isBufOn,
-                        int64_t teamPowRate) {
+int64_t rules::GetTotalTeamDPS(const std::array<int64_t, _teamLen>& levels, bool isBufOn, int64_t teamPowRate) {
   int64_t s = 0;
   for (int i = 0; i < _teamLen; ++i) s = SaturatingAdd(s, GetCharaDPS(i, levels[i], 0));
   if (!isBufOn) return s;

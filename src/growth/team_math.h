@@ -22,8 +22,7 @@ int64_t GetCharaPow(int i, int64_t lv, int64_t teamPowRate);
 int64_t GetCharaDPS(int i, int64_t lv, int64_t teamPowRate);
 
 // Sum of the six unbuffed DPS values; with isBufOn the sum is scaled by (rate + 100) / 100.
-int64_t GetTotalTeamDPS(const std::array<int64_t, _teamLen>& levels, bool isBufOn,
-                        int64_t teamPowRate);
+int64_t GetTotalTeamDPS(const std::array<int64_t, _teamLen>& levels, bool isBufOn, int64_t teamPowRate);
 
 // Coin price of the level after lv (lv 0: the price of acquiring the member).
 // Out-of-range i reads as unaffordable (largest int64).

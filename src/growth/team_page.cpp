@@ -63,8 +63,9 @@ void Com::BuyTeamLv(int i, bool isAll) {
   const auto k = static_cast<size_t>(i);
   // 1. - 5.
   Transform* icon = _teamPanelIcons[k].get();
-  LevelBuy buy = PayForLevels(Key(_charaLv_str, i), GetTeamPrice(i), _teamPageCovers[k].get(), icon, isAll,
-                              [i, isAll](int64_t level, int64_t coins) { return GetTeamPurchase(i, level, coins, isAll); });
+  LevelBuy buy =
+      PayForLevels(Key(_charaLv_str, i), GetTeamPrice(i), _teamPageCovers[k].get(), icon, isAll,
+                   [i, isAll](int64_t level, int64_t coins) { return GetTeamPurchase(i, level, coins, isAll); });
   if (!buy.paid) return;
   const int64_t f = buy.before;
   // 6.

@@ -35,18 +35,18 @@ void Com::BindTeamAndSkillScene(Scene& scene) {
   _teamPanel_HeaderTxt = f.Get<Text>("Canvas/TeamPanel/HeaderTxt");
   _teamTxtCoin = f.Get<Text>("Canvas/TeamPanel/CoinTxt");
   for (size_t i = 0; i < _teamLen; ++i)
-    BindRow(f, "Canvas/TeamPanel/Row" + std::to_string(i), i, _teamPanelBtns, _teamPanelBtnTxts,
-                  _teamPageAllBtns, _teamPageCovers, _teamPanelIcons, _teamPanelNameTxts, _teamPanelTs,
-                  _teamBtnLvPosArray, _teamBtnAllPosArray);
+    BindRow(f, "Canvas/TeamPanel/Row" + std::to_string(i), i, _teamPanelBtns, _teamPanelBtnTxts, _teamPageAllBtns,
+            _teamPageCovers, _teamPanelIcons, _teamPanelNameTxts, _teamPanelTs, _teamBtnLvPosArray,
+            _teamBtnAllPosArray);
   // Skill panel.
   _skillPanel_Title_jp = f.Obj("Canvas/SkillPanel/Title_jp");
   _skillPanel_Title_en = f.Obj("Canvas/SkillPanel/Title_en");
   _skillPageTapPow = f.Get<Text>("Canvas/SkillPanel/TapPowTxt");
   _skillTxtCoin = f.Get<Text>("Canvas/SkillPanel/CoinTxt");
   for (size_t i = 0; i < kSkillLen; ++i)
-    BindRow(f, "Canvas/SkillPanel/Row" + std::to_string(i), i, _skillPanelBtns, _skillPanelBtnTxts,
-                  _skillPageAllBtns, _skillPageCovers, _skillPanelIcons, _skillPanelNameTxts, _skillPanelTs,
-                  _skillBtnLvPosArray, _skillBtnAllPosArray);
+    BindRow(f, "Canvas/SkillPanel/Row" + std::to_string(i), i, _skillPanelBtns, _skillPanelBtnTxts, _skillPageAllBtns,
+            _skillPageCovers, _skillPanelIcons, _skillPanelNameTxts, _skillPanelTs, _skillBtnLvPosArray,
+            _skillBtnAllPosArray);
   // Game-screen skill buttons and the auto tap's finger.
   for (size_t b = 0; b < kSkillButtonLen; ++b) {
     const std::string path = "Canvas/GameUI/Skills/BtnSkill" + std::to_string(b);

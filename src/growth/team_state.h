@@ -22,9 +22,9 @@ struct TeamState {
   std::array<CharaData, _teamLen> _charaMaster = MakeCharaMaster();  // handles set by InitAutoChara
 
   // Member views and their attack cycles (InitAutoChara, resetTeamAutoAtk).
-  std::array<bool, _teamLen> _init_charas{};   // view created and cycle running
-  bool _isInited_InitAutoChara = false;        // the skill-button x positions are measured
-  std::array<float, 6> _BtnSkillBtns_2d_x{};   // world x of each skill button's centre
+  std::array<bool, _teamLen> _init_charas{};                    // view created and cycle running
+  bool _isInited_InitAutoChara = false;                         // the skill-button x positions are measured
+  std::array<float, 6> _BtnSkillBtns_2d_x{};                    // world x of each skill button's centre
   std::array<Ref<TeamClips>, _teamLen> _team_auto_anime_Array;  // null for the car
   std::array<Ref<Transform>, _teamLen> _team_auto_t_Array;      // the member's object "Auto" + i
   std::array<Vec3, _teamLen> _team_defoLocalPos_Array{};        // local position after placement
@@ -37,13 +37,13 @@ struct TeamState {
   // Team panel (bound from the scene).
   Ref<GameObject> _teamPanel_Title_jp, _teamPanel_Title_en;
   Ref<Text> _teamPanel_HeaderTxt;
-  std::array<Ref<Button>, _teamLen> _teamPanelBtns;     // level button of each row
-  std::array<Ref<Text>, _teamLen> _teamPanelBtnTxts;    // its caption
-  std::array<Ref<Button>, _teamLen> _teamPageAllBtns;   // buy-max button
-  std::array<Ref<Image>, _teamLen> _teamPageCovers;     // grey flash when coins are short
+  std::array<Ref<Button>, _teamLen> _teamPanelBtns;    // level button of each row
+  std::array<Ref<Text>, _teamLen> _teamPanelBtnTxts;   // its caption
+  std::array<Ref<Button>, _teamLen> _teamPageAllBtns;  // buy-max button
+  std::array<Ref<Image>, _teamLen> _teamPageCovers;    // grey flash when coins are short
   std::array<Ref<Transform>, _teamLen> _teamPanelIcons;
   std::array<Ref<Text>, _teamLen> _teamPanelNameTxts;
-  std::array<Ref<Transform>, _teamLen> _teamPanelTs;    // row object, child "Hatena"
+  std::array<Ref<Transform>, _teamLen> _teamPanelTs;  // row object, child "Hatena"
   // Local positions of the level and buy-max buttons when both are shown (from the layout).
   std::array<Vec3, _teamLen> _teamBtnLvPosArray{};
   std::array<Vec3, _teamLen> _teamBtnAllPosArray{};

@@ -51,10 +51,8 @@ std::string UpdateLocalRecord(std::string_view stored, std::string_view nowDate,
     seenToday = true;
     // A progress that does not read as a number is replaced, as a lower one would be.
     std::optional<int64_t> was = protocol::ParseDecimal(p.substr(tab + 1));
-    if (!was || *was < progress)
-      out += todayLine;
-    else
-      out.append(p).push_back('\n');
+    if (!was || *was < progress) out += todayLine;
+    else out.append(p).push_back('\n');
   }
   if (!seenToday) out += todayLine;
   return out;

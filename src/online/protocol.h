@@ -16,14 +16,14 @@
 namespace qv::protocol {
 
 // Build settings (settings/game.conf) shared with the server; lengths are fixed by the peers.
-inline constexpr std::string_view kServerSetting = "server";               // base address
-inline constexpr std::string_view kTimeTokenSetting = "time_token";        // 8 letters/digits, query r of api/time.php
+inline constexpr std::string_view kServerSetting = "server";         // base address
+inline constexpr std::string_view kTimeTokenSetting = "time_token";  // 8 letters/digits, query r of api/time.php
 inline constexpr std::string_view kUserQueryTokenSetting = "user_query_token";  // 9 chars, query p of saveUserData
 inline constexpr std::string_view kUserFormTokenSetting = "user_form_token";    // 8 chars, form p of saveUserData
-inline constexpr std::string_view kTimeKeySetting = "time_key";            // 19 chars, inside the time answer
-inline constexpr std::string_view kScoreSuffixSetting = "score_suffix";    // 15 chars, after every score
-inline constexpr size_t kTimeTokenLength = 8, kUserQueryTokenLength = 9, kUserFormTokenLength = 8,
-                        kTimeKeyLength = 19, kScoreSuffixLength = 15;
+inline constexpr std::string_view kTimeKeySetting = "time_key";                 // 19 chars, inside the time answer
+inline constexpr std::string_view kScoreSuffixSetting = "score_suffix";         // 15 chars, after every score
+inline constexpr size_t kTimeTokenLength = 8, kUserQueryTokenLength = 9, kUserFormTokenLength = 8, kTimeKeyLength = 19,
+                        kScoreSuffixLength = 15;
 // Random characters in front of a scrambled score and of a time answer.
 inline constexpr size_t kScramblePrefixLength = 7;
 

@@ -40,17 +40,28 @@ void Com::SendRanking(bool isForceSend) {
   if (!isForceSend && maxClearStage == _lastSendScore && todaysProgress == _lastSendProgress) return;
   // 7.
   std::vector<std::string> form = {
-      "isEnglish", _isE ? "true" : "false",
-      "maxCoin", Encrypt(std::to_string(maxCoin)),
-      "dayProgressStage", Encrypt(std::to_string(todaysProgress)),
-      "maxClearStage", Encrypt(std::to_string(maxClearStage)),
-      "save", "1",
-      "userHash", LoadLocal(_uid_str),
-      "userName", LoadLocal(_userName_str),
-      "dev", GetDeviceInfo(),
-      "playCount", "2",
-      "localTime", std::to_string(GetUnixTime()),
-      "ver", GetAppVersion(),
+      "isEnglish",
+      _isE ? "true" : "false",
+      "maxCoin",
+      Encrypt(std::to_string(maxCoin)),
+      "dayProgressStage",
+      Encrypt(std::to_string(todaysProgress)),
+      "maxClearStage",
+      Encrypt(std::to_string(maxClearStage)),
+      "save",
+      "1",
+      "userHash",
+      LoadLocal(_uid_str),
+      "userName",
+      LoadLocal(_userName_str),
+      "dev",
+      GetDeviceInfo(),
+      "playCount",
+      "2",
+      "localTime",
+      std::to_string(GetUnixTime()),
+      "ver",
+      GetAppVersion(),
   };
   // 8. Only an answer advances what counts as sent; after an error the next call sends again.
   LoadServer(ServerURL(protocol::kSaveRankingPath), form,
@@ -80,8 +91,9 @@ void Com::SaveLocalRanking(std::string_view nowDate, int64_t progressStage) {
 std::string Com::GetLocalRanking() { return LocalRankingPage(LoadLocal(_stageRanking_str), GetYMD(true)); }
 
 void Com::showDialog_Notice_Ranking() {
-  const char* msg = _isE ? "The ranking is also very exciting!\n\nLet's see the ranking from the tab at the bottom right!"
-                         : "ランキングも常時更新中！\n\n右下のタブからランキングを見てみよう！";
+  const char* msg =
+      _isE ? "The ranking is also very exciting!\n\nLet's see the ranking from the tab at the bottom right!"
+           : "ランキングも常時更新中！\n\n右下のタブからランキングを見てみよう！";
   ShowDialog(std::string("<size=50>") + msg + "</size>", nullptr, "Img_ranking", 0.4f, -1, /*isForceFront=*/true);
 }
 

@@ -19,10 +19,8 @@ void Com::ShowRanking(std::string_view type) {
   // 4. - 5.
   _rankingType = std::string(type);
   UpdateRankingBtn();
-  if (type == "Status" || type == "You")
-    ShowWebView(type, {}, true);
-  else
-    ShowWebView(getRankingURL(type), {}, true);
+  if (type == "Status" || type == "You") ShowWebView(type, {}, true);
+  else ShowWebView(getRankingURL(type), {}, true);
 }
 
 // The board buttons open their board at once, even within the 30 s in which the tab shows the

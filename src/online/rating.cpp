@@ -16,13 +16,14 @@ bool Com::CheckAndroidRateDialog(bool isForce, int64_t stageNo0) {
   if (stage == 100) {
     AddGem(1, 0);
     _isSE_Donpahu = true;
-    ShowDialog(std::string("<size=70>") +
-                   (_isE ? "<color=#FF0>Congratulations!</color>\n\n<size=50>on clearing Stage 100!\n\n<sprite=0>x1\n\n"
-                           "present!</size>"
-                         : "<color=#FF0>ステージ100クリア\n おめでとう！</color>\n\n<size=50><sprite=0>x1\n\n "
-                           "プレゼント！</size>\n") +
-                   "</size>",
-               [this] { ShowRateDialog(); }, "Img_gem", 0.8f, -1, true);
+    ShowDialog(
+        std::string("<size=70>") +
+            (_isE ? "<color=#FF0>Congratulations!</color>\n\n<size=50>on clearing Stage 100!\n\n<sprite=0>x1\n\n"
+                    "present!</size>"
+                  : "<color=#FF0>ステージ100クリア\n おめでとう！</color>\n\n<size=50><sprite=0>x1\n\n "
+                    "プレゼント！</size>\n") +
+            "</size>",
+        [this] { ShowRateDialog(); }, "Img_gem", 0.8f, -1, true);
   } else {
     ShowRateDialog();
   }
@@ -35,9 +36,10 @@ void Com::ShowRateDialog() {
   SE_kirakira();
   _rateDialog = ShowDialog2(
       std::string("<size=54>") +
-          (_isE ? "I would be grateful if you could rate this game if you like!\n\nIt will be helpful and motivated for "
-                  "updates."
-                : "良ければこのゲームを\n評価して頂けると\nうれしいです！\n\nアプデの参考と開発のやる気になります！") +
+          (_isE
+               ? "I would be grateful if you could rate this game if you like!\n\nIt will be helpful and motivated for "
+                 "updates."
+               : "良ければこのゲームを\n評価して頂けると\nうれしいです！\n\nアプデの参考と開発のやる気になります！") +
           "</size>",
       [this] {
         GetURLRate();

@@ -12,8 +12,8 @@ namespace qv {
 
 namespace {
 
-constexpr float kCheckInterval = 0.25f;  // seconds between completion checks
-constexpr int kMaxChecks = 20;           // the 20th check (5 s after sending) is the last
+constexpr float kCheckInterval = 0.25f;          // seconds between completion checks
+constexpr int kMaxChecks = 20;                   // the 20th check (5 s after sending) is the last
 constexpr int64_t kBogusTimeLimit = 1632550010;  // answers at or before this are not trusted
 
 // One request being watched by LoadServer's checks.
@@ -110,14 +110,15 @@ bool Com::IsNetOk() {
 void Com::ShowNetWorkError() {
   SE_error();
   SetActive(_CanvasTab, false);
-  ShowDialog(_isE ? "You are not connected to the internet.. Please access in a place with good radio waves."
-                  : "インターネットにつながっていないようです。。電波の良い場所でアクセスしてください。",
-             [this] {
-               SetActive(_CanvasTab, true);
-               if (_state == "game") ShowGame();
-               SE_btn_cancel();
-             },
-             "", 0.4f, -1, /*isForceFront=*/true);
+  ShowDialog(
+      _isE ? "You are not connected to the internet.. Please access in a place with good radio waves."
+           : "インターネットにつながっていないようです。。電波の良い場所でアクセスしてください。",
+      [this] {
+        SetActive(_CanvasTab, true);
+        if (_state == "game") ShowGame();
+        SE_btn_cancel();
+      },
+      "", 0.4f, -1, /*isForceFront=*/true);
 }
 
 std::string Com::Encrypt(std::string_view s) {

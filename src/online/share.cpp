@@ -25,8 +25,7 @@ void Com::TakeScreenshotAndShare(std::string msg) {
   }
   LocalDateTime t = UnixTimeStampToDateTime(static_cast<double>(GetUnixTime()));
   char when[32];
-  std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d.%02d.%02d", t.year, t.month, t.day, t.hour, t.minute,
-                t.second);
+  std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d.%02d.%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
   ShareRequest r;
   r.imagePath = engine().facts.tempDir + "/shared img.png";
   r.subject = _isE ? _settings.Get("title_en") : _settings.Get("title_jp");
@@ -39,10 +38,8 @@ void Com::TakeScreenshotAndShare(std::string msg) {
     if (const char* home = std::getenv("HOME"); home && *home && where.rfind(home, 0) == 0)
       where = "~" + where.substr(std::string(home).size());
     std::string notice;
-    if (res.ok)
-      notice = _isE ? "Picture saved: " + where : "画像を保存しました：" + where;
-    else
-      notice = _isE ? "The picture could not be saved." : "画像を保存できませんでした。";
+    if (res.ok) notice = _isE ? "Picture saved: " + where : "画像を保存しました：" + where;
+    else notice = _isE ? "The picture could not be saved." : "画像を保存できませんでした。";
     if (res.textOnClipboard) notice += _isE ? "\nThe message is on the clipboard." : "\nメッセージをコピーしました。";
     LogLine("Share: " + (res.ok ? "picture " + res.keptPicture : "failed: " + res.error) +
             (res.textOnClipboard ? ", message on the clipboard" : ""));

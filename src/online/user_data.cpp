@@ -25,26 +25,43 @@ void Com::SaveUserData(Action callBack) {
   _appStartTime = now;
   const int64_t totalPlayTime = AddLocal(_totalPlayTime_str, nowPlayTime);
 
-  const std::string url = ServerURL(protocol::kSaveUserDataPath) + "?p=" +
-                          protocol::UrlEncode(_settings.Get(protocol::kUserQueryTokenSetting));
+  const std::string url = ServerURL(protocol::kSaveUserDataPath) +
+                          "?p=" + protocol::UrlEncode(_settings.Get(protocol::kUserQueryTokenSetting));
   std::vector<std::string> form = {
-      "p", _settings.Get(protocol::kUserFormTokenSetting),
-      "userName", LoadLocal(_userName_str),
-      "uid", LoadLocal(_uid_str),
-      "startDate", LoadLocal(_firstBootDate_str),
-      "totalPlayTime", std::to_string(totalPlayTime),
-      "tapLv", std::to_string(LoadLocalInt(Key(_skillLv_str, 0), 1)),
-      "coin", std::to_string(LoadCoin()),
-      "gem", std::to_string(LoadGem1() + LoadGem2_free()),
-      "lang", Application_systemLanguage(),
-      "ver", GetAppVersion(),
-      "dev", GetDeviceInfo(),
-      "rewardRequest", std::to_string(LoadLocalInt(_rewardRequest_str, 0)),
-      "rewardGet", std::to_string(LoadLocalInt(_rewardGet_str, 0)),
-      "isIOS", IsIOS() ? "1" : "",
-      "nowPlayTime", std::to_string(nowPlayTime),
-      "stageNo", std::to_string(LoadLocalInt(_stageNo_str, 0)),
-      "otherData", getSaveData(),
+      "p",
+      _settings.Get(protocol::kUserFormTokenSetting),
+      "userName",
+      LoadLocal(_userName_str),
+      "uid",
+      LoadLocal(_uid_str),
+      "startDate",
+      LoadLocal(_firstBootDate_str),
+      "totalPlayTime",
+      std::to_string(totalPlayTime),
+      "tapLv",
+      std::to_string(LoadLocalInt(Key(_skillLv_str, 0), 1)),
+      "coin",
+      std::to_string(LoadCoin()),
+      "gem",
+      std::to_string(LoadGem1() + LoadGem2_free()),
+      "lang",
+      Application_systemLanguage(),
+      "ver",
+      GetAppVersion(),
+      "dev",
+      GetDeviceInfo(),
+      "rewardRequest",
+      std::to_string(LoadLocalInt(_rewardRequest_str, 0)),
+      "rewardGet",
+      std::to_string(LoadLocalInt(_rewardGet_str, 0)),
+      "isIOS",
+      IsIOS() ? "1" : "",
+      "nowPlayTime",
+      std::to_string(nowPlayTime),
+      "stageNo",
+      std::to_string(LoadLocalInt(_stageNo_str, 0)),
+      "otherData",
+      getSaveData(),
   };
   auto then = std::make_shared<Action>(std::move(callBack));
   LoadServer(
@@ -74,9 +91,8 @@ std::string Com::getSaveData() {
 }
 
 void Com::SaveLog(std::string_view type) {
-  LoadServer(
-      ServerURL(protocol::kSaveLogPath), {std::string(_uid_str), LoadLocal(_uid_str), "type", std::string(type)},
-      [](const std::string& answer) { LogLine("SaveLog: " + Brief(answer)); });
+  LoadServer(ServerURL(protocol::kSaveLogPath), {std::string(_uid_str), LoadLocal(_uid_str), "type", std::string(type)},
+             [](const std::string& answer) { LogLine("SaveLog: " + Brief(answer)); });
 }
 
 }  // namespace qv

@@ -7,8 +7,9 @@ namespace qv {
 using protocol::HtmlEscape;
 
 std::string WebPageHead(bool withTdStyle) {
-  std::string h = "<html>\n<head><meta name='viewport' content='width=320; minimum-scale=1.0; maximum-scale=2.0;'>"
-                  "<meta charset='UTF-8'>";
+  std::string h =
+      "<html>\n<head><meta name='viewport' content='width=320; minimum-scale=1.0; maximum-scale=2.0;'>"
+      "<meta charset='UTF-8'>";
   if (withTdStyle) h += "<style>td{font-size:13px;}</style>";
   h += "</head><body style='font-family:helvetica;background-color:#3e9551;color:#FFFFFF;line-height:22px;"
        "letter-spacing:1px;'>";
@@ -24,7 +25,8 @@ std::string ErrorPageHtml(bool isE) {
   return WebPageHead(true) + "<br>" +
          (isE ? "<br>Network error..<br>Please access after a while.<br><br><a href='zamvi:close' "
                 "style='color:#FF0'>[x] CLOSE</a>"
-              : "<br>サーバーが混雑しているか、電波が不足しています。。<br>電波の良い場所で、少し時間を置いてアクセスして"
+              : "<br>サーバーが混雑しているか、電波が不足しています。。<br>"
+                "電波の良い場所で、少し時間を置いてアクセスして"
                 "ください。<br><br><a href='zamvi:close' style='color:#FF0'>[x] 閉じる</a>") +
          "</body></html>";
 }
@@ -54,8 +56,9 @@ std::string NamePageHtml(bool isE, std::string_view currentName, std::string_vie
   const char* errChars = isE ? "*Please enter the correct characters" : "※正しい文字を入力してください";
   const char* errLong = isE ? "*The name can be up to 30 characters" : "※名前は最大30文字です";
   const char* done = isE ? "You set the name!" : "名前を設定しました！";
-  std::string h = "<!DOCTYPE html>\n<html lang='ja'>\n<head><meta charset='UTF-8'>"
-                  "<meta name='viewport' content='width=320; minimum-scale=1.0; maximum-scale=2.0;'>";
+  std::string h =
+      "<!DOCTYPE html>\n<html lang='ja'>\n<head><meta charset='UTF-8'>"
+      "<meta name='viewport' content='width=320; minimum-scale=1.0; maximum-scale=2.0;'>";
   h += std::string("<title>") + title + "</title></head>\n";
   h += "<body style='margin-top:4px;font-family:helvetica;background-color:#FFD700;color:#000000;line-height:22px;"
        "letter-spacing:1px;'>\n";

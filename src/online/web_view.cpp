@@ -57,12 +57,9 @@ void Com::ShowWebView(std::string_view url, std::string_view /*type0*/, bool isR
   web->Init(std::move(h));
   web->SetMargins({});
   // 4.
-  if (url == "Status")
-    web->LoadHTML(GetStatusHTML(), WebPagesBase());
-  else if (url == "You")
-    web->LoadHTML(GetLocalRanking(), "You");
-  else
-    web->LoadURL(_lastURL);
+  if (url == "Status") web->LoadHTML(GetStatusHTML(), WebPagesBase());
+  else if (url == "You") web->LoadHTML(GetLocalRanking(), "You");
+  else web->LoadURL(_lastURL);
 }
 
 void Com::EndWebView() {
@@ -163,15 +160,15 @@ void Com::showNameSettingWebView(Action callBack) {
 }
 
 void Com::ShowPrivacyPolicy() {
-  ShowWebView(_settings.Get(protocol::kServerSetting) + std::string(protocol::kPrivacyPolicyPath) + "?lang=" +
-                  (_isE ? "en" : "jp"),
+  ShowWebView(_settings.Get(protocol::kServerSetting) + std::string(protocol::kPrivacyPolicyPath) +
+                  "?lang=" + (_isE ? "en" : "jp"),
               {}, false);
 }
 
 void Com::ShowKiyakuGem() {
-  ShowWebView(_settings.Get(protocol::kServerSetting) + std::string(protocol::kKiyakuPath) + "?lang=" +
-                  (_isE ? "en" : "jp"),
-              {}, false);
+  ShowWebView(
+      _settings.Get(protocol::kServerSetting) + std::string(protocol::kKiyakuPath) + "?lang=" + (_isE ? "en" : "jp"),
+      {}, false);
 }
 
 }  // namespace qv

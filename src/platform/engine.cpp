@@ -7,8 +7,7 @@
 
 namespace qv {
 
-Engine::Engine(DeviceClock& c, uint64_t seed)
-    : clock(c), random(seed), scenes(*this), resources(scenes.Holder()) {}
+Engine::Engine(DeviceClock& c, uint64_t seed) : clock(c), random(seed), scenes(*this), resources(scenes.Holder()) {}
 
 Engine::~Engine() {
   tweens.KillAll();
@@ -40,10 +39,8 @@ void Engine::RoutePointer() {
     if (t.fingerId != 0) continue;  // the first finger drives the UI
     Vec2 p = fit.ToCanvas(t.position);
     if (t.phase == TouchPhase::Began) {
-      if (t.released)
-        events.PointerTap(*s, p);
-      else
-        events.PointerDown(*s, p);
+      if (t.released) events.PointerTap(*s, p);
+      else events.PointerDown(*s, p);
     } else if (t.phase == TouchPhase::Moved) {
       events.PointerMove(p);
     } else if (t.phase == TouchPhase::Ended) {

@@ -119,7 +119,8 @@ void Com::ComposeEnemyAvatar(std::shared_ptr<StageData> record, int64_t n) {
   for (const char* k : {"Cattle", "bear", "Elephant", "Giraffe", "HippopotamusLowPoly", "Zebra"})
     big = big || (!body.empty() && Contains(body, k));
   bool far = Contains(body, "Cattle");
-  for (const char* k : {"Brown_bear", "Elephant", "Giraffe", "HippopotamusLowPoly", "Shark", "Zebra"}) far = far || body == k;
+  for (const char* k : {"Brown_bear", "Elephant", "Giraffe", "HippopotamusLowPoly", "Shark", "Zebra"})
+    far = far || body == k;
   enemy->_posHosei_z = !body.empty() && far ? 0.8f : 0.0f;
   // 5.
   std::string path = (Contains(name, "gem_") ? "Gem/" : "Avatar/") + name;
@@ -132,7 +133,8 @@ void Com::ComposeEnemyAvatar(std::shared_ptr<StageData> record, int64_t n) {
   Transform* t = enemy->_t.get();
   // 6.
   if (n > 100 && RadInt(0, 5) == 1 && name == "animal_chicken") {
-    static const Color tints[] = {{1, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 1, 1}, {1, 0.5f, 1, 1}, {1, 1, 0.5f, 1}, Color::Black()};
+    static const Color tints[] = {
+        {1, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 1, 1}, {1, 0.5f, 1, 1}, {1, 1, 0.5f, 1}, Color::Black()};
     if (!enemy->_smra.empty())
       if (MeshRenderer* r = enemy->_smra.front().get(); r && !r->materials.empty())
         r->materials.front().color = tints[RadInt(0, 5)];
@@ -172,7 +174,8 @@ void Com::ComposeEnemyAvatar(std::shared_ptr<StageData> record, int64_t n) {
         Transform* first = b->transform().GetChild(0);
         for (const BodyAdjust& a : kBodyAdjust) {
           if (body != a.name) continue;
-          if (a.scaleA >= 0) first->SetLocalScale(Vec3::One() * (a.scaleA == a.scaleB ? a.scaleA : Rad(a.scaleA, a.scaleB)));
+          if (a.scaleA >= 0)
+            first->SetLocalScale(Vec3::One() * (a.scaleA == a.scaleB ? a.scaleA : Rad(a.scaleA, a.scaleB)));
           float y = a.yA == a.yB ? a.yA : Rad(a.yA, a.yB);
           float z = a.zA == a.zB ? a.zA : Rad(a.zA, a.zB);
           first->SetLocalPosition({a.x, y, z});
@@ -180,7 +183,9 @@ void Com::ComposeEnemyAvatar(std::shared_ptr<StageData> record, int64_t n) {
             case Y::None: break;
             case Y::Fixed: first->SetLocalEulerAngles({0, a.yawA, 0}); break;
             case Y::IntRange: first->SetLocalEulerAngles({0, static_cast<float>(RadInt(a.yawA, a.yawB)), 0}); break;
-            case Y::IntInclusive: first->SetLocalEulerAngles({0, static_cast<float>(RadInt(a.yawA, a.yawB + 1)), 0}); break;
+            case Y::IntInclusive:
+              first->SetLocalEulerAngles({0, static_cast<float>(RadInt(a.yawA, a.yawB + 1)), 0});
+              break;
             case Y::RealRange: first->SetLocalEulerAngles({0, Rad(a.yawA, a.yawB), 0}); break;
           }
           break;
@@ -189,10 +194,8 @@ void Com::ComposeEnemyAvatar(std::shared_ptr<StageData> record, int64_t n) {
     }
   }
   // 12.
-  if (!sd._hairCol.empty())
-    ChangeHairColor(m, GetColor16(sd._hairCol), false, sd._isJuel);
-  else if (_isChangeEnemyHairColor)
-    ChangeHairColor(m, _enemyHairColor, false, sd._isJuel);
+  if (!sd._hairCol.empty()) ChangeHairColor(m, GetColor16(sd._hairCol), false, sd._isJuel);
+  else if (_isChangeEnemyHairColor) ChangeHairColor(m, _enemyHairColor, false, sd._isJuel);
   // 13.
   sd._rotYSpeed = sd._motions.front() == "motionsaboten" || sd._motions.front() == "motionkabuki" ? 60 : 0;
   if (sd._rotYSpeed != 0 && !sd._isPanzyan) {
@@ -200,12 +203,15 @@ void Com::ComposeEnemyAvatar(std::shared_ptr<StageData> record, int64_t n) {
     int32_t boot = _nowBootEnemyCount;
     Ref<GameObject> mref(m);
     std::shared_ptr<StageData> rec = _stageData;
-    SetTimeout([this, boot, mref, rec] {
-      GameObject* mm = mref.get();
-      if (!mm || _nowBootEnemyCount != boot) return;
-      auto* r = mm->AddComponent<Rotate_the_object>();
-      r->Rotation_Y = RadInt(0, 2) == 1 ? static_cast<float>(rec->_rotYSpeed) : -static_cast<float>(rec->_rotYSpeed);
-    }, 1.3f);
+    SetTimeout(
+        [this, boot, mref, rec] {
+          GameObject* mm = mref.get();
+          if (!mm || _nowBootEnemyCount != boot) return;
+          auto* r = mm->AddComponent<Rotate_the_object>();
+          r->Rotation_Y =
+              RadInt(0, 2) == 1 ? static_cast<float>(rec->_rotYSpeed) : -static_cast<float>(rec->_rotYSpeed);
+        },
+        1.3f);
   }
   // 14.
   if (Contains(name, "HumanBike_satomi")) sd._isDmgYureOff = true;
@@ -223,12 +229,14 @@ void Com::AddWepon(std::string path, Transform* tp, bool isLeft, float /*scale*/
   // 2.
   const std::string S = isLeft ? "Left" : "Right", L = isLeft ? "L" : "R";
   // 3.
-  Transform* hand = tp->Find("PelvisRoot/Hips/Spine/Spine1/Spine2/Spine3/" + S + "Shoulder/" + S + "Arm/" + S + "ArmRoll/" + S +
-                             "ForeArm/" + S + "ForeArmRoll/" + S + "Hand/" + S + "Handitem_Null");
+  Transform* hand = tp->Find("PelvisRoot/Hips/Spine/Spine1/Spine2/Spine3/" + S + "Shoulder/" + S + "Arm/" + S +
+                             "ArmRoll/" + S + "ForeArm/" + S + "ForeArmRoll/" + S + "Hand/" + S + "Handitem_Null");
   if (!hand) hand = GetChildTransform(tp, S + "Hand", false);
   if (!hand) hand = GetChildTransform(tp, "Hand_Container_" + L, false);
   if (!hand) hand = GetChildTransform(tp, "J_Bip_" + L + "_Hand", false);
-  if (!hand) hand = tp->Find("Armature/Hips/Spine/Chest/" + S + " shoulder/" + S + " arm/" + S + " elbow/" + S + " wrist/Thumb0_" + L);
+  if (!hand)
+    hand = tp->Find("Armature/Hips/Spine/Chest/" + S + " shoulder/" + S + " arm/" + S + " elbow/" + S +
+                    " wrist/Thumb0_" + L);
   if (!hand) hand = GetChildTransform(tp, "Hand", true);
   if (!hand) hand = tp->ChildCount() == 0 ? tp : tp->GetChild(0);
   // 4.
@@ -312,11 +320,20 @@ void Com::SetGemColor(GameObject* gemM) {
   MeshRenderer* r = gemM->GetComponentInChildren<MeshRenderer>(true);
   if (!r || r->materials.empty()) return;
   static const Color kGemColors[16] = {{2, 2, 2, 1},
-                                       Color::White(), Color::White(), Color::White(), Color::White(), Color::White(),
-                                       {1, 0.2971698f, 0.2971698f, 1}, {0.2028302f, 0.3609402f, 1, 1}, {0, 0.816f, 0.04920498f, 1},
-                                       {0.9150943f, 0.8738643f, 0.1597099f, 1}, {1, 0.3537736f, 0.5858688f, 1},
-                                       {0.116812f, 0.8873881f, 0.990566f, 1}, {0.8653636f, 0.2688679f, 1, 1},
-                                       {0.9622642f, 0.4635735f, 0, 1}, {1, 0.5690116f, 0.003921568f, 1},
+                                       Color::White(),
+                                       Color::White(),
+                                       Color::White(),
+                                       Color::White(),
+                                       Color::White(),
+                                       {1, 0.2971698f, 0.2971698f, 1},
+                                       {0.2028302f, 0.3609402f, 1, 1},
+                                       {0, 0.816f, 0.04920498f, 1},
+                                       {0.9150943f, 0.8738643f, 0.1597099f, 1},
+                                       {1, 0.3537736f, 0.5858688f, 1},
+                                       {0.116812f, 0.8873881f, 0.990566f, 1},
+                                       {0.8653636f, 0.2688679f, 1, 1},
+                                       {0.9622642f, 0.4635735f, 0, 1},
+                                       {1, 0.5690116f, 0.003921568f, 1},
                                        {0.5660378f, 0.5660378f, 0.5660378f, 1}};
   Color c = Color::White();
   if (LoadLocalInt(_stageNo_str, 0) > 999) c = kGemColors[std::min(15, static_cast<int>(Rad(0, 16)))];
@@ -325,9 +342,13 @@ void Com::SetGemColor(GameObject* gemM) {
 
 void Com::SetHand(Transform* t, Transform* item) {
   if (!t || !item) return;
-  Transform* hand = t->Find("Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest/J_Bip_R_Shoulder/J_Bip_R_UpperArm/J_Bip_R_LowerArm/J_Bip_R_Hand");
+  Transform* hand = t->Find(
+      "Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest/J_Bip_R_Shoulder/J_Bip_R_UpperArm/"
+      "J_Bip_R_LowerArm/J_Bip_R_Hand");
   if (!hand)
-    hand = t->Find("PelvisRoot/Hips/Spine/Spine1/Spine2/Spine3/RightShoulder/RightArm/RightArmRoll/RightForeArm/RightForeArmRoll/RightHand");
+    hand = t->Find(
+        "PelvisRoot/Hips/Spine/Spine1/Spine2/Spine3/RightShoulder/RightArm/RightArmRoll/RightForeArm/RightForeArmRoll/"
+        "RightHand");
   if (!hand) {
     Log("WARNING:hand_t=");
     return;

@@ -82,14 +82,13 @@ Material* Chara::FaceMaterial() const {
   return found;
 }
 
-void Chara::SetMotion(std::string_view key, bool isSetLabel, bool isOnce, float fadeSec, std::function<void()> callBack) {
+void Chara::SetMotion(std::string_view key, bool isSetLabel, bool isOnce, float fadeSec,
+                      std::function<void()> callBack) {
   // 1.
   _stateName = std::string(key);
   std::string state(key);
-  if (isSetLabel)
-    _anime_label = state;
-  else if (!_anime_label.empty())
-    state = _anime_label;
+  if (isSetLabel) _anime_label = state;
+  else if (!_anime_label.empty()) state = _anime_label;
   // 2.
   Animation* a = _anime.get();
   if (!a || !a->HasState(state)) return;
@@ -99,16 +98,22 @@ void Chara::SetMotion(std::string_view key, bool isSetLabel, bool isOnce, float 
   _nowState = state;
   int serial = ++m_onceSerial;
   Ref<Chara> self(this);
-  engine().tweens.DelayedCall(a->StateLength(state), [self, serial, callBack] {
-    Chara* c = self.get();
-    if (!c || c->_isDead) return;
-    bool same = c->_m && c->m_onceSerial == serial && !c->_nowState.empty();
-    c->_anime_label.clear();
-    c->_nowState.clear();
-    if (!same) return;
-    if (callBack) callBack();
-    c->SetMotion(_idle_str, false, false, 0.3f);
-  }, false).SetTarget(gameObject());
+  engine()
+      .tweens
+      .DelayedCall(
+          a->StateLength(state),
+          [self, serial, callBack] {
+            Chara* c = self.get();
+            if (!c || c->_isDead) return;
+            bool same = c->_m && c->m_onceSerial == serial && !c->_nowState.empty();
+            c->_anime_label.clear();
+            c->_nowState.clear();
+            if (!same) return;
+            if (callBack) callBack();
+            c->SetMotion(_idle_str, false, false, 0.3f);
+          },
+          false)
+      .SetTarget(gameObject());
 }
 
 void Chara::SetFace(std::string_view type) {
@@ -139,7 +144,8 @@ void Chara::SetFace(std::string_view type) {
                    .To([w] { return *w; },
                        [w, ref, index](float v) {
                          *w = v;
-                         if (BlendShapes* f = ref.get()) f->SetBlendShapeWeight(index, static_cast<float>(static_cast<int>(v)));
+                         if (BlendShapes* f = ref.get())
+                           f->SetBlendShapeWeight(index, static_cast<float>(static_cast<int>(v)));
                        },
                        77, 0.5f)
                    .SetEase(Ease::OutQuad)

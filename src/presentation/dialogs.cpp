@@ -55,10 +55,8 @@ GameObject* Com::ShowDialog(std::string_view msg, Action callBack, std::string_v
       DOLocalMoveY(imgs, imgs->LocalPosition().y - 60, 0.7f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
     for (int i = 0; i < imgs->ChildCount(); ++i) {
       Transform* pic = imgs->GetChild(i);
-      if (pic->gameObject()->Name() == imgName)
-        PopInPicture(pic, 0.8f);
-      else
-        SetActive(pic, false);
+      if (pic->gameObject()->Name() == imgName) PopInPicture(pic, 0.8f);
+      else SetActive(pic, false);
     }
   }
   // 6.
@@ -100,10 +98,8 @@ GameObject* Com::ShowDialog(std::string_view msg, Action callBack, std::string_v
     *isEnd = true;
     Destroy(dialogRef);
     if (callBack) callBack();
-    if (isImgTakaraInfo)
-      SE_gachaOpen();
-    else
-      SE_btn();
+    if (isImgTakaraInfo) SE_gachaOpen();
+    else SE_btn();
   });
   return dialog;
 }
@@ -180,10 +176,8 @@ GameObject* Com::Btn(GameObject* m, Action callback) {
     Log("Btn: no object to bind");
     return nullptr;
   }
-  if (Button* b = m->GetComponent<Button>())
-    b->onClick.AddListener(std::move(callback));
-  else
-    Log("Btn: no button on " + GetPath(m));
+  if (Button* b = m->GetComponent<Button>()) b->onClick.AddListener(std::move(callback));
+  else Log("Btn: no button on " + GetPath(m));
   return m;
 }
 

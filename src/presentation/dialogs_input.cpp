@@ -5,8 +5,8 @@
 #include <string>
 
 #include "battle/com.h"
-#include "core/numbers.h"
 #include "content/dialog_templates.h"
+#include "core/numbers.h"
 #include "growth/mugen_math.h"
 
 namespace qv {
@@ -64,10 +64,8 @@ int64_t ReadNumber(std::string_view s) {
 std::string FullWidthLessThan(std::string_view s) {
   std::string out;
   for (char c : s) {
-    if (c == '<')
-      out += "＜";
-    else
-      out += c;
+    if (c == '<') out += "＜";
+    else out += c;
   }
   return out;
 }
@@ -103,7 +101,8 @@ void Com::InitInputField(std::string_view defoValue, std::function<bool(const st
   const std::string g = std::to_string(gems);
   const std::string msg =
       _isE ? "Enter the number of + stages you want to challenge.\n\n+3,000 stages with one <sprite=0>\n\n"
-             "You have <sprite=0>x" + g + "\nMax +" + in->nowMaxStageStr + " stages\n\n\n\n"
+             "You have <sprite=0>x" +
+                 g + "\nMax +" + in->nowMaxStageStr + " stages\n\n\n\n"
            : "挑戦したい+ステージ数を\n入力してください。\n\n<sprite=0>1個で+3,000ステージ\n\n手持ち<sprite=0>x" + g +
                  "\n最大+" + in->nowMaxStageStr + "ステージ\n\n\n\n";
   if (Transform* t = GetChildTransform(root, "Txt"))

@@ -30,11 +30,12 @@ void Com::showNotEnoughCoin(int64_t price, int64_t totalCoin, Image* coverImg) {
 
 void Com::ShowDialogGemNotEnough(Action callBack_ok_start, Action _callBack_rewardGet_end) {
   SE_error();
-  ShowDialog2(_isE ? "<size=50><sprite=0> is not enough..!\n\nYou can get <sprite=0> from \n\n"
-                     "<color=#FF0>free movie!</color></size>"
-                   : "<size=50><sprite=0>がたりません..！\n\n<color=#FF0>無料動画</color>で\nGETできます！</size>",
-              std::move(callBack_ok_start), [this] { ShowInterstital(120, false); }, true, "ImgPien",
-              std::move(_callBack_rewardGet_end));
+  ShowDialog2(
+      _isE ? "<size=50><sprite=0> is not enough..!\n\nYou can get <sprite=0> from \n\n"
+             "<color=#FF0>free movie!</color></size>"
+           : "<size=50><sprite=0>がたりません..！\n\n<color=#FF0>無料動画</color>で\nGETできます！</size>",
+      std::move(callBack_ok_start), [this] { ShowInterstital(120, false); }, true, "ImgPien",
+      std::move(_callBack_rewardGet_end));
 }
 
 void Com::showDialog_Notice_Shop() {
@@ -43,9 +44,11 @@ void Com::showDialog_Notice_Shop() {
   const char* inner =
       _isE ? "<size=70><color=#FF0>One more step!\nLet's evolve in the shop!</color></size>\n\nYou can super power up "
              "all your abilities in the shop!\n\nYou can also get <sprite=1> and drinks!"
-           : "<size=70><color=#FF0>あと一歩！\nショップで進化しよう！</color></size>\n\nショップであらゆる能力を\nスーパーパ"
+           : "<size=70><color=#FF0>あと一歩！\nショップで進化しよう！</color></"
+             "size>\n\nショップであらゆる能力を\nスーパーパ"
              "ワーアップ！\n\n<sprite=1>やドリンクもGET！";
-  ShowDialog2("<size=50>" + std::string(inner) + "</size>", [this] { ShowShop(); }, nullptr, false, "Img_shop");
+  ShowDialog2(
+      "<size=50>" + std::string(inner) + "</size>", [this] { ShowShop(); }, nullptr, false, "Img_shop");
 }
 
 void Com::showDialog_Notice_Takarabako() {
@@ -54,7 +57,8 @@ void Com::showDialog_Notice_Takarabako() {
         const char* inner =
             _isE ? "If you defeat the treasure chest or jewel enemy, you will get a <color=#FF0> golden egg "
                    "</color>!\n\nThe <sprite=0> will be <color=#FF0> x2 </color> in the video!"
-                 : "宝箱や宝石キャラを倒すと<color=#FF0>金の卵</color>をもらえるよ！\n\n動画で<sprite=0>が<color=#FF0>2倍</"
+                 : "宝箱や宝石キャラを倒すと<color=#FF0>金の卵</"
+                   "color>をもらえるよ！\n\n動画で<sprite=0>が<color=#FF0>2倍</"
                    "color>に！";
         ShowDialog("<size=50>" + std::string(inner) + "</size>", nullptr, "Img_goldenEgg", 0.4f, -1, true);
       },
@@ -67,10 +71,11 @@ bool Com::Check_ShowDialog_HintShop(int64_t stageNo) {
   // 2.
   AddLocal(_Dialog_HinShop_str, 1);
   AddGem(1, 0);
-  ShowDialog(_isE ? "<size=60>Let's go to the shop and power up!\n\nWe will give you free <sprite=0> that you can "
-                    "use at the shop!</size>"
-                  : "<size=60>ショップに行ってパワーアップましょう！\n\nショップで使える\n<sprite=0>をプレゼント！</size>",
-             [this] { ShowShop(); }, "Img_gem", 0.8f, -1, true);
+  ShowDialog(
+      _isE ? "<size=60>Let's go to the shop and power up!\n\nWe will give you free <sprite=0> that you can "
+             "use at the shop!</size>"
+           : "<size=60>ショップに行ってパワーアップましょう！\n\nショップで使える\n<sprite=0>をプレゼント！</size>",
+      [this] { ShowShop(); }, "Img_gem", 0.8f, -1, true);
   return true;
 }
 

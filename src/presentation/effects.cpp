@@ -171,13 +171,10 @@ void Com::AnimeCount(Text* txt, int32_t start, int32_t goal, float sec, Action c
       [ref, update](int64_t v) {
         Text* t = ref.get();
         if (!t) return;
-        if (update)
-          update(t, static_cast<int32_t>(v));
-        else
-          t->text = std::to_string(v);
+        if (update) update(t, static_cast<int32_t>(v));
+        else t->text = std::to_string(v);
       },
       callBack);
 }
-
 
 }  // namespace qv

@@ -22,18 +22,18 @@ struct FeedbackState {
   static constexpr std::string_view _Prefab_BallBullet_y2_str = "Prefab/heart_2022_04_yellow";
   static constexpr int _txtAnimeArray_len = 100;
 
-  Ref<Transform> _CanvasGameAnimeTxt_t;  // battle texts, over the 3D view
-  Ref<Transform> _CanvasUIAnimeTxt_t;    // every other floating text
-  Ref<GameObject> _CanvasTxtAnimeInfo;   // information texts
+  Ref<Transform> _CanvasGameAnimeTxt_t;                            // battle texts, over the 3D view
+  Ref<Transform> _CanvasUIAnimeTxt_t;                              // every other floating text
+  Ref<GameObject> _CanvasTxtAnimeInfo;                             // information texts
   std::array<Ref<GameObject>, _txtAnimeArray_len> _txtAnimeArray;  // register of live texts
   int _txtAnimeArray_i = 0;
   std::array<Ref<GameObject>, 10> _txtExistArray;  // at most ten replace-target texts
   int _txtExistCount = 0;
   double _lastKaihiSeTime = -1;
-  Ref<GameObject> _effect2DPanel;  // full-screen 2D layer of coin bursts
-  double _lastCoinZakuTime = -1;   // when the last coin image of a thinned burst was made
+  Ref<GameObject> _effect2DPanel;                            // full-screen 2D layer of coin bursts
+  double _lastCoinZakuTime = -1;                             // when the last coin image of a thinned burst was made
   Ref<GameObject> _EffectGokou, _EffectMoney, _EffectPaper;  // held effects until their End
-  Ref<GameObject> _CanvasWhite;    // the full-screen white fade
+  Ref<GameObject> _CanvasWhite;                              // the full-screen white fade
 };
 
 }  // namespace qv

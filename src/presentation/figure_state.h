@@ -16,7 +16,7 @@ struct AnimClip;
 struct FigureState {
   std::vector<std::shared_ptr<const AnimClip>> _animeArray;      // the motion library (InitGame)
   std::vector<std::shared_ptr<const AnimClip>> _animeArray_win;  // victory dances of bosses
-  std::vector<std::string> _weponArray;  // weapon names the scene supplies for an empty weapon path
+  std::vector<std::string> _weponArray;    // weapon names the scene supplies for an empty weapon path
   std::vector<std::string> _fanneruArray;  // the templates of the "Fanneru/" folder
   bool _isChangeEnemyHairColor = false;
   Color _enemyHairColor{1, 1, 1, 1};

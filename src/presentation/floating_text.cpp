@@ -160,8 +160,9 @@ void Com::AnimeCoinZakuzaku2D(int coinCount, bool isGotoHeader, float startSc, G
         .OnComplete([this, ref, goal, isGotoHeader, headerGoal, endDelay, first, startCoin, goalCoin] {
           Transform* t = ref.get();
           if (!t) return;
-          DOLocalMove(t, goal, 0.7f).SetEase(Ease::OutBounce).OnComplete(
-              [this, ref, isGotoHeader, headerGoal, endDelay, first, startCoin, goalCoin] {
+          DOLocalMove(t, goal, 0.7f)
+              .SetEase(Ease::OutBounce)
+              .OnComplete([this, ref, isGotoHeader, headerGoal, endDelay, first, startCoin, goalCoin] {
                 Transform* t2 = ref.get();
                 if (!t2) return;
                 auto vanish = [ref] {

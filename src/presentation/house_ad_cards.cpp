@@ -89,7 +89,8 @@ void HouseAdCards::Build() {
   AddText(fig, "🏫", 260);
   m_interstitialFigure = &fig->transform();
   MakeLabel(s, &poster->transform(), "Title", {0.5f, 0.5f}, {0, -90}, {600, 90}, "Quorvane", 64, palette::kAdInk);
-  Text* pitch = MakeLabel(s, &poster->transform(), "Pitch", {0.5f, 0.5f}, {0, -220}, {580, 160}, "", 34, palette::kAdInk);
+  Text* pitch =
+      MakeLabel(s, &poster->transform(), "Pitch", {0.5f, 0.5f}, {0, -220}, {580, 160}, "", 34, palette::kAdInk);
   pitch->gameObject()->SetName("Pitch");
   Button* close = MakeButton(s, it, "BtnClose", {1, 1}, {-70, -70}, {90, 90}, palette::kCancel, "3", 40);
   m_interstitialBtn = close;
@@ -149,7 +150,7 @@ void HouseAdCards::Sync() {
       }
       if (Text* t = m_bannerTxt.get())
         t->text = !Com::_isE ? "<color=#FF0>飛び級</color>でランキングに挑戦しよう！ <size=20>クオーヴェイン</size>"
-                       : "Skip class and <color=#FF0>top the ranking</color>! <size=20>Quorvane</size>";
+                             : "Skip class and <color=#FF0>top the ranking</color>! <size=20>Quorvane</size>";
     }
   }
 
@@ -181,7 +182,7 @@ void HouseAdCards::Sync() {
     if (Transform* p = root->transform().Find("Interstitial/Poster/Pitch"))
       if (Text* pt = p->gameObject()->GetComponent<Text>())
         pt->text = !Com::_isE ? "タップで敵を倒して、\n<color=#E60>どこまでも</color>ステージを進もう！"
-                        : "Tap, defeat, advance:\nhow far can <color=#E60>your class</color> go?";
+                              : "Tap, defeat, advance:\nhow far can <color=#E60>your class</color> go?";
     if (Text* c = m_interstitialClose.get()) {
       int left = static_cast<int>(std::ceil(3.0 - shown->elapsed));
       c->text = shown->closable ? "×" : std::to_string(left < 1 ? 1 : left);
@@ -196,15 +197,15 @@ void HouseAdCards::Sync() {
     }
     if (Text* c = m_videoCountdown.get())
       c->text = !Com::_isE ? "報酬まで <color=#FF0>" + std::to_string(sec) + "</color> 秒"
-                     : "Reward in <color=#FF0>" + std::to_string(sec) + "</color> s";
+                           : "Reward in <color=#FF0>" + std::to_string(sec) + "</color> s";
     if (Image* b = m_videoBar.get())
       b->fillAmount = shown->length > 0 ? static_cast<float>(shown->elapsed / shown->length) : 1;
     if (Text* tt = m_videoTitle.get())
       tt->text = !Com::_isE ? "タップでコインがザクザク！\n<size=28>クオーヴェイン</size>"
-                      : "Coins pour in with every tap!\n<size=28>Quorvane</size>";
+                            : "Coins pour in with every tap!\n<size=28>Quorvane</size>";
     if (Text* h = m_videoHint.get())
       h->text = !Com::_isE ? "最後まで見ると報酬ゲット（×で閉じると報酬なし）"
-                     : "Watch to the end for the reward (× closes without it)";
+                           : "Watch to the end for the reward (× closes without it)";
   }
 }
 

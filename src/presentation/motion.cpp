@@ -11,8 +11,8 @@
 #include "platform/anim/animation.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
-#include "platform/tween/shortcuts.h"
 #include "platform/scene/scene.h"
+#include "platform/tween/shortcuts.h"
 #include "presentation/ragdoll.h"
 #include "presentation/stage_set.h"
 #include "presentation/tween_components.h"
@@ -90,10 +90,8 @@ void Com::ResetRandomMotion(bool /*isNextRandom*/, bool isFirst, std::shared_ptr
   SetTimeout(
       [this, generation, clip0, count0] {
         if (_ResetRandomMotionCount != generation) return;
-        if (count0 >= 1)
-          ResetRandomMotion(false, false, clip0, count0);
-        else
-          ResetRandomMotion(true, false, nullptr, count0);
+        if (count0 >= 1) ResetRandomMotion(false, false, clip0, count0);
+        else ResetRandomMotion(true, false, nullptr, count0);
       },
       wait + anim->StateLength(_nowAnime_str) / std::max(0.01f, anim->Speed(_nowAnime_str)));
 }
@@ -103,13 +101,14 @@ void Com::SetRotMotion(std::string_view name) {
   StageData& sd = *_stageData;
   // 1.
   if (sd._isPanzyan) return;
-  for (const char* k : {"animal_rabbit_gray", "anzyan", "animal_", "RoadRoller", "PanzyanTamanori", "HumanBike_satomi", "HeriAoi",
-                        "girlHeadBear", "bikex2_boss", "BikeHuman2", "BearGirl", "AoiRideChicken"})
+  for (const char* k : {"animal_rabbit_gray", "anzyan", "animal_", "RoadRoller", "PanzyanTamanori", "HumanBike_satomi",
+                        "HeriAoi", "girlHeadBear", "bikex2_boss", "BikeHuman2", "BearGirl", "AoiRideChicken"})
     if (Contains(sd._path, k)) return;
   // 2.
-  static const char* const kAlways[] = {"motionsaboten", "motionkabuki", "MotionShee", "motiongrico", "ybalance", "motionidlepose1",
-                                        "motionpunchup", "motionmacho", "motionporunarehu", "MotionOtage", "MotionGenbaneko",
-                                        "motionburiko", "motionkira", "motionspeciumu", "kancyo", "MotionFever"};
+  static const char* const kAlways[] = {"motionsaboten",    "motionkabuki",    "MotionShee",      "motiongrico",
+                                        "ybalance",         "motionidlepose1", "motionpunchup",   "motionmacho",
+                                        "motionporunarehu", "MotionOtage",     "MotionGenbaneko", "motionburiko",
+                                        "motionkira",       "motionspeciumu",  "kancyo",          "MotionFever"};
   bool spin = false;
   for (const char* k : kAlways) spin = spin || name == k;
   if (!spin) {
@@ -128,17 +127,19 @@ void Com::SetRotMotion(std::string_view name) {
   sd._isDmgYureOff = true;
   int32_t boot = _nowBootEnemyCount;
   bool fan = name == "motionspeciumu";
-  SetTimeout([this, boot, fan] {
-    Chara* e = _nowEnemy.get();
-    if (!e || e->_isDead || _nowBootEnemyCount != boot) return;
-    GameObject* m = e->_m.get();
-    if (!m) return;
-    if (fan) {
-      if (!m->GetComponent<Rotate_ougi>()) m->AddComponent<Rotate_ougi>();
-    } else if (!m->GetComponent<Rotate_the_object>()) {
-      m->AddComponent<Rotate_the_object>()->Rotation_Y = RadInt(0, 2) == 1 ? 80.0f : -80.0f;
-    }
-  }, 1);
+  SetTimeout(
+      [this, boot, fan] {
+        Chara* e = _nowEnemy.get();
+        if (!e || e->_isDead || _nowBootEnemyCount != boot) return;
+        GameObject* m = e->_m.get();
+        if (!m) return;
+        if (fan) {
+          if (!m->GetComponent<Rotate_ougi>()) m->AddComponent<Rotate_ougi>();
+        } else if (!m->GetComponent<Rotate_the_object>()) {
+          m->AddComponent<Rotate_the_object>()->Rotation_Y = RadInt(0, 2) == 1 ? 80.0f : -80.0f;
+        }
+      },
+      1);
 }
 
 std::shared_ptr<const AnimClip> Com::GetAnimationFromPath(std::string_view clipName) {
@@ -154,10 +155,12 @@ void Com::MotionCallBack(Animation* anime, std::string_view label, Action callBa
   anime->SetSpeed(label, speedRate);
   float wait = anime->StateLength(label) / std::max(0.01f, speedRate) + (label == "AY_18_ultra_specium" ? 1.0f : 0.0f);
   Ref<Animation> ref(anime);
-  SetTimeout([ref, callBack] {
-    if (callBack) callBack();
-    if (Animation* a = ref.get()) a->CrossFade("idle", 0.1f);
-  }, wait);
+  SetTimeout(
+      [ref, callBack] {
+        if (callBack) callBack();
+        if (Animation* a = ref.get()) a->CrossFade("idle", 0.1f);
+      },
+      wait);
 }
 
 bool Com::IsAttackMotion(std::string_view motionName) { return rules::IsAttackMotion(motionName); }

@@ -33,8 +33,10 @@ void Com::ShowSetting() {
     GameObject* panel = _Setting.get();
     Transform* bgm = panel ? GetChildTransform(&panel->transform(), "SliderBGM") : nullptr;
     Transform* se = panel ? GetChildTransform(&panel->transform(), "SliderSE") : nullptr;
-    if (Slider* s = bgm ? bgm->gameObject()->GetComponent<Slider>() : nullptr) s->SetValue(LoadLocalFloat(_volBGM_str, 0.6f));
-    if (Slider* s = se ? se->gameObject()->GetComponent<Slider>() : nullptr) s->SetValue(LoadLocalFloat(_volSE_str, 0.5f));
+    if (Slider* s = bgm ? bgm->gameObject()->GetComponent<Slider>() : nullptr)
+      s->SetValue(LoadLocalFloat(_volBGM_str, 0.6f));
+    if (Slider* s = se ? se->gameObject()->GetComponent<Slider>() : nullptr)
+      s->SetValue(LoadLocalFloat(_volSE_str, 0.5f));
     if (Text* v = LabelOf(panel, "TxtVersion")) v->text = "Ver " + GetAppVersion();
   }
   // 3.
@@ -152,8 +154,10 @@ void Com::InitSetting() {
     MailTo();
   });
   // The maker's pages on each service, from the build settings.
-  const std::pair<const char*, const char*> social[] = {
-      {"BtnYouTube", "social_video"}, {"BtnTwitter", "social_x"}, {"BtnInsta", "social_insta"}, {"BtnLine", "social_line"}};
+  const std::pair<const char*, const char*> social[] = {{"BtnYouTube", "social_video"},
+                                                        {"BtnTwitter", "social_x"},
+                                                        {"BtnInsta", "social_insta"},
+                                                        {"BtnLine", "social_line"}};
   for (auto [name, key] : social) {
     std::string url = _settings.Get(key);
     Btn(at(name), [this, url] {

@@ -88,8 +88,8 @@ void Com::InitSettingDebugButtons() {
     });
   });
   Btn(at("BtnDebugShellType"), [] {
-    _Prefab_BallBullet_str = _Prefab_BallBullet_str == "Prefab/heart_2022_04" ? "Prefab/heart_2022_04_real"
-                                                                               : "Prefab/heart_2022_04";
+    _Prefab_BallBullet_str =
+        _Prefab_BallBullet_str == "Prefab/heart_2022_04" ? "Prefab/heart_2022_04_real" : "Prefab/heart_2022_04";
   });
   Btn(at("BtnDebugRemKey"), [this] {
     ShowSettingInput(_teamPowRate_str, [this](const std::string& key) {

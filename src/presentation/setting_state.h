@@ -6,9 +6,9 @@
 
 namespace qv {
 
-struct SettingState {  // the panel itself is _Setting (battle state)
+struct SettingState {           // the panel itself is _Setting (battle state)
   bool _isInitSetting = false;  // its controls are bound (on the first opening of the run)
-  Ref<GameObject> _Console;   // the on-screen log console, hidden at start
+  Ref<GameObject> _Console;     // the on-screen log console, hidden at start
 };
 
 }  // namespace qv

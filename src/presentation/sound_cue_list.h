@@ -3,6 +3,8 @@
 // Ordinary and battle cues are X(operation, clip field).
 #pragma once
 
+// The lists are laid out by hand, several entries a line.
+// clang-format off
 // Played once on the effects source, always.
 #define QV_SE_ORDINARY(X)                                                                         \
   X(SE_btn, _SE_btn) X(SE_btn_cancel, _SE_btn_cancel) X(SE_btn_gem, _SE_btn_gem)                   \
@@ -32,3 +34,4 @@
 
 #define QV_BGM_TRACKS(X) \
   X(BGM_AI) X(BGM_boss) X(BGM_continue) X(BGM_gacha) X(BGM_game) X(BGM_mugen) X(BGM_ranking) X(BGM_shop) X(BGM_zako)
+// clang-format on

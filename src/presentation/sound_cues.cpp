@@ -21,11 +21,11 @@ void Com::SndSE(const AudioClip* clip) {
 QV_SE_ORDINARY(QV_DEFINE_SE)
 #undef QV_DEFINE_SE
 
-#define QV_DEFINE_SE(op, clip) \
-  void Com::op(bool) {         \
+#define QV_DEFINE_SE(op, clip)    \
+  void Com::op(bool) {            \
     if (_state != "game") return; \
-    SndSE(clip);               \
-    ++_seCounts[#op];          \
+    SndSE(clip);                  \
+    ++_seCounts[#op];             \
   }
 QV_SE_BATTLE(QV_DEFINE_SE)
 #undef QV_DEFINE_SE

@@ -37,8 +37,7 @@ void Com::BindSoundScene(Scene& scene) {
   _BGM_mugen = clip("BGM_mugen");
   _BGM_shop = clip("BGM_shop");
   _BGM_gacha = clip("BGM_gacha");
-  for (auto* list : {&_BGM_gameArray, &_BGM_bossArray, &_BGM_continueArray})
-    std::erase(*list, nullptr);
+  for (auto* list : {&_BGM_gameArray, &_BGM_bossArray, &_BGM_continueArray}) std::erase(*list, nullptr);
 }
 
 void Com::InitVolume() {

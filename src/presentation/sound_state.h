@@ -20,14 +20,14 @@ class AudioClip;
 
 struct SoundState {
   // Players (set up in the scene; the coin pool is made by initSEAudioParent).
-  Ref<AudioSource> _audio_BGM;        // the music, looping
-  Ref<AudioSource> _audio_SE;         // ordinary cues
-  Ref<AudioSource> _audioSourceTap;   // the tap shot and the tab click
-  Ref<AudioSource> _audioSourceLv;    // the level-up cue
+  Ref<AudioSource> _audio_BGM;       // the music, looping
+  Ref<AudioSource> _audio_SE;        // ordinary cues
+  Ref<AudioSource> _audioSourceTap;  // the tap shot and the tab click
+  Ref<AudioSource> _audioSourceLv;   // the level-up cue
   static constexpr int _audioCoin_SEs_len = 10;
   std::vector<Ref<AudioSource>> _audioCoin_SEs;  // the coin pool, on the camera's object
-  Ref<AudioSource> _audioSourceCoin;  // the coin player used last
-  int _audioCoin_SEs_i = 0;           // next pool index
+  Ref<AudioSource> _audioSourceCoin;             // the coin player used last
+  int _audioCoin_SEs_i = 0;                      // next pool index
 
   // Clips (supplied by the scene binding).
 #define QV_SOUND_CLIP_FIELD(op, clip) const AudioClip* clip = nullptr;
@@ -46,9 +46,9 @@ struct SoundState {
   const AudioClip* _BGM_gacha = nullptr;
 
   // Music.
-  const AudioClip* _prebBgm = nullptr;  // the clip playing, or none
-  std::map<std::string, float, std::less<>> _bgmTimeDic;  // clip name -> seconds when last replaced
-  int _BGM_zako_force_i = -1, _BGM_boss_force_i = -1;     // one-shot track index overrides
+  const AudioClip* _prebBgm = nullptr;                                   // the clip playing, or none
+  std::map<std::string, float, std::less<>> _bgmTimeDic;                 // clip name -> seconds when last replaced
+  int _BGM_zako_force_i = -1, _BGM_boss_force_i = -1;                    // one-shot track index overrides
   static constexpr std::string_view _BGM1_str = sound::kBgmClubTeaRoom;  // played at 1.2 x
   static constexpr std::string_view _BGM2_str = sound::kBgmPopBounce1;   // played at 0.7 x
   static constexpr std::string_view _BGM3_str = sound::kBgmPopBounce4;   // played at 0.7 x

@@ -19,9 +19,9 @@ class Transform;
 
 class StageSet final : public ComponentOf<StageSet> {
  public:
-  Ref<Image> _bg;             // the battle background picture
-  Ref<Transform> _follow;     // the enemy's view
-  Ref<Camera> _camera;        // the battle camera
+  Ref<Image> _bg;                        // the battle background picture
+  Ref<Transform> _follow;                // the enemy's view
+  Ref<Camera> _camera;                   // the battle camera
   Ref<Transform> _clipTop, _clipBottom;  // the 3D view ends below the first and above the second
   void Update() override;
   bool WantsUpdate() const override { return true; }

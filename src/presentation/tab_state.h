@@ -8,10 +8,10 @@
 namespace qv {
 
 struct TabState {
-  Ref<GameObject> _CanvasTab;        // the tab bar
-  Ref<GameObject> _closeBtn;         // the tab bar's "BtnClose", shown in place of the open tab
-  Ref<GameObject> _hidedTab;         // the tab hidden behind the close button, or none
-  Ref<GameObject> _BtnHome_btn;      // home
+  Ref<GameObject> _CanvasTab;    // the tab bar
+  Ref<GameObject> _closeBtn;     // the tab bar's "BtnClose", shown in place of the open tab
+  Ref<GameObject> _hidedTab;     // the tab hidden behind the close button, or none
+  Ref<GameObject> _BtnHome_btn;  // home
   Ref<GameObject> _tab_team_btn, _tab_skill_btn, _tab_shop_btn, _tab_ranking_btn;
   Ref<GameObject> _BtnTeam_Txt_jp, _BtnTeam_Txt_en, _BtnSkill_Txt_jp, _BtnSkill_Txt_en;
   Ref<GameObject> _BtnShop_Txt_jp, _BtnShop_Txt_en, _BtnRank_Txt_jp, _BtnRank_Txt_en;

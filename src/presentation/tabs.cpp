@@ -29,9 +29,9 @@ void Com::InitTab() {
 }
 
 void Com::BindTab(std::string_view name, Ref<GameObject> panel, Action action) {
-  GameObject* tab = _CanvasTab ? (_CanvasTab->transform().Find(name) ? _CanvasTab->transform().Find(name)->gameObject()
-                                                                    : nullptr)
-                               : nullptr;
+  GameObject* tab =
+      _CanvasTab ? (_CanvasTab->transform().Find(name) ? _CanvasTab->transform().Find(name)->gameObject() : nullptr)
+                 : nullptr;
   if (!tab) return;
   std::string tabName(name);
   Ref<GameObject> tabRef(tab);
@@ -77,8 +77,7 @@ void Com::OnTabClose(bool isClose) {
 
 void Com::ResetTab(std::string_view name) {
   SetActive(_Header, true);
-  for (auto* p : {&_skillPanel, &_teamPanel, &_Mugen, &_Setting, &_ShopPanel, &_NameSetting})
-    SetActive(*p, false);
+  for (auto* p : {&_skillPanel, &_teamPanel, &_Mugen, &_Setting, &_ShopPanel, &_NameSetting}) SetActive(*p, false);
   SetActive(_closeBtn, false);
   SetActive(_hidedTab, true);
   _hidedTab.reset();
@@ -97,6 +96,5 @@ void Com::UpdateTabBtn() {
 }
 
 void Com::ShowStatus() { ShowWebView("Status"); }
-
 
 }  // namespace qv

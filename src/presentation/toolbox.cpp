@@ -11,8 +11,7 @@ static constexpr int kBattleLayer = 10;
 
 GameObject* Com::AddChild(std::string_view path, Transform* p, Vec3 pos, Vec3 rot, Vec3 /*sc*/) {
   auto it = _resourcesMap.find(path);
-  if (it == _resourcesMap.end())
-    it = _resourcesMap.emplace(std::string(path), engine().resources.Load(path)).first;
+  if (it == _resourcesMap.end()) it = _resourcesMap.emplace(std::string(path), engine().resources.Load(path)).first;
   GameObject* tmpl = it->second;
   if (!tmpl) {
     Log("L63 AddChildがnullぽい path=" + std::string(path));

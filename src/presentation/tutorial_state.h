@@ -15,8 +15,8 @@ struct TutorialState {
   std::function<void()> _callBack_CursorTabSkill;  // the skill tab runs it before opening its panel
   std::function<void()> _callBack_CursorTabHome;   // the home tab, after its own action
   std::function<void()> _callBack_CursorBtnBoss;   // the BOSS button, after starting the retry
-  TweenRef _firstTourBounce;  // the bounce of the first tour's cursor
-  TweenRef _mugenBounce;      // the bounce of the dungeon cursor
+  TweenRef _firstTourBounce;                       // the bounce of the first tour's cursor
+  TweenRef _mugenBounce;                           // the bounce of the dungeon cursor
 };
 
 }  // namespace qv

@@ -202,10 +202,8 @@ void Anime_getan::Update() {
   if (!t || engine().time.frameCount % std::max(1, _intervalFrame) != 0) return;
   Random& r = engine().random;
   Vec3 rot{r.Range(-360.0f, 360.0f), r.Range(-360.0f, 360.0f), r.Range(-360.0f, 360.0f)};
-  if (_isAnime)
-    DOLocalRotate(t, rot, static_cast<float>(_intervalFrame) / 60.0f * 2);
-  else
-    t->SetLocalEulerAngles(rot);
+  if (_isAnime) DOLocalRotate(t, rot, static_cast<float>(_intervalFrame) / 60.0f * 2);
+  else t->SetLocalEulerAngles(rot);
 }
 
 void Anime_getan::OnDisable() {
@@ -275,9 +273,7 @@ void Anime_move_heri::Next() {
   });
 }
 
-void Anime_muscle::Start() {
-  DOScaleX(&transform(), _n, _time).SetLoops(-1, LoopType::Yoyo);
-}
+void Anime_muscle::Start() { DOScaleX(&transform(), _n, _time).SetLoops(-1, LoopType::Yoyo); }
 
 void Anime_noParentScale::Start() {
   m_world = transform().LossyScale();
@@ -325,9 +321,12 @@ void Anime_taiatari::Round() {
 
 void Anime_random::Start() {
   Ref<Anime_random> self(this);
-  engine().tweens.DelayedCall(_startSec, [self] {
-    if (Anime_random* a = self.get()) a->Next();
-  }, false);
+  engine().tweens.DelayedCall(
+      _startSec,
+      [self] {
+        if (Anime_random* a = self.get()) a->Next();
+      },
+      false);
 }
 
 void Anime_random::Next() {
@@ -337,9 +336,12 @@ void Anime_random::Next() {
   const std::string& s = _states[static_cast<size_t>(engine().random.Range(0, static_cast<int32_t>(_states.size())))];
   anim->CrossFade(s, _fadeSec);
   Ref<Anime_random> self(this);
-  engine().tweens.DelayedCall(std::max(0.1f, anim->StateLength(s)), [self] {
-    if (Anime_random* a = self.get()) a->Next();
-  }, false);
+  engine().tweens.DelayedCall(
+      std::max(0.1f, anim->StateLength(s)),
+      [self] {
+        if (Anime_random* a = self.get()) a->Next();
+      },
+      false);
 }
 
 // --- The step sequencer --------------------------------------------------------------------------
@@ -382,9 +384,12 @@ void Anime_move_ouhuku::Step() {
     _countState = 0;
   }
   Ref<Anime_move_ouhuku> self(this);
-  engine().tweens.DelayedCall(d, [self] {
-    if (Anime_move_ouhuku* o = self.get()) o->Step();
-  }, true);
+  engine().tweens.DelayedCall(
+      d,
+      [self] {
+        if (Anime_move_ouhuku* o = self.get()) o->Step();
+      },
+      true);
 }
 
 // --- The combination show ------------------------------------------------------------------------
@@ -401,7 +406,7 @@ void Anime_gatai::Start() {
     float x, delay, x2, hop;
   };
   const Walk walks[8] = {{-4.05f, 13, 0.5f, 3}, {-2.8f, 9, 0.5f, 2}, {-1.1f, 5, 0, 1}, {-1.9f, 3, 1, 1},
-                         {-0.3f, 1, 0, 0},      {1.2f, 2, 0, 0},     {1.1f, 7, 0, 1}, {1.8f, 11, 0.5f, 2}};
+                         {-0.3f, 1, 0, 0},      {1.2f, 2, 0, 0},     {1.1f, 7, 0, 1},  {1.8f, 11, 0.5f, 2}};
   float scale = _beforeScale, afterScale = _afterScale;
   std::string after = _after_path;
   Ref<GameObject> parentRef(parent);

@@ -12,15 +12,15 @@ TEST(ResumeBonusCoin, SixMinutesMakeOneEnemyUpTo255) {
   struct Case {
     int64_t sec, stageCoin, want;
   } cases[] = {
-      {119, 13, 4},            // below the offer threshold the formula still counts
-      {120, 13, 4},            // a third of an enemy, truncated
-      {120, 1, 0},             // rounds below 1: nothing
+      {119, 13, 4},  // below the offer threshold the formula still counts
+      {120, 13, 4},  // a third of an enemy, truncated
+      {120, 1, 0},   // rounds below 1: nothing
       {360, 13, 13},
       {3600, 13, 130},
-      {91800, 13, 3315},       // the cap is reached at 25.5 h
-      {2592000, 13, 3315},     // 30 days: still 255 enemies
+      {91800, 13, 3315},    // the cap is reached at 25.5 h
+      {2592000, 13, 3315},  // 30 days: still 255 enemies
       {2592000, 37045, 9446475},
-      {-500, 13, 0},           // a clock set back counts as nothing
+      {-500, 13, 0},                        // a clock set back counts as nothing
       {2592000, INT64_MAX / 2, INT64_MAX},  // saturates instead of wrapping
   };
   for (const Case& c : cases) {

@@ -53,12 +53,9 @@ TEST_F(Interstitial, WaitsForBossesWarningsAndRunningSkillsUnlessForced) {
     const char* what;
     void (*set)(Com&);
   } cases[] = {
-      {"boss", [](Com& c) { c._isBoss = true; }},
-      {"warning", [](Com& c) { c._isWarning = true; }},
-      {"auto tap", [](Com& c) { c._limit_autoTap = 3; }},
-      {"power up", [](Com& c) { c._limit_powUp = 0; }},
-      {"critical", [](Com& c) { c._limit_critical = 9; }},
-      {"speed up", [](Com& c) { c._limit_autoSpeedUp = 1; }},
+      {"boss", [](Com& c) { c._isBoss = true; }},          {"warning", [](Com& c) { c._isWarning = true; }},
+      {"auto tap", [](Com& c) { c._limit_autoTap = 3; }},  {"power up", [](Com& c) { c._limit_powUp = 0; }},
+      {"critical", [](Com& c) { c._limit_critical = 9; }}, {"speed up", [](Com& c) { c._limit_autoSpeedUp = 1; }},
       {"coins", [](Com& c) { c._limit_coin = 2; }},
   };
   for (const Case& c : cases) {

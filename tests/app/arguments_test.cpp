@@ -49,13 +49,25 @@ TEST(Arguments, WrongArgumentsAreRefusedWithOneLineAndStatus2) {
   std::ofstream(script) << "quit\n";
   const std::string folder = dir.Path().string();
   const std::vector<std::vector<std::string>> cases = {
-      {"--clock", "inf"},           {"--clock", "1e300"},       {"--clock", "12abc"},
-      {"--clock", "0x10"},          {"--clock", "-5"},          {"--seed", "-1"},
-      {"--seed", "12abc"},          {"--seed", "99999999999999999999"},
-      {"--size", "100000x100000"},  {"--size", "0x10"},         {"--size", "540"},
-      {"--data-dir", ""},           {"--lang", "fr"},           {"--settings", folder},
-      {"--settings", "/dev/zero"},  {"--script", "/dev/zero"},  {"--script", folder},
-      {"--seed"},                   {"--bogus"},
+      {"--clock", "inf"},
+      {"--clock", "1e300"},
+      {"--clock", "12abc"},
+      {"--clock", "0x10"},
+      {"--clock", "-5"},
+      {"--seed", "-1"},
+      {"--seed", "12abc"},
+      {"--seed", "99999999999999999999"},
+      {"--size", "100000x100000"},
+      {"--size", "0x10"},
+      {"--size", "540"},
+      {"--data-dir", ""},
+      {"--lang", "fr"},
+      {"--settings", folder},
+      {"--settings", "/dev/zero"},
+      {"--script", "/dev/zero"},
+      {"--script", folder},
+      {"--seed"},
+      {"--bogus"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--headless", "--data-dir", data};

@@ -14,8 +14,8 @@ namespace {
 struct BadScript {
   const char* what;
   std::string script;
-  int line;             // the line reported
-  const char* reason;   // part of the reason given
+  int line;            // the line reported
+  const char* reason;  // part of the reason given
 };
 
 TEST(DriverRobustness, BadLinesFailWithTheirLine) {

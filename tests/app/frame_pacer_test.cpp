@@ -47,7 +47,7 @@ TEST(FramePacer, AnOverrunRestartsTheScheduleInsteadOfCatchingUp) {
   FakeTime ft;
   FramePacer p = ft.Pacer(60);
   ft.now += 1ms;
-  p.Wait();  // first frame: due one period later
+  p.Wait();         // first frame: due one period later
   ft.now += 100ms;  // a stall of six frames
   p.Wait();
   EXPECT_EQ(ft.sleeps.size(), 1u);  // overdue: no sleep

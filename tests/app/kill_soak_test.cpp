@@ -22,9 +22,9 @@ using Clock = std::chrono::steady_clock;
 
 // Monotone while only tapping: none of these ever goes down in play.
 constexpr const char* kCounters[] = {"bootCount", "tapCount", "defeatedEnemy", "maxClearStage"};
-constexpr const char* kFirstBoot[] = {"bootCount", "stageNo", "uid", "userName", "realBossStage",
-                                      "charaLv0", "skillLv0", "lang", "firstBootDate",
-                                      "totalPlayTime", "stageRanking", "suspendStartSec"};
+constexpr const char* kFirstBoot[] = {"bootCount",     "stageNo",       "uid",          "userName",
+                                      "realBossStage", "charaLv0",      "skillLv0",     "lang",
+                                      "firstBootDate", "totalPlayTime", "stageRanking", "suspendStartSec"};
 
 pid_t StartGame(const std::string& data, const std::string& script) {
   const pid_t pid = ::fork();
@@ -32,8 +32,8 @@ pid_t StartGame(const std::string& data, const std::string& script) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
-    ::execl(QV_GAME_BIN, QV_GAME_BIN, "--headless", "--data-dir", data.c_str(), "--seed", "3",
-            "--script", script.c_str(), static_cast<char*>(nullptr));
+    ::execl(QV_GAME_BIN, QV_GAME_BIN, "--headless", "--data-dir", data.c_str(), "--seed", "3", "--script",
+            script.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   return pid;
@@ -62,8 +62,8 @@ TEST(KillSoak, StoreStaysCompleteAndNeverGoesBackwards) {
     }
     const pid_t pid = StartGame(data, script);
     ASSERT_GT(pid, 0);
-    const int delayMs = fresh ? std::uniform_int_distribution<int>(0, 120)(rng)
-                              : std::uniform_int_distribution<int>(0, 700)(rng);
+    const int delayMs =
+        fresh ? std::uniform_int_distribution<int>(0, 120)(rng) : std::uniform_int_distribution<int>(0, 700)(rng);
     ::usleep(static_cast<useconds_t>(delayMs) * 1000);
     ::kill(pid, SIGKILL);
     int status = 0;

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,7 +56,6 @@ std::optional<Rect> MaskOf(const GameObject* o) {
     }
   return clip;
 }
-
 
 bool Contains(Rect outer, Rect inner, float slack) {
   return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.x + inner.w <= outer.x + outer.w + slack &&
@@ -127,7 +126,8 @@ TEST_P(Layout, LabelsStayInTheirBoxesAndOffTheirSiblings) {
     std::vector<Image*> all;
     root->GetComponentsInChildren<Image>(all, false);
     for (const Image* img : all)
-      if (img->Enabled() && img->color.a > 0.01f && !img->sprite.empty() && img->transform().IsRect()) images.push_back(img);
+      if (img->Enabled() && img->color.a > 0.01f && !img->sprite.empty() && img->transform().IsRect())
+        images.push_back(img);
   }
   // Draw order (depth first, roots in order), to tell what a veil drawn later hides.
   std::map<const GameObject*, size_t> drawOrder;

@@ -21,9 +21,8 @@ const std::string kMax = std::to_string(std::numeric_limits<int64_t>::max());
 
 // The keys a complete store holds after any start.
 void ExpectCompleteStore(GameRun& game) {
-  auto k = game.Keys({"bootCount", "stageNo", "uid", "userName", "realBossStage", "charaLv0",
-                      "skillLv0", "lang", "firstBootDate", "totalPlayTime", "stageRanking",
-                      "suspendStartSec"});
+  auto k = game.Keys({"bootCount", "stageNo", "uid", "userName", "realBossStage", "charaLv0", "skillLv0", "lang",
+                      "firstBootDate", "totalPlayTime", "stageRanking", "suspendStartSec"});
   for (const auto& [key, value] : k) EXPECT_NE(value, "absent") << key;
   EXPECT_EQ(k["uid"].size(), 10u);
   EXPECT_NE(k["bootCount"], "0");
@@ -133,8 +132,8 @@ TEST(SaveFaults, StoredValuesOutOfRangeAndCountersAtTheLimit) {
   }
   TempDir dir;
   GameRun game(dir.Path(), "en", 22, kClock);
-  game.Run("wait 2\nset defeatedEnemy int " + kMax + "\nset tapCount int " + kMax +
-           "\nset bootCount int " + kMax + "\nset SkipClass int " + kMax + "\nrestart\nwait 7");
+  game.Run("wait 2\nset defeatedEnemy int " + kMax + "\nset tapCount int " + kMax + "\nset bootCount int " + kMax +
+           "\nset SkipClass int " + kMax + "\nrestart\nwait 7");
   // Tap until one enemy falls (stage 1 has few hit points), then save the taps.
   game.Run("repeat 300 tap until key maxClearStage = 1\nwait 3\nsuspend\nresume");
   auto k = game.Keys({"defeatedEnemy", "bootCount", "tapCount", "maxClearStage"});

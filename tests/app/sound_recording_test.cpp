@@ -36,7 +36,8 @@ bool LoadWav(const std::string& path, Recording* r, std::string* why) {
   std::stringstream ss;
   ss << in.rdbuf();
   std::string d = ss.str();
-  if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) return *why = "not a wave file", false;
+  if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0)
+    return *why = "not a wave file", false;
   int channels = 0, bits = 0, format = 0;
   for (size_t i = 12; i + 8 <= d.size();) {
     std::string id = d.substr(i, 4);
@@ -57,8 +58,9 @@ bool LoadWav(const std::string& path, Recording* r, std::string* why) {
         float sum = 0;
         for (int c = 0; c < channels; ++c) {
           size_t at = body + k * frame + static_cast<size_t>(c) * static_cast<size_t>(bits / 8);
-          sum += bits == 16 ? static_cast<float>(Read<int16_t>(d, at)) / 32768.0f
-                            : (format == 3 ? Read<float>(d, at) : static_cast<float>(Read<int32_t>(d, at)) / 2147483648.0f);
+          sum += bits == 16
+                     ? static_cast<float>(Read<int16_t>(d, at)) / 32768.0f
+                     : (format == 3 ? Read<float>(d, at) : static_cast<float>(Read<int32_t>(d, at)) / 2147483648.0f);
         }
         r->mono[k] = sum / static_cast<float>(channels);
       }
@@ -87,7 +89,8 @@ bool Record(const std::string& script, Recording* rec, std::string* out, std::st
   std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav << "\n";
   std::ofstream(dir.Path() / "s.qvs") << script;
   std::string log = (dir.Path() / "log").string();
-  std::string cmd = "ALSOFT_CONF='" + conf + "' '" + QV_GAME_BIN + "' --headless --keep-name --realtime --lang en --seed 7 --data-dir '" +
+  std::string cmd = "ALSOFT_CONF='" + conf + "' '" + QV_GAME_BIN +
+                    "' --headless --keep-name --realtime --lang en --seed 7 --data-dir '" +
                     (dir.Path() / "data").string() + "' --script '" + (dir.Path() / "s.qvs").string() + "' > '" + log +
                     "' 2>&1";
   int rc = std::system(cmd.c_str());

@@ -35,7 +35,8 @@ TEST(AdsWindow, VideoCardAndBannerOnATallScreen) {
   // The first start's interstitial once its help is closed, then a video from the shop's
   // free-video button.
   bool ok = RunWindow(dir, "1080x2160",
-                      "wait 1.5\nclick DialogForceFront/BtnOK\nwait 3.5\nads close\nwait 0.2\nexpect active HouseAdBanner/Banner = 1\nclick _tab_shop_btn\n"
+                      "wait 1.5\nclick DialogForceFront/BtnOK\nwait 3.5\nads close\nwait 0.2\nexpect active "
+                      "HouseAdBanner/Banner = 1\nclick _tab_shop_btn\n"
                       "click _BtnMovieShop\nwait 0.4\nexpect active HouseAdCards/RewardedVideo = 1\nscreenshot " +
                           shot + "\n",
                       &log);

@@ -20,12 +20,13 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
   std::string shot = (dir.Path() / "battle.png").string();
   std::string script = (dir.Path() / "shot.qvs").string();
   // The first start's help is closed, then its interstitial with its own button.
-  std::ofstream(script) << "wait 1.5\nclick DialogForceFront/BtnOK\nwait 4.2\nmouse 680 70\nwait 0.5\nexpect active HouseAdCards = 0\n"
-                           "repeat 6 tap\nwait 0.3\nscreenshot "
-                        << shot << "\n";
+  std::ofstream(script)
+      << "wait 1.5\nclick DialogForceFront/BtnOK\nwait 4.2\nmouse 680 70\nwait 0.5\nexpect active HouseAdCards = 0\n"
+         "repeat 6 tap\nwait 0.3\nscreenshot "
+      << shot << "\n";
   std::string cmd = "SDL_VIDEODRIVER=offscreen DISPLAY= " + std::string(QV_GAME_BIN) + " --data-dir " +
-                    (dir.Path() / "data").string() + " --lang ja --seed 4 --size 540x960 --script " + script +
-                    " > " + (dir.Path() / "log").string() + " 2>&1";
+                    (dir.Path() / "data").string() + " --lang ja --seed 4 --size 540x960 --script " + script + " > " +
+                    (dir.Path() / "log").string() + " 2>&1";
   int rc = std::system(cmd.c_str());
   std::ifstream log(dir.Path() / "log");
   std::string logText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
@@ -83,8 +84,8 @@ TEST(GameWindow, PlayedWithTheMouse) {
                            "expect active _LimitTimeTxt_txt = 1\n"
                            "expect text _stageName_txt = Stage 10\n";
   std::string cmd = "SDL_VIDEODRIVER=offscreen DISPLAY= " + std::string(QV_GAME_BIN) + " --data-dir " +
-                    (dir.Path() / "data").string() + " --lang en --seed 4 --size 540x960 --script " + script +
-                    " > " + (dir.Path() / "log").string() + " 2>&1";
+                    (dir.Path() / "data").string() + " --lang en --seed 4 --size 540x960 --script " + script + " > " +
+                    (dir.Path() / "log").string() + " 2>&1";
   int rc = std::system(cmd.c_str());
   std::ifstream log(dir.Path() / "log");
   std::string logText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

@@ -21,9 +21,8 @@ struct BaseHpCase {
 
 TEST(EnemyBaseHp, MatchesTheDesignedValues) {
   const BaseHpCase cases[] = {
-      {1, false, 13},       {9, false, 80},       {10, true, 465},      {19, true, 1240},
-      {20, true, 2690},     {50, true, 12530},    {99, false, 4117},    {100, true, 83820},
-      {101, false, 4265},   {1000, true, 7595940},
+      {1, false, 13},    {9, false, 80},    {10, true, 465},    {19, true, 1240},   {20, true, 2690},
+      {50, true, 12530}, {99, false, 4117}, {100, true, 83820}, {101, false, 4265}, {1000, true, 7595940},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GetEnemyBaseHp(c.stage, c.isBoss), c.hp) << "stage " << c.stage;
@@ -115,9 +114,11 @@ class RewardStore {
  public:
   std::array<int64_t, 2> Check(int64_t stageNo, bool isSave) {
     return rules::checkClearRewardStage(
-        stageNo, isSave, searchStart,
-        [this](int64_t g) { return rewarded.count(g) != 0; },
-        [this](int64_t g) { rewarded[g] = 1; marks.push_back(g); });
+        stageNo, isSave, searchStart, [this](int64_t g) { return rewarded.count(g) != 0; },
+        [this](int64_t g) {
+          rewarded[g] = 1;
+          marks.push_back(g);
+        });
   }
   int32_t searchStart = 0;
   std::map<int64_t, int> rewarded;
@@ -177,8 +178,8 @@ TEST(StageCoin, OrdinaryBossAndShopBonus) {
     int64_t coin;
   };
   const Case cases[] = {
-      {1, false, 0, 13},    {10, true, 0, 1000},  {10, true, 10, 1100}, {10, false, 10, 44},
-      {1, false, -5, 13},   {1001, false, 15, 3465},
+      {1, false, 0, 13},   {10, true, 0, 1000}, {10, true, 10, 1100},
+      {10, false, 10, 44}, {1, false, -5, 13},  {1001, false, 15, 3465},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(rules::GetSelectStageCoin(c.stage, c.isBoss, c.rate), c.coin)
@@ -213,7 +214,7 @@ TEST(Coins, PerHitBalanceAndGems) {
 // ---- Tap power, evasion and damage ------------------------------------------------------
 
 TEST(TapPow, ByStoredSkillLevel) {
-  const std::pair<int64_t, int64_t> cases[] = {{1, 1},   {2, 5},     {3, 7},     {5, 14},
+  const std::pair<int64_t, int64_t> cases[] = {{1, 1},   {2, 5},    {3, 7},     {5, 14},
                                                {10, 50}, {20, 203}, {50, 1303}, {100, 5290}};
   for (const auto& [skillLv0, power] : cases) {
     EXPECT_EQ(rules::GetTapPow(skillLv0 - 1, false, 0), power) << "skillLv0 " << skillLv0;
@@ -231,7 +232,7 @@ TEST(TapPow, TeamMembersAndShopBonus) {
 TEST(SuperAttack, RateFromLevelThenSkillBonus) {
   EXPECT_EQ(rules::GetDmgSuperAtk(0, 7, 0), 350);
   EXPECT_EQ(rules::GetDmgSuperAtk(3, 7, 0), 357);
-  EXPECT_EQ(rules::GetDmgSuperAtk(1, 7, 0), 353);   // 50.33 x 7 rounds up
+  EXPECT_EQ(rules::GetDmgSuperAtk(1, 7, 0), 353);  // 50.33 x 7 rounds up
   EXPECT_EQ(rules::GetDmgSuperAtk(1, 7, 10), 389);
   EXPECT_EQ(rules::GetDmgSuperAtk(0, kInt64Max, 0), kInt64Max);
   EXPECT_EQ(rules::GetAutoTapCount(0), 5);

@@ -35,7 +35,9 @@ TEST(DataTables, NameListsHaveTheirSizesAndOnlyTheIntendedRepeats) {
       {"_bossPathArray", _bossPathArray, 60, {}},
       {"_zakoPathArray", _zakoPathArray, 41, {}},
       {"_zakoPath10000Array", _zakoPath10000Array, 25, {}},
-      {"_weponBossArray", _weponBossArray, 83,
+      {"_weponBossArray",
+       _weponBossArray,
+       83,
        {{"sakurabi", 2}, {"Sword9_Purple", 2}, {"Sword1_Bronze", 2}, {"Sword6_Red", 2}}},
       {"_weponZakoArray", _weponZakoArray, 51, {}},
       {"_bossMotions", _bossMotions, 48, {}},
@@ -61,8 +63,7 @@ TEST(DataTables, NameListsHaveTheirSizesAndOnlyTheIntendedRepeats) {
 }
 
 TEST(DataTables, ZakoListsPerBossCounter) {
-  const std::pair<int64_t, size_t> sizes[] = {{1, 4}, {2, 9},  {3, 9}, {4, 4},
-                                              {5, 9}, {6, 11}, {7, 12}};
+  const std::pair<int64_t, size_t> sizes[] = {{1, 4}, {2, 9}, {3, 9}, {4, 4}, {5, 9}, {6, 11}, {7, 12}};
   for (const auto& [counter, size] : sizes) {
     EXPECT_EQ(ZakoPathsForBossCounter(counter).size(), size) << counter;
   }
@@ -109,9 +110,9 @@ TEST(DataTables, GoalStagesRiseFrom100To10e16) {
 
 TEST(DataTables, NameEmojiKeepTheirBytes) {
   EXPECT_EQ(kNameEmoji.size(), 331u);
-  EXPECT_EQ(kNameEmoji.front(), "\xF0\x9F\x98\x81");                 // grinning face
-  EXPECT_EQ(kNameEmoji.back(), "\xE2\x98\xAF\xEF\xB8\x8F");          // yin yang + VS16
-  EXPECT_EQ(kNameEmoji[57], "\xF0\x9F\x91\xA8\xF0\x9F\x8E\x93");     // man, graduation cap
+  EXPECT_EQ(kNameEmoji.front(), "\xF0\x9F\x98\x81");                      // grinning face
+  EXPECT_EQ(kNameEmoji.back(), "\xE2\x98\xAF\xEF\xB8\x8F");               // yin yang + VS16
+  EXPECT_EQ(kNameEmoji[57], "\xF0\x9F\x91\xA8\xF0\x9F\x8E\x93");          // man, graduation cap
   EXPECT_EQ(kNameEmoji[61], "\xF0\x9F\xA7\x9C\xE2\x99\x80\xEF\xB8\x8F");  // merperson, female
   for (std::string_view e : kNameEmoji) {
     EXPECT_FALSE(e.empty());
@@ -122,10 +123,9 @@ TEST(DataTables, NameEmojiKeepTheirBytes) {
 
 TEST(MotionNames, AttackMotionsByNamePartOrList) {
   const std::pair<const char*, bool> cases[] = {
-      {"f02_kick_22", true},      {"punch_23", true},        {"f02_punch_20", true},
-      {"f02_special_21", true},   {"sword_homerun", true},   {"KarateKata", true},
-      {"Zombie@Z_Attack", true},  {"Z_Attack", false},       {"dance", false},
-      {"motionkabuki", false},    {"motion_double_sword", false}, {"", false},
+      {"f02_kick_22", true},   {"punch_23", true},      {"f02_punch_20", true},         {"f02_special_21", true},
+      {"sword_homerun", true}, {"KarateKata", true},    {"Zombie@Z_Attack", true},      {"Z_Attack", false},
+      {"dance", false},        {"motionkabuki", false}, {"motion_double_sword", false}, {"", false},
   };
   for (const auto& [name, attack] : cases) EXPECT_EQ(rules::IsAttackMotion(name), attack) << name;
   EXPECT_TRUE(rules::IsBossMotion("motionballet"));
@@ -136,8 +136,7 @@ TEST(MotionNames, RandomPicksComeFromTheirLists) {
   Random rng(4);
   for (int i = 0; i < 40; ++i) {
     EXPECT_NE(std::ranges::find(_swordMotions, rules::GetRandomSwordMotion(rng)), _swordMotions.end());
-    EXPECT_NE(std::ranges::find(_attackMotions, rules::GetRandomAttackMotion(rng)),
-              _attackMotions.end());
+    EXPECT_NE(std::ranges::find(_attackMotions, rules::GetRandomAttackMotion(rng)), _attackMotions.end());
   }
 }
 

@@ -38,8 +38,8 @@ TEST(StageData, EmptyArgumentsMeanNone) {
   EXPECT_TRUE(none._hand_l_wepons.empty());
   EXPECT_TRUE(none._head_path.empty());
 
-  const StageData full("human_Honoka_R_blue", "dance", "Syobon", "SchoolChair", "Negi",
-                       "Deer_male_prefab", "#734e30", 2, "BretonShield_fanneru", "#000000");
+  const StageData full("human_Honoka_R_blue", "dance", "Syobon", "SchoolChair", "Negi", "Deer_male_prefab", "#734e30",
+                       2, "BretonShield_fanneru", "#000000");
   EXPECT_EQ(full._hand_r_wepons, Names{"SchoolChair"});
   EXPECT_EQ(full._hand_l_wepons, Names{"Negi"});
   EXPECT_EQ(full._head_path, "Syobon");
@@ -56,9 +56,8 @@ TEST(StageData, InitDerivesGemAndPanzyanFlags) {
     const char* path;
     bool isJuel, isPanzyan;
   };
-  const Case cases[] = {{"gem_bear", true, false},
-                        {"obj_PanzyanTamanori_avatar", false, true},
-                        {"human_Male", false, false}};
+  const Case cases[] = {
+      {"gem_bear", true, false}, {"obj_PanzyanTamanori_avatar", false, true}, {"human_Male", false, false}};
   for (const auto& c : cases) {
     StageData sd;
     sd._path = c.path;
@@ -74,11 +73,10 @@ TEST(StageData, InitDerivesGemAndPanzyanFlags) {
 
 TEST(StageData, ToStringListsPathMotionsAndHands) {
   const StageData bare("BearGirl", "", "", "", "", "", "", 0, "", "");
-  EXPECT_EQ(bare.ToString(),
-            "_path=BearGirl/_motions.len=1/, /_hand_r_wepons=null/_hand_l_wepons=null/");
+  EXPECT_EQ(bare.ToString(), "_path=BearGirl/_motions.len=1/, /_hand_r_wepons=null/_hand_l_wepons=null/");
 
-  const StageData armed("bearHead", "AY_08_pancake_eat", "", "Salmon_old_prefab",
-                        "Salmon_old_prefab", "", "", 0, "", "");
+  const StageData armed("bearHead", "AY_08_pancake_eat", "", "Salmon_old_prefab", "Salmon_old_prefab", "", "", 0, "",
+                        "");
   EXPECT_EQ(armed.ToString(),
             "_path=bearHead/_motions.len=1/AY_08_pancake_eat, /_hand_r_wepons.len=1/"
             "_hand_l_wepons.len=1[0]=Salmon_old_prefab/");
@@ -88,8 +86,7 @@ TEST(StageData, ToStringListsPathMotionsAndHands) {
             "_path=human_Male/_motions.len=2/a, b, /_hand_r_wepons=null/"
             "_hand_l_wepons.len=1[0]=Katana/");
   noMotions._motions.clear();
-  EXPECT_EQ(noMotions.ToString(),
-            "_path=human_Male/_hand_r_wepons=null/_hand_l_wepons.len=1[0]=Katana/");
+  EXPECT_EQ(noMotions.ToString(), "_path=human_Male/_hand_r_wepons=null/_hand_l_wepons.len=1[0]=Katana/");
 }
 
 }  // namespace

@@ -38,8 +38,7 @@ struct Drawn {
 
 class StageEnemy : public ::testing::Test {
  protected:
-  Drawn Draw(int64_t stage, bool isBoss, bool isMugen, int64_t counter, uint64_t seed,
-             int64_t eggs = 0) {
+  Drawn Draw(int64_t stage, bool isBoss, bool isMugen, int64_t counter, uint64_t seed, int64_t eggs = 0) {
     Random rng(seed);
     Drawn d;
     d.sd = rules::GetNowStageEnemy(stage, isBoss, isMugen, counter, eggs, table, rng, &d.isShowedBoss);
@@ -160,8 +159,7 @@ TEST_F(StageEnemy, GemBossesOnlyFromStage1001) {
     ExpectRandomBoss(*high.sd, true);
     sawGem = sawGem || high.sd->_isJuel;
     sawWholeMotionList = sawWholeMotionList || low.sd->_motions.size() > 1;
-    sawRandomHex = sawRandomHex || (IsSixHexDigits(low.sd->_hairCol) &&
-                                     !In(kBossHairColors, low.sd->_hairCol));
+    sawRandomHex = sawRandomHex || (IsSixHexDigits(low.sd->_hairCol) && !In(kBossHairColors, low.sd->_hairCol));
   }
   EXPECT_TRUE(sawGem);
   EXPECT_TRUE(sawWholeMotionList);
@@ -216,15 +214,14 @@ TEST_F(StageEnemy, LateOrdinaryEnemiesUseTheExtraPool) {
   for (uint64_t seed = 1; seed <= 400; ++seed) {
     const Drawn early = Draw(503, false, false, 50, seed);
     ExpectZako(*early.sd, _zakoPathArray, {}, true);
-    EXPECT_FALSE(In(_bossMotions, early.sd->_motions[0]) &&
-                 !In(_zakoMotions, early.sd->_motions[0]));
+    EXPECT_FALSE(In(_bossMotions, early.sd->_motions[0]) && !In(_zakoMotions, early.sd->_motions[0]));
     const Drawn late = Draw(5003, false, false, 500, seed);
     ExpectZako(*late.sd, _zakoPathArray, _zakoPath10000Array, true);
     sawLate = sawLate || !In(_zakoPathArray, late.sd->_path);
     sawHead = sawHead || !early.sd->_head_path.empty();
     sawSword = sawSword || In(_swordMotions, early.sd->_motions[0]);
-    sawBossMotion = sawBossMotion || (!In(_zakoMotions, late.sd->_motions[0]) &&
-                                       !In(_swordMotions, late.sd->_motions[0]));
+    sawBossMotion =
+        sawBossMotion || (!In(_zakoMotions, late.sd->_motions[0]) && !In(_swordMotions, late.sd->_motions[0]));
   }
   EXPECT_TRUE(sawLate);
   EXPECT_TRUE(sawHead);
@@ -238,8 +235,8 @@ TEST_F(StageEnemy, TreasureChests) {
     bool always, never;
   };
   const Case cases[] = {
-      {25, 0, true, false},    {25, 999, true, false},  {25, 1000, false, true},
-      {24, 0, false, true},    {30 + 1, 1000, false, true}, {26, 0, false, true},
+      {25, 0, true, false}, {25, 999, true, false},      {25, 1000, false, true},
+      {24, 0, false, true}, {30 + 1, 1000, false, true}, {26, 0, false, true},
   };
   for (const auto& c : cases) {
     for (uint64_t seed = 1; seed <= 100; ++seed) {

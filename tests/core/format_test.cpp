@@ -17,8 +17,8 @@ void PrintTo(const Color& c, std::ostream* os) {
   *os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }
 void PrintTo(const LocalDateTime& d, std::ostream* os) {
-  *os << d.year << "-" << d.month << "-" << d.day << " " << d.hour << ":" << d.minute << ":"
-      << d.second << "." << d.millisecond;
+  *os << d.year << "-" << d.month << "-" << d.day << " " << d.hour << ":" << d.minute << ":" << d.second << "."
+      << d.millisecond;
 }
 }  // namespace qv
 
@@ -144,8 +144,8 @@ TEST(FormatNumbers, AddPerRoundsUpAndSaturates) {
       {0, 50, 0},
       {100000000, 10, 110000000},
       {kInt64Max, 1, kInt64Max},
-      {kInt64Max / 2, 200, kInt64Max},         // the 64-bit product overflows
-      {5000000000000000000, 100, kInt64Max},   // the sum passes the maximum
+      {kInt64Max / 2, 200, kInt64Max},        // the 64-bit product overflows
+      {5000000000000000000, 100, kInt64Max},  // the sum passes the maximum
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.num << " + " << c.per << "%");
@@ -156,9 +156,8 @@ TEST(FormatNumbers, AddPerRoundsUpAndSaturates) {
 TEST(FormatNumbers, CastLongIsCeilingAndSaturates) {
   const float inf = std::numeric_limits<float>::infinity();
   const std::pair<float, int64_t> cases[] = {
-      {2.1f, 3},      {2.0f, 2},           {-2.5f, -2},         {0.0001f, 1},
-      {-0.5f, 0},     {0.0f, 0},           {1e30f, kInt64Max},  {-1e30f, kInt64Min},
-      {inf, kInt64Max}, {-inf, kInt64Min}, {std::nanf(""), 0},
+      {2.1f, 3},          {2.0f, 2},           {-2.5f, -2},      {0.0001f, 1},      {-0.5f, 0},         {0.0f, 0},
+      {1e30f, kInt64Max}, {-1e30f, kInt64Min}, {inf, kInt64Max}, {-inf, kInt64Min}, {std::nanf(""), 0},
   };
   for (const auto& [f, want] : cases) {
     SCOPED_TRACE(f);
@@ -172,10 +171,20 @@ TEST(FormatText, AddZeroSyousuuFixedDecimals) {
     int keta;
     const char* want;
   } cases[] = {
-      {1.5f, 1, "1.5"},      {2.0f, 1, "2.0"},      {1.25f, 1, "1.3"},     {1.15f, 1, "1.2"},
-      {9.95f, 1, "10.0"},    {99.99f, 1, "100.0"},  {0.05f, 1, "0.1"},     {-1.25f, 1, "-1.3"},
-      {-0.04f, 1, "0.0"},    {3.14159f, 2, "3.14"}, {2.5f, 0, "3"},        {0.4f, 0, "0"},
-      {0.1f, 3, "0.100"},    {1234567.0f, 1, "1234567.0"},
+      {1.5f, 1, "1.5"},
+      {2.0f, 1, "2.0"},
+      {1.25f, 1, "1.3"},
+      {1.15f, 1, "1.2"},
+      {9.95f, 1, "10.0"},
+      {99.99f, 1, "100.0"},
+      {0.05f, 1, "0.1"},
+      {-1.25f, 1, "-1.3"},
+      {-0.04f, 1, "0.0"},
+      {3.14159f, 2, "3.14"},
+      {2.5f, 0, "3"},
+      {0.4f, 0, "0"},
+      {0.1f, 3, "0.100"},
+      {1234567.0f, 1, "1234567.0"},
       {1e10f, 1, "10000000000.0"},
       {1.5f, -1, "2"},  // no negative precision: rounds to a whole number
       {std::nanf(""), 1, "nan"},
@@ -189,13 +198,26 @@ TEST(FormatText, AddZeroSyousuuFixedDecimals) {
 
 TEST(FormatText, IsIntAcceptsExactlySigned32BitDecimal) {
   const std::pair<const char*, bool> cases[] = {
-      {"0", true},           {"123", true},          {"-123", true},
-      {"007", true},         {"-0", true},           {"2147483647", true},
-      {"-2147483648", true}, {"2147483648", false},  {"-2147483649", false},
-      {"99999999999999999999", false}, {"", false},  {"-", false},
-      {"+5", false},         {" 5", false},          {"5 ", false},
-      {"1.0", false},        {"1e3", false},         {"0x10", false},
-      {"12a", false},        {"１２", false},
+      {"0", true},
+      {"123", true},
+      {"-123", true},
+      {"007", true},
+      {"-0", true},
+      {"2147483647", true},
+      {"-2147483648", true},
+      {"2147483648", false},
+      {"-2147483649", false},
+      {"99999999999999999999", false},
+      {"", false},
+      {"-", false},
+      {"+5", false},
+      {" 5", false},
+      {"5 ", false},
+      {"1.0", false},
+      {"1e3", false},
+      {"0x10", false},
+      {"12a", false},
+      {"１２", false},
   };
   for (const auto& [s, want] : cases) {
     SCOPED_TRACE(s);
@@ -206,9 +228,18 @@ TEST(FormatText, IsIntAcceptsExactlySigned32BitDecimal) {
 
 TEST(FormatText, GetSecToHMS) {
   const std::pair<int32_t, const char*> cases[] = {
-      {0, "0"},          {5, "5"},           {45, "45"},          {59, "59"},
-      {60, "1:00"},      {65, "1:05"},       {600, "10:00"},      {3599, "59:59"},
-      {3600, "1:00:00"}, {3725, "1:02:05"},  {36000, "10:00:00"}, {86399, "23:59:59"},
+      {0, "0"},
+      {5, "5"},
+      {45, "45"},
+      {59, "59"},
+      {60, "1:00"},
+      {65, "1:05"},
+      {600, "10:00"},
+      {3599, "59:59"},
+      {3600, "1:00:00"},
+      {3725, "1:02:05"},
+      {36000, "10:00:00"},
+      {86399, "23:59:59"},
       {86400, "0:00:00"},  // a whole day wraps to hour 0
       {90061, "1:01:01"},
       {std::numeric_limits<int32_t>::max(), "3:14:07"},

@@ -8,8 +8,7 @@
 namespace qv::test {
 namespace {
 
-class SaveStore : public InGame {
-};
+class SaveStore : public InGame {};
 
 TEST_F(SaveStore, IntegerReadsCacheTheFirstResultIncludingTheDefault) {
   EXPECT_EQ(com->LoadLocalInt("mugenInputStage", 1000), 1000);
@@ -19,7 +18,7 @@ TEST_F(SaveStore, IntegerReadsCacheTheFirstResultIncludingTheDefault) {
   EXPECT_EQ(com->LoadLocalInt("mugenInputStage", 1000), 5);
 
   EXPECT_EQ(com->LoadLocalInt("neverWritten", 0), 0);
-  EXPECT_EQ(com->LoadLocalInt("neverWritten", 1), 0);  // the first default stays
+  EXPECT_EQ(com->LoadLocalInt("neverWritten", 1), 0);   // the first default stays
   EXPECT_EQ(com->LoadLocalLong("neverWritten", 9), 0);  // both names share the cache
   EXPECT_FALSE(com->IsExistSave("neverWritten"));
 }

@@ -8,8 +8,7 @@
 namespace qv::test {
 namespace {
 
-class Timers : public InGame {
-};
+class Timers : public InGame {};
 
 TEST_F(Timers, PerFrameCallbackRunsEveryFrameUntilEnded) {
   int calls = 0;
@@ -28,7 +27,7 @@ TEST_F(Timers, IntervalWaitsMoreThanItsPeriodAndKeepsItsRate) {
   com->SetInterval([&calls] { ++calls; }, 1);
   Frames(59);  // just under 1 s
   EXPECT_EQ(calls, 0);
-  Frames(2);   // past 1 s
+  Frames(2);  // past 1 s
   EXPECT_EQ(calls, 1);
   Frames(60 * 10);
   EXPECT_GE(calls, 10);

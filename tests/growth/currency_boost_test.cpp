@@ -107,9 +107,10 @@ TEST_F(BoostItems, TreasureChestOffersAVideoForDoubleGems) {
   EXPECT_EQ(Se("SE_takaraOpen"), open + 1);
   EXPECT_TRUE(Find("Dialog2/Imgs/ImgTakara")->ActiveSelf());
   EXPECT_TRUE(Active("Dialog2/BtnMovie"));
-  EXPECT_EQ(TextOf("Dialog2/Txt"),
-            "\n<size=65>宝箱の中身</size>\n\n<size=70><sprite=3><color=#FF0>x1</color></size>\n\n<size=50>１つ消費して\n"
-            "<sprite=0>を<color=#FF0>2倍</color>ゲットする？</size>");
+  EXPECT_EQ(
+      TextOf("Dialog2/Txt"),
+      "\n<size=65>宝箱の中身</size>\n\n<size=70><sprite=3><color=#FF0>x1</color></size>\n\n<size=50>１つ消費して\n"
+      "<sprite=0>を<color=#FF0>2倍</color>ゲットする？</size>");
   Click("Dialog2/BtnMovie");
   WatchVideo();
   EXPECT_TRUE(com->_isPauseGame);
@@ -143,11 +144,15 @@ TEST_F(BoostItems, VideoCaptionTellsOfTheEggs) {
   } cases[] = {
       {true, 0, "<size=18>Get<size=20><sprite=0></size>from movie!</size>", {41, -13.3f, 0}},
       {false, 0, "動画で<sprite=0>Get!</size>", {41, -13.3f, 0}},
-      {true, 2,
+      {true,
+       2,
        "<size=18>Get<size=20><sprite=0></size>from movie!<size=15>\nIf you consume <sprite=3>,\nYou'll get "
        "x2!</font>\xE3\x80\x80Now<sprite=3>x2</size>",
        {38.9f, -2.2f, 0}},
-      {false, 7, "動画で<sprite=0>Get!\n<size=15><sprite=3>で2倍!\xE3\x80\x80現在<sprite=3>x7</size>", {38.9f, -2.2f, 0}},
+      {false,
+       7,
+       "動画で<sprite=0>Get!\n<size=15><sprite=3>で2倍!\xE3\x80\x80現在<sprite=3>x7</size>",
+       {38.9f, -2.2f, 0}},
   };
   for (const Case& c : cases) {
     Com::_isE = c.isE;

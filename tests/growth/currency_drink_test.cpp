@@ -43,10 +43,8 @@ TEST_F(Drink, UsedOnlyWhileASkillCoolsDown) {
     EXPECT_EQ(TextOf("Canvas/GameUI/BtnDrink/TxtCount"), "x" + Stored("drink"));
     EXPECT_EQ(Se("SE_drink") - drinkSe, c.used ? 1 : 0);
     EXPECT_EQ(Se("SE_btn_cancel") - cancel, c.used ? 0 : 1);
-    if (c.used)
-      EXPECT_EQ(Stored("skillLastTime1"), std::to_string(com->GetUnixTime() - 86400)) << "healed";
-    else
-      EXPECT_EQ(Stored("skillLastTime1"), lastBefore);
+    if (c.used) EXPECT_EQ(Stored("skillLastTime1"), std::to_string(com->GetUnixTime() - 86400)) << "healed";
+    else EXPECT_EQ(Stored("skillLastTime1"), lastBefore);
     Wait(3.2);  // the messages are gone
   }
 }

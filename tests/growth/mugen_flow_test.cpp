@@ -55,9 +55,10 @@ TEST_F(Mugen, LockedUpToStage110AndRefused) {
   EXPECT_FALSE(Active("Canvas/MugenPanel"));
   Frames(1);
   EXPECT_TRUE(Find("Dialog2/Imgs/Img_lock")->ActiveSelf());
-  EXPECT_EQ(TextOf("Dialog2/Txt"),
-            "<size=50>飛び級はステージ<color=#FF0>110</color>を\nクリア後から挑戦できます！\n\n今すぐアンロックしたい時は"
-            "<sprite=0>x1</size>");
+  EXPECT_EQ(
+      TextOf("Dialog2/Txt"),
+      "<size=50>飛び級はステージ<color=#FF0>110</color>を\nクリア後から挑戦できます！\n\n今すぐアンロックしたい時は"
+      "<sprite=0>x1</size>");
   EXPECT_EQ(TextOf("Dialog2/Txt2"), "");
   Click("Dialog2/BtnCancel");
   Frames(1);
@@ -97,9 +98,10 @@ TEST_F(Mugen, OpenNoticeOnceAfterStage110IsCleared) {
   Wait(1.1);
   ASSERT_EQ(Roots("DialogForceFront"), 1);
   EXPECT_EQ(Se("SE_dialogInfo_donpahu"), fanfare + 1);
-  EXPECT_EQ(TextOf("DialogForceFront/Txt"),
-            "\n<size=50><color=#FF0>飛び級</color>がオープンしました！\n\n左上の飛び級ボタンから１度に多くのステージをクリア"
-            "して、ランクインをめざしましょう！</size>");
+  EXPECT_EQ(
+      TextOf("DialogForceFront/Txt"),
+      "\n<size=50><color=#FF0>飛び級</color>がオープンしました！\n\n左上の飛び級ボタンから１度に多くのステージをクリア"
+      "して、ランクインをめざしましょう！</size>");
   EXPECT_TRUE(Active("Canvas/GameUI/BtnMugen/MugenLock")) << "the lock goes with the notice's OK";
   Wait(1.2);
   Click("DialogForceFront/BtnOK");
@@ -159,11 +161,15 @@ TEST_F(Mugen, RowsAndPricesAtStage1234) {
     int id;
     const char* label;
     int64_t times;  // price in stage coins
-  } cases[] = {{2, "+300 stages", 60}, {3, "+200 stages", 40}, {4, "+100 stages", 20}, {5, "+50 stages", 10},
+  } cases[] = {{2, "+300 stages", 60},
+               {3, "+200 stages", 40},
+               {4, "+100 stages", 20},
+               {5, "+50 stages", 10},
                {6, "+20 stages", 4}};
   for (const Case& c : cases)
     EXPECT_EQ(TextOf(Row(c.id) + "/Txt1"), std::string(c.label) + " \n<sprite=1>" + Com::AddComma(c.times * stageCoin));
-  EXPECT_EQ(TextOf(Row(1) + "/Txt1"), "<size=30>Challenge as much as you like</size> \n<size=28><sprite=0></size>1 ~ ∞");
+  EXPECT_EQ(TextOf(Row(1) + "/Txt1"),
+            "<size=30>Challenge as much as you like</size> \n<size=28><sprite=0></size>1 ~ ∞");
   EXPECT_EQ(TextOf(Row(6) + "/BtnGet/Txt"), "TRY");
   EXPECT_FLOAT_EQ(T(Row(3))->AnchoredPosition().y, 547 - 130 * 2);
   EXPECT_FLOAT_EQ(T(Row(3))->AnchoredPosition().x, 8.5f);

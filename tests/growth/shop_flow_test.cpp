@@ -90,7 +90,8 @@ TEST_F(Shop, LockedItemOnPlayDayThreeUnlocksForGoodWhenBought) {
   Open();
   EXPECT_FALSE(Active(Item(4) + "/ShopLock")) << "unlock day 3 is reached";
   ASSERT_TRUE(Active(Item(5) + "/ShopLock"));
-  EXPECT_EQ(TextOf(Item(5) + "/ShopLock/LockTxt"), "<size=30>4 日プレイor <size=25><sprite=0></size>1でアンロック</size>");
+  EXPECT_EQ(TextOf(Item(5) + "/ShopLock/LockTxt"),
+            "<size=30>4 日プレイor <size=25><sprite=0></size>1でアンロック</size>");
   EXPECT_TRUE(Active(Item(15) + "/ShopLock"));
 
   const int stars = Buy(5);
@@ -213,7 +214,7 @@ TEST_F(Shop, CappedItemsAreCorrectedToTheCapThenCleared) {
   struct Case {
     int i;
     const char* key;
-    int start;   // one below the cap
+    int start;  // one below the cap
     const char* unit;
   } cases[] = {{12, "bossTimeAdd", 24, "秒"}, {13, "bossGensui", 49, "%"}};
   game->Run("set playDayCount int 30\nset gem int 100");

@@ -39,10 +39,10 @@ TEST(ShopUnlock, DaysAndLocks) {
     bool locked;
   };
   const Case cases[] = {
-      {4, 0, 3, true},   // play day 3, item 5 still locked
-      {4, 1, 3, false},  // bought once while locked: open for good
-      {4, 0, 4, false},  // the day reached
-      {-1, 0, 0, false}, // the first two items never lock
+      {4, 0, 3, true},    // play day 3, item 5 still locked
+      {4, 1, 3, false},   // bought once while locked: open for good
+      {4, 0, 4, false},   // the day reached
+      {-1, 0, 0, false},  // the first two items never lock
       {1, 0, 0, true},
   };
   for (const Case& c : cases)
@@ -57,9 +57,8 @@ TEST(ShopPrice, ReincarnationCostsThreeGems) {
 }
 
 TEST(GachaRare, ThresholdsOfTheUniformDraw) {
-  const std::pair<float, int> cases[] = {{0.0f, 5},   {0.999f, 5}, {1.0f, 4},  {5.999f, 4},
-                                         {6.0f, 3},   {20.99f, 3}, {21.0f, 2}, {45.99f, 2},
-                                         {46.0f, 1},  {99.9f, 1},  {100.0f, 1}};
+  const std::pair<float, int> cases[] = {{0.0f, 5},  {0.999f, 5}, {1.0f, 4},  {5.999f, 4}, {6.0f, 3},  {20.99f, 3},
+                                         {21.0f, 2}, {45.99f, 2}, {46.0f, 1}, {99.9f, 1},  {100.0f, 1}};
   for (auto [r, stars] : cases) EXPECT_EQ(GetGachaRareNo(r), stars) << r;
 }
 
@@ -87,9 +86,8 @@ TEST(ShopGain, CapCorrection) {
     bool corrected;
   };
   const Case cases[] = {
-      {"bossTimeAdd", 24, 3, 1, true},  {"bossTimeAdd", 20, 5, 5, false},
-      {"bossTimeAdd", 22, 5, 3, true},  {"bossTimeAdd", 30, 1, 0, true},
-      {"bossGensui", 45, 10, 5, true},  {"bossGensui", 0, 10, 10, false},
+      {"bossTimeAdd", 24, 3, 1, true},       {"bossTimeAdd", 20, 5, 5, false},        {"bossTimeAdd", 22, 5, 3, true},
+      {"bossTimeAdd", 30, 1, 0, true},       {"bossGensui", 45, 10, 5, true},         {"bossGensui", 0, 10, 10, false},
       {"tapPowRate", 1000, 255, 255, false}, {"bossTimeAdd", kInt64Max, 10, 0, true},
   };
   for (const Case& c : cases) {

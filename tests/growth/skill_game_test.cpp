@@ -68,7 +68,8 @@ TEST(SkillButtons, RefusedPressesInBothLanguages) {
     EXPECT_NEAR(msg->transform().LocalPosition().x, static_cast<int>(at.x) + dx[c.b], 1);
     EXPECT_NEAR(msg->transform().LocalPosition().y, static_cast<int>(at.y) + 120, 1);
     // The grey flash fades out.
-    Image* cover = com->_BtnSkills[static_cast<size_t>(c.b)]->transform().Find("CoverGray")->gameObject()->GetComponent<Image>();
+    Image* cover =
+        com->_BtnSkills[static_cast<size_t>(c.b)]->transform().Find("CoverGray")->gameObject()->GetComponent<Image>();
     EXPECT_TRUE(cover->gameObject()->ActiveSelf());
     EXPECT_FLOAT_EQ(cover->color.a, 0.7f);
     run.game->Run("wait 0.5");
@@ -139,7 +140,8 @@ TEST(SkillButtons, AutoTapAtLevel16TapsTwentyTimesASecondCarryingTheShare) {
 }
 
 TEST(SkillButtons, EachTimedSkillSetsItsEffectAndItsEndUndoesIt) {
-  Booted run("en", "set skillLv3 int 4\nset skillLv4 int 7\nset skillLv5 int 2\nset skillLv6 int 3\nset charaLv1 int 1");
+  Booted run("en",
+             "set skillLv3 int 4\nset skillLv4 int 7\nset skillLv5 int 2\nset skillLv6 int 3\nset charaLv1 int 1");
   Com* com = run.com;
   run.game->Run("click _BtnSkillBtns[2]\nclick _BtnSkillBtns[3]\nclick _BtnSkillBtns[4]\nclick _BtnSkillBtns[5]");
   EXPECT_FLOAT_EQ(com->_atkRate, 4 / 10.0f + 2);
@@ -172,7 +174,7 @@ TEST(SkillButtons, HealMakesEveryAcquiredSkillReadyWithAPop) {
   EXPECT_EQ(run.Key("skillLastTime1"), std::to_string(now - 86400));
   EXPECT_EQ(run.Key("skillLastTime4"), std::to_string(now - 86400));
   EXPECT_EQ(run.Key("skillLastTime2"), "absent");  // not acquired: untouched
-  run.game->Run("wait 0.3");  // button 3 pops from 0.21 s
+  run.game->Run("wait 0.3");                       // button 3 pops from 0.21 s
   EXPECT_GT(com->_BtnSkillBtns_t[3]->LocalScale().x, 1.2f);
   EXPECT_TRUE(com->_gameSkillBtn_bgs[3]->ActiveSelf());
   run.game->Run("wait 0.5");

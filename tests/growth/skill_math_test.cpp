@@ -15,8 +15,7 @@ TEST(SkillPrice, NextLevelAndAcquisition) {
   };
   const Case cases[] = {{0, 1, 18},   {1, 0, 111},   {2, 0, 341},   {3, 0, 591},
                         {4, 0, 2661}, {5, 0, 10251}, {6, 0, 50361}, {1, 1, 188}};
-  for (const Case& c : cases)
-    EXPECT_EQ(rules::GetSkillPrice(c.i, c.lv), c.price) << "row " << c.i << " lv " << c.lv;
+  for (const Case& c : cases) EXPECT_EQ(rules::GetSkillPrice(c.i, c.lv), c.price) << "row " << c.i << " lv " << c.lv;
 }
 
 TEST(SkillPrice, OutOfRangeAndHugeLevelsAreUnaffordable) {
@@ -52,9 +51,8 @@ TEST(AutoTap, CappedAtTwentyTapsPerSecondCarryingTheShare) {
   // Level 16 is 21 taps a second: 0.05 s steps and about 1.05 × pow, rounded up in single
   // precision (0.05 / (1/21) is 1.04999995 there).
   const Case cases[] = {
-      {21, 100, 0.05f, 105}, {21, 5290, 0.05f, 5555}, {21, 1, 0.05f, 2},
-      {20, 100, 0.05f, 100}, {40, 100, 0.05f, 200},   {6, 100, 1.0f / 6.0f, 100},
-      {0, 100, 1.0f, 100},
+      {21, 100, 0.05f, 105}, {21, 5290, 0.05f, 5555},    {21, 1, 0.05f, 2},   {20, 100, 0.05f, 100},
+      {40, 100, 0.05f, 200}, {6, 100, 1.0f / 6.0f, 100}, {0, 100, 1.0f, 100},
   };
   for (const Case& c : cases) {
     AutoTapStep s = GetAutoTapStep(c.taps, c.pow);
@@ -72,11 +70,10 @@ TEST(SkillCoolDown, ReadyWhenLessThanOneSecondLeft) {
     bool ok;
   };
   const Case cases[] = {
-      {0, now, false},       {0, now - 599, false},   {0, now - 600, true},
+      {0, now, false},         {0, now - 599, false},  {0, now - 600, true},
       {5, now - 10799, false}, {5, now - 10800, true}, {3, now - kSkillReadyBackSec, true},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(rules::isSkillTimeOk(c.b, c.lastTime, now), c.ok) << "button " << c.b;
+  for (const Case& c : cases) EXPECT_EQ(rules::isSkillTimeOk(c.b, c.lastTime, now), c.ok) << "button " << c.b;
 }
 
 // A timed skill cools down from the end of its 30-second run; the bomb from its press.

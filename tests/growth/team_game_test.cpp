@@ -153,7 +153,8 @@ TEST(TeamPanel, CoinsShortChangesNothingAndFlashesTheRow) {
   b.game->Run("set coin int 30\nclick _teamPanelBtns[1]");
   EXPECT_EQ(b.Key("coin"), "30");
   EXPECT_EQ(b.Key("charaLv1"), "absent");
-  EXPECT_EQ(CountTexts(com, "<color=#EEE><size=14><sprite=1>が<color=#FF0>10</color>枚\nたりません..</size></color>"), 1);
+  EXPECT_EQ(CountTexts(com, "<color=#EEE><size=14><sprite=1>が<color=#FF0>10</color>枚\nたりません..</size></color>"),
+            1);
   EXPECT_TRUE(com->_teamPageCovers[1]->Enabled());
   EXPECT_EQ(com->_seCounts["SE_btn_cancel"], 1);
   EXPECT_FALSE(com->_init_charas[1]);

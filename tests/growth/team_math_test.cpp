@@ -42,8 +42,7 @@ TEST(TeamPrice, AcquireAndLevelUp) {
     int64_t price;
   };
   const Case cases[] = {{0, 0, 8}, {0, 1, 16}, {5, 0, 79156}};
-  for (const Case& c : cases)
-    EXPECT_EQ(rules::GetTeamPrice(c.i, c.lv), c.price) << "member " << c.i << " lv " << c.lv;
+  for (const Case& c : cases) EXPECT_EQ(rules::GetTeamPrice(c.i, c.lv), c.price) << "member " << c.i << " lv " << c.lv;
   EXPECT_EQ(rules::GetTeamPrice(6, 0), kInt64Max);
 }
 

@@ -94,7 +94,7 @@ TEST_F(RankingSends, TheFormCarriesScrambledScoresAndThePlayer) {
   const auto& r = sent[0];
   EXPECT_TRUE(r.query.empty());
   EXPECT_EQ(r.Names(), (std::vector<std::string>{"isEnglish", "maxCoin", "dayProgressStage", "maxClearStage", "save",
-                                                  "userHash", "userName", "dev", "playCount", "localTime", "ver"}));
+                                                 "userHash", "userName", "dev", "playCount", "localTime", "ver"}));
   EXPECT_EQ(r.Field("isEnglish"), "false");
   EXPECT_EQ(Score(r, "maxCoin"), 9876543210);
   EXPECT_EQ(Score(r, "dayProgressStage"), 56);
@@ -113,9 +113,9 @@ TEST_F(RankingSends, TheFormCarriesScrambledScoresAndThePlayer) {
 TEST_F(Ranking, PageAddressCarriesTheBoardAndTheLanguage) {
   Do("set lang string jp");
   const std::string uid = Stored("uid");
-  EXPECT_EQ(com->getRankingURL("Event"), server.Url() + "/quorvane/api/ranking/showRanking.php?t=" +
-                                             std::to_string(DeviceTime()) + "&lang=jp&type=event&myID=" + uid +
-                                             "&isE=false&ver=" + com->GetAppVersion() + "&isIOS=");
+  EXPECT_EQ(com->getRankingURL("Event"),
+            server.Url() + "/quorvane/api/ranking/showRanking.php?t=" + std::to_string(DeviceTime()) +
+                "&lang=jp&type=event&myID=" + uid + "&isE=false&ver=" + com->GetAppVersion() + "&isIOS=");
   Do("set lang string en");
   std::string en = com->getRankingURL("MaxCoin");
   EXPECT_NE(en.find("&lang=en&type=maxcoin&"), std::string::npos) << en;

@@ -45,9 +45,11 @@ TEST_F(ShareRating, RatingRequestAtMultiplesOfOneHundredOncePerInstallation) {
     bool shown;
     int gems;
   } cases[] = {
-      {100, false, false, 100000, true, 1}, {200, false, false, 100000, true, 0}, {150, false, false, 100000, false, 0},
-      {250, false, false, 100000, false, 0}, {0, false, false, 100000, false, 0}, {300, false, true, 100000, false, 0},
-      {300, false, false, 1800, false, 0},  {300, false, false, 1801, true, 0},  {150, true, true, 0, true, 0},
+      {100, false, false, 100000, true, 1},  {200, false, false, 100000, true, 0},
+      {150, false, false, 100000, false, 0}, {250, false, false, 100000, false, 0},
+      {0, false, false, 100000, false, 0},   {300, false, true, 100000, false, 0},
+      {300, false, false, 1800, false, 0},   {300, false, false, 1801, true, 0},
+      {150, true, true, 0, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stage << " force " << c.isForce);
@@ -78,8 +80,9 @@ TEST_F(ShareRating, RatingRequestAtMultiplesOfOneHundredOncePerInstallation) {
 }
 
 TEST_F(ShareRating, BugMailCarriesEveryFieldEscaped) {
-  game->Run("set uid string abc123\nset firstBootDate string 26/01/01 09:05\nset coin int 1234567\nset gem int 7\n"
-            "set gem2 int 5\nset rewardGet int 42\nset userName string Tomo & Y?<b>=1");
+  game->Run(
+      "set uid string abc123\nset firstBootDate string 26/01/01 09:05\nset coin int 1234567\nset gem int 7\n"
+      "set gem2 int 5\nset rewardGet int 42\nset userName string Tomo & Y?<b>=1");
   Com::_isE = true;
   std::string a = com->MailToAddress();
   std::string prefix = "mailto:" + com->_settings.Get("support_mail") + "?subject=";
@@ -99,7 +102,9 @@ TEST_F(ShareRating, BugMailCarriesEveryFieldEscaped) {
   EXPECT_NE(b.find("\nos="), std::string::npos);
   EXPECT_NE(b.find("\nAppVer=" + com->GetAppVersion()), std::string::npos);
   Com::_isE = false;
-  EXPECT_EQ(protocol::UrlDecode(com->MailToAddress().substr(prefix.size(), com->MailToAddress().find("&body=") - prefix.size())).value(),
+  EXPECT_EQ(protocol::UrlDecode(
+                com->MailToAddress().substr(prefix.size(), com->MailToAddress().find("&body=") - prefix.size()))
+                .value(),
             "クオーヴェインのバグ報告・ご要望");
 }
 

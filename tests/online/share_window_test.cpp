@@ -36,7 +36,8 @@ TEST(ShareWindow, PictureOfTheRealScreenMessageAndOpenedAddresses) {
   // The first start's help is closed; its interstitial finds no fill and its loading overlay
   // stands until its 5 s limit.
   std::ofstream(script) << "ads nofill\nwait 1.5\nclick DialogForceFront/BtnOK\n"
-                           "repeat 60 wait 0.1 until active Canvas/Loading = 0\nwait 0.5\nrepeat 6 tap\nwait 0.5\nclick _BtnShare_btn\nframes 2\nclipboard\n"
+                           "repeat 60 wait 0.1 until active Canvas/Loading = 0\nwait 0.5\nrepeat 6 tap\nwait "
+                           "0.5\nclick _BtnShare_btn\nframes 2\nclipboard\n"
                            "click _tab_ranking_btn\nframes 2\npagemsg https://example.com/news?id=3\nframes 2\n";
   std::string cmd = "env SDL_VIDEODRIVER=offscreen DISPLAY= HOME=" + home.string() +
                     " XDG_CONFIG_HOME=" + (home / ".config").string() + " PATH=" + bin.string() + ":$PATH " +
@@ -65,7 +66,8 @@ TEST(ShareWindow, PictureOfTheRealScreenMessageAndOpenedAddresses) {
   EXPECT_EQ(w, 540);
   EXPECT_EQ(h, 960);
   std::set<int> colours;
-  for (int i = 0; i < w * h; i += 97) colours.insert(px[i * 3] >> 4 << 8 | px[i * 3 + 1] >> 4 << 4 | px[i * 3 + 2] >> 4);
+  for (int i = 0; i < w * h; i += 97)
+    colours.insert(px[i * 3] >> 4 << 8 | px[i * 3 + 1] >> 4 << 4 | px[i * 3 + 2] >> 4);
   stbi_image_free(px);
   EXPECT_GT(colours.size(), 40u) << "a drawn screen, not a blank one";
 

@@ -26,8 +26,8 @@ TEST_F(UserData, TheStartUpSnapshotCarriesEveryFieldInOrder) {
   const auto& r = sent[0];
   EXPECT_EQ(r.Query(), (protocol::Form{{"p", com->_settings.Get(protocol::kUserQueryTokenSetting)}}));
   EXPECT_EQ(r.Names(), (std::vector<std::string>{"p", "userName", "uid", "startDate", "totalPlayTime", "tapLv", "coin",
-                                                  "gem", "lang", "ver", "dev", "rewardRequest", "rewardGet", "isIOS",
-                                                  "nowPlayTime", "stageNo", "otherData"}));
+                                                 "gem", "lang", "ver", "dev", "rewardRequest", "rewardGet", "isIOS",
+                                                 "nowPlayTime", "stageNo", "otherData"}));
   EXPECT_EQ(r.Field("p"), com->_settings.Get(protocol::kUserFormTokenSetting));
   EXPECT_EQ(r.Field("userName"), Stored("userName"));
   EXPECT_EQ(r.Field("uid"), Stored("uid"));

@@ -56,7 +56,8 @@ TEST_F(WebPages, StatusPageShowsTheFiguresWithStoredTextsEscaped) {
     EXPECT_EQ(com->LoadLocalInt("ShowStatus", 0), before + 1);
     const std::string& h = page.html;
     EXPECT_EQ(h.rfind("<html>\n<head>", 0), 0u);
-    EXPECT_NE(h.find("<style>td{font-size:13px;}</style></head><body style='font-family:helvetica;"), std::string::npos);
+    EXPECT_NE(h.find("<style>td{font-size:13px;}</style></head><body style='font-family:helvetica;"),
+              std::string::npos);
     EXPECT_EQ(h.find("<b>Tomo"), std::string::npos) << "the name is text, not markup";
     auto cell = [&](int n, const std::string& label, const std::string& value, bool goal = false) {
       return std::string("<tr style='font-weight:bold;") + (goal ? "background-color:#0088FF;" : "") +
@@ -67,24 +68,30 @@ TEST_F(WebPages, StatusPageShowsTheFiguresWithStoredTextsEscaped) {
     std::string goal = Com::AddComma(com->checkClearRewardStage(57, false)[1], false, false, !isE);
     std::vector<std::string> rows =
         isE ? std::vector<std::string>{cell(1, "Name", "&lt;b&gt;Tomo&lt;/b&gt; &amp; &#39;Y&#39;<br>"),
-                                       cell(2, "Admission date", "2024/03/07<br>"), cell(3, "Play days", "12days<br>"),
+                                       cell(2, "Admission date", "2024/03/07<br>"),
+                                       cell(3, "Play days", "12days<br>"),
                                        cell(4, "Max stages", "123,456stages<br>"),
                                        cell(5, "NextGoal", "Stage " + goal, true),
                                        cell(6, "Max progress/day", "45stages<br>"),
                                        cell(7, "Skipping class counts", "300 stages<br>"),
-                                       cell(8, "Tap pow", tap + " DMG<br>"), cell(10, "Max coins", "98,765<br>"),
-                                       cell(11, "Video views", "12345<br>"), cell(12, "Defeated enemy", "4,321<br>"),
+                                       cell(8, "Tap pow", tap + " DMG<br>"),
+                                       cell(10, "Max coins", "98,765<br>"),
+                                       cell(11, "Video views", "12345<br>"),
+                                       cell(12, "Defeated enemy", "4,321<br>"),
                                        cell(13, "TapCount", "20,000<br>")}
             : std::vector<std::string>{cell(1, "名前", "&lt;b&gt;Tomo&lt;/b&gt; &amp; &#39;Y&#39;<br>"),
-                                       cell(2, "入学日", "2024/03/07<br>"), cell(3, "プレイ日数", "12日<br>"),
+                                       cell(2, "入学日", "2024/03/07<br>"),
+                                       cell(3, "プレイ日数", "12日<br>"),
                                        cell(4, "到達ステージ", "12万3456ステージ<br>"),
                                        cell(5, "次の目標", "ステージ " + goal + "<br>", true),
-                                       cell(10, "最大獲得コイン", "9万8765枚<br>"), cell(11, "動画ガチャ回数", "12345回<br>"),
+                                       cell(10, "最大獲得コイン", "9万8765枚<br>"),
+                                       cell(11, "動画ガチャ回数", "12345回<br>"),
                                        cell(13, "タップ回数", Com::AddComma(20000) + "回<br>")};
     for (const std::string& r : rows) EXPECT_NE(h.find(r), std::string::npos) << r;
     EXPECT_NE(h.find(isE ? "[x] CLOSE</a>" : "[x] 閉じる</a>"), std::string::npos);
-    const std::string tail = std::string("</table><br><br><div align='right'><a href='zamvi:close_status' "
-                                         "style='color:#FFFF00;font-size:13px'>[x] ") +
+    const std::string tail = std::string(
+                                 "</table><br><br><div align='right'><a href='zamvi:close_status' "
+                                 "style='color:#FFFF00;font-size:13px'>[x] ") +
                              (isE ? "CLOSE" : "閉じる") + "</a></div></div><br></body></html>";
     EXPECT_EQ(h.substr(h.size() - tail.size()), tail);
   }

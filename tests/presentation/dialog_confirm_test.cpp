@@ -2,8 +2,8 @@
 // (once), the video offer's suspend stamp, the sad picture's caption and the camera mode.
 #include <vector>
 
-#include "support/in_game.h"
 #include "platform/render/camera.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {
@@ -17,8 +17,8 @@ TEST_F(ConfirmDialog, VideoOfferStampsASuspendUnlessItIsTheReturnReward) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.isMovie << c.isLogubo);
     game->Run("set isResumeBonuseEnd int 1\nset suspendStartSec int 5\nclock =1767230000");
-    GameObject* d = com->ShowDialog2("msg", nullptr, nullptr, c.isMovie, "ImgCoin", nullptr, false, false,
-                                     std::nullopt, c.isLogubo);
+    GameObject* d = com->ShowDialog2("msg", nullptr, nullptr, c.isMovie, "ImgCoin", nullptr, false, false, std::nullopt,
+                                     c.isLogubo);
     EXPECT_EQ(Stored("isResumeBonuseEnd"), c.stamps ? "0" : "1");
     EXPECT_EQ(Stored("suspendStartSec"), c.stamps ? "1767230000" : "5");
     d->Destroy();

@@ -8,7 +8,9 @@ namespace qv::test {
 namespace {
 
 // The endless dungeon's check: a 32-bit integer above 0 without a decimal point.
-bool DungeonCheck(const std::string& s) { return Com::IsInt(s) && std::stoll(s) > 0 && s.find('.') == std::string::npos; }
+bool DungeonCheck(const std::string& s) {
+  return Com::IsInt(s) && std::stoll(s) > 0 && s.find('.') == std::string::npos;
+}
 bool AnyText(const std::string&) { return true; }
 
 class InputDialog : public InGame {
@@ -113,9 +115,11 @@ TEST_F(InputDialog, PromptStatesTheGemsAndTheLimit) {
     const char* text;
   } cases[] = {
       {false, 0,
-       "挑戦したい+ステージ数を\n入力してください。\n\n<sprite=0>1個で+3,000ステージ\n\n手持ち<sprite=0>x0\n最大+3,000ステージ\n\n\n\n"},
+       "挑戦したい+ステージ数を\n入力してください。\n\n<sprite=0>1個で+3,000ステージ\n\n手持ち<sprite=0>x0\n最大+3,"
+       "000ステージ\n\n\n\n"},
       {false, 12345,
-       "挑戦したい+ステージ数を\n入力してください。\n\n<sprite=0>1個で+3,000ステージ\n\n手持ち<sprite=0>x12345\n最大+3703万5000ステージ\n\n\n\n"},
+       "挑戦したい+ステージ数を\n入力してください。\n\n<sprite=0>1個で+3,000ステージ\n\n手持ち<sprite=0>x12345\n最大+"
+       "3703万5000ステージ\n\n\n\n"},
       {true, 2,
        "Enter the number of + stages you want to challenge.\n\n+3,000 stages with one <sprite=0>\n\nYou have "
        "<sprite=0>x2\nMax +6,000 stages\n\n\n\n"},

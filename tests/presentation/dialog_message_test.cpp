@@ -57,7 +57,10 @@ TEST_F(MessageDialog, ShowsOnlyThePictureAskedFor) {
   struct Case {
     const char* imgName;
     const char* shown;  // nullptr: no picture
-  } cases[] = {{"Img_gem", "Img_gem"}, {"Img_takara3", "Img_takara3"}, {"Img_coin", "Img_coin"}, {"", nullptr},
+  } cases[] = {{"Img_gem", "Img_gem"},
+               {"Img_takara3", "Img_takara3"},
+               {"Img_coin", "Img_coin"},
+               {"", nullptr},
                {"Img_nothing", nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.imgName);
@@ -87,7 +90,8 @@ TEST_F(MessageDialog, RarityShowsExactlyThatStar) {
     ASSERT_NE(stars, nullptr);
     EXPECT_EQ(stars->gameObject()->ActiveSelf(), rare != -1);
     if (rare != -1) {
-      for (int n = 1; n <= 5; ++n) EXPECT_EQ(stars->Find("Star" + std::to_string(n))->gameObject()->ActiveSelf(), n == rare);
+      for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(stars->Find("Star" + std::to_string(n))->gameObject()->ActiveSelf(), n == rare);
       EXPECT_EQ(stars->LocalScale().x, 0);
       Wait(0.6);
       EXPECT_FLOAT_EQ(stars->LocalScale().x, 0.7f);

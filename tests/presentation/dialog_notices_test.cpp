@@ -1,7 +1,7 @@
 // The shared notices: coins short, gems short, the shop notice, the first-treasure notice and
 // the one-time shop hint; and the click binders, the panel close button and the render mode.
-#include "support/in_game.h"
 #include "platform/render/camera.h"
+#include "support/in_game.h"
 
 namespace qv::test {
 namespace {
@@ -56,9 +56,10 @@ TEST_F(Notices, ShopNoticeIsSilentDuringABossFight) {
   EXPECT_EQ(Se("SE_oo_girl"), oo + 1);
   EXPECT_TRUE(Find("Dialog2/Imgs/Img_shop")->ActiveSelf());
   EXPECT_TRUE(Active("Dialog2/BtnOK"));
-  EXPECT_EQ(TextOf("Dialog2/Txt"),
-            "<size=50><size=70><color=#FF0>あと一歩！\nショップで進化しよう！</color></size>\n\nショップであらゆる能力を\n"
-            "スーパーパワーアップ！\n\n<sprite=1>やドリンクもGET！</size>");
+  EXPECT_EQ(
+      TextOf("Dialog2/Txt"),
+      "<size=50><size=70><color=#FF0>あと一歩！\nショップで進化しよう！</color></size>\n\nショップであらゆる能力を\n"
+      "スーパーパワーアップ！\n\n<sprite=1>やドリンクもGET！</size>");
   Click("Dialog2/BtnOK");
   Frames(1);
   Com::_isE = true;
@@ -76,9 +77,10 @@ TEST_F(Notices, TreasureNoticeComesOneSecondLaterInFront) {
   ASSERT_EQ(Roots("DialogForceFront"), 1);
   Frames(1);
   EXPECT_TRUE(Find("DialogForceFront/Imgs/Img_goldenEgg")->ActiveSelf());
-  EXPECT_EQ(TextOf("DialogForceFront/Txt"),
-            "<size=50>宝箱や宝石キャラを倒すと<color=#FF0>金の卵</color>をもらえるよ！\n\n動画で<sprite=0>が<color=#FF0>2倍</"
-            "color>に！</size>");
+  EXPECT_EQ(
+      TextOf("DialogForceFront/Txt"),
+      "<size=50>宝箱や宝石キャラを倒すと<color=#FF0>金の卵</color>をもらえるよ！\n\n動画で<sprite=0>が<color=#FF0>2倍</"
+      "color>に！</size>");
   Wait(0.8);
   Click("DialogForceFront/BtnOK");
   Frames(1);
@@ -122,7 +124,8 @@ TEST_F(Notices, CoinsShortFloatsTheMissingAmountAndFlashesTheRow) {
   const int cancel = Se("SE_btn_cancel");
   com->showNotEnoughCoin(1234567, 34567, cover);
   EXPECT_EQ(Se("SE_btn_cancel"), cancel + 1);
-  EXPECT_TRUE(OnScreen("<color=#EEE><size=14><sprite=1>が<color=#FF0>120万0000</color>枚\nたりません..</size></color>"));
+  EXPECT_TRUE(
+      OnScreen("<color=#EEE><size=14><sprite=1>が<color=#FF0>120万0000</color>枚\nたりません..</size></color>"));
   EXPECT_TRUE(cover->Enabled());
   Wait(0.1);
   EXPECT_NEAR(cover->color.r, 0.5f, 0.02f);

@@ -4,8 +4,8 @@
 // off and throws the ragdoll.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <span>
 
@@ -14,10 +14,10 @@
 #include "content/motion_clips.h"
 #include "data/enemy_names.h"
 #include "data/motion_names.h"
-#include "platform/physics/joint.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/blend_shapes.h"
 #include "platform/engine.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/resources/resources.h"
@@ -38,8 +38,8 @@ class Figures : public InGame {
  protected:
   // Composes a record on the enemy as the next enemy would get it, and lets a frame pass.
   Chara* Compose(const Look& l, bool takara = false, int64_t stage = 50) {
-    auto sd = std::make_shared<StageData>(l.path, l.motions, l.head, l.right, l.left, l.body, l.hair, l.fanneru, l.fanneruPath,
-                                          l.silhouette);
+    auto sd = std::make_shared<StageData>(l.path, l.motions, l.head, l.right, l.left, l.body, l.hair, l.fanneru,
+                                          l.fanneruPath, l.silhouette);
     sd->Init();
     sd->_isTakara = takara;
     ++com->_ResetRandomMotionCount;  // as the next enemy does: the running motion loop ends
@@ -73,7 +73,7 @@ TEST_F(Figures, EveryCatalogueNameHasATemplate) {
     const char* folder;
     const std::vector<std::string>* names;
   };
-  const List lists[] = {{"Avatar/", &f.avatars}, {"Gem/", &f.gems},       {"Head/", &f.heads},
+  const List lists[] = {{"Avatar/", &f.avatars}, {"Gem/", &f.gems},      {"Head/", &f.heads},
                         {"Body/", &f.bodies},    {"Wepon/", &f.weapons}, {"Fanneru/", &f.orbiters}};
   Resources& res = com->engine().resources;
   size_t total = 0;
@@ -102,10 +102,10 @@ TEST_F(Figures, TheNamedPiecesThePartsSearchForAreThere) {
   struct Case {
     const char *path, *child;
   };
-  const Case cases[] = {{"Wepon/SchoolChair", "school_chair_body"}, {"Wepon/SchoolDesk", "school_desk_body"},
-                        {"Wepon/SchoolDesk_gold", "school_desk_body"}, {"Wepon/Tempura_wepon", "Tempura_body"},
-                        {"Avatar/human_Satomi", "J_Bip_R_Hand"},      {"Avatar/human_Satomi", "J_Bip_L_Hand"},
-                        {"Avatar/human_Satomi", "J_Bip_C_Neck"},      {"Avatar/human_Satomi", "Face"},
+  const Case cases[] = {{"Wepon/SchoolChair", "school_chair_body"},       {"Wepon/SchoolDesk", "school_desk_body"},
+                        {"Wepon/SchoolDesk_gold", "school_desk_body"},    {"Wepon/Tempura_wepon", "Tempura_body"},
+                        {"Avatar/human_Satomi", "J_Bip_R_Hand"},          {"Avatar/human_Satomi", "J_Bip_L_Hand"},
+                        {"Avatar/human_Satomi", "J_Bip_C_Neck"},          {"Avatar/human_Satomi", "Face"},
                         {"Avatar/human_m01_blazer_000_l", "J_Bip_C_Head"}};
   for (const Case& c : cases) {
     GameObject* t = res.Load(c.path);
@@ -113,16 +113,18 @@ TEST_F(Figures, TheNamedPiecesThePartsSearchForAreThere) {
     EXPECT_NE(com->GetChild(&t->transform(), c.child), nullptr) << c.path << " has no " << c.child;
   }
   GameObject* satomi = res.Load("Avatar/human_Satomi");
-  EXPECT_NE(satomi->transform().Find("Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest/J_Bip_R_Shoulder/"
-                                    "J_Bip_R_UpperArm/J_Bip_R_LowerArm/J_Bip_R_Hand"),
-            nullptr);
+  EXPECT_NE(
+      satomi->transform().Find("Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest/J_Bip_R_Shoulder/"
+                               "J_Bip_R_UpperArm/J_Bip_R_LowerArm/J_Bip_R_Hand"),
+      nullptr);
 }
 
 TEST_F(Figures, EveryMotionNamePlaysAClipOfItsOwn) {
   std::set<std::string> names;
-  for (auto list : {std::span<const std::string_view>(_zakoMotions), std::span<const std::string_view>(_bossMotions),
-                    std::span<const std::string_view>(_bossWinMotions), std::span<const std::string_view>(_swordMotions),
-                    std::span<const std::string_view>(_attackMotions)})
+  for (auto list :
+       {std::span<const std::string_view>(_zakoMotions), std::span<const std::string_view>(_bossMotions),
+        std::span<const std::string_view>(_bossWinMotions), std::span<const std::string_view>(_swordMotions),
+        std::span<const std::string_view>(_attackMotions)})
     for (auto n : list) names.emplace(n);
   GameObject* satomi = com->engine().resources.Load("Avatar/human_Satomi");
   std::map<std::string, std::string> byShape;  // the keyframes as text -> the first name that had them
@@ -136,7 +138,8 @@ TEST_F(Figures, EveryMotionNamePlaysAClipOfItsOwn) {
     for (const BoneTrack& t : c->tracks) {
       EXPECT_NE(com->GetChild(&satomi->transform(), t.bone), nullptr) << n << " moves a bone figures lack: " << t.bone;
       shape += t.bone;
-      for (const AnimKey& k : t.keys) shape += std::to_string(k.t) + std::to_string(k.euler.x + 3 * k.euler.y + 7 * k.euler.z);
+      for (const AnimKey& k : t.keys)
+        shape += std::to_string(k.t) + std::to_string(k.euler.x + 3 * k.euler.y + 7 * k.euler.z);
     }
     for (const AnimKey& k : c->rootOffset) shape += std::to_string(k.euler.y);
     auto [it, fresh] = byShape.emplace(shape, n);
@@ -150,7 +153,8 @@ TEST_F(Figures, EveryMotionNamePlaysAClipOfItsOwn) {
 }
 
 TEST_F(Figures, CompositionPutsEachPieceUnderItsAnchor) {
-  Compose({.path = "human_Satomi", .head = "Syobon", .right = "Katana", .left = "Negi", .body = "Tiger", .hair = "FF0000"});
+  Compose(
+      {.path = "human_Satomi", .head = "Syobon", .right = "Katana", .left = "Negi", .body = "Tiger", .hair = "FF0000"});
   EXPECT_EQ(Model()->gameObject()->Name(), "Avatar/human_Satomi");
   EXPECT_TRUE(HasChild(Bone("J_Bip_R_Hand"), "Wepon/Katana"));
   EXPECT_TRUE(HasChild(Bone("J_Bip_L_Hand"), "Wepon/Negi"));

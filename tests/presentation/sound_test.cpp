@@ -207,8 +207,10 @@ TEST_F(Sound, TrackLoudnessByName) {
   };
   ASSERT_EQ(com->_BGM_gameArray.size(), 3u);
   ASSERT_EQ(com->_BGM_bossArray.size(), 2u);
-  const Case cases[] = {{com->_BGM_gameArray[0], 1.2f}, {com->_BGM_gameArray[1], 0.7f},
-                        {com->_BGM_bossArray[0], 0.7f}, {com->_BGM_bossArray[1], 1.0f},
+  const Case cases[] = {{com->_BGM_gameArray[0], 1.2f},
+                        {com->_BGM_gameArray[1], 0.7f},
+                        {com->_BGM_bossArray[0], 0.7f},
+                        {com->_BGM_bossArray[1], 1.0f},
                         {com->_BGM_shop, 1.0f}};
   for (const Case& c : cases) {
     com->StopBGM();

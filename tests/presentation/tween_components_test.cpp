@@ -27,10 +27,8 @@ TEST_F(TweenComponents, SpinnerTurnsAtItsRateUnlessPaused) {
     r->_isPause = paused;
     Wait(0.5);
     float yaw = o->transform().LocalEulerAngles().y;
-    if (paused)
-      EXPECT_NEAR(yaw, 0, 1e-3f);
-    else
-      EXPECT_NEAR(yaw, 45, 2.0f);
+    if (paused) EXPECT_NEAR(yaw, 0, 1e-3f);
+    else EXPECT_NEAR(yaw, 45, 2.0f);
     o->Destroy();
   }
 }

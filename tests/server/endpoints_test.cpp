@@ -154,9 +154,11 @@ TEST_P(ServerTest, RankingUploadRefusals) {
       {"negative score", protocol::EncodeForm(With(ok, "maxCoin", protocol::ScrambleScore("abc1234", "-5", suffix)))},
       {"score with a wrong suffix",
        protocol::EncodeForm(With(ok, "dayProgressStage", protocol::ScrambleScore("abc1234", "5", "~another.suffix")))},
-      {"score not decimal", protocol::EncodeForm(With(ok, "maxClearStage", protocol::ScrambleScore("abc1234", "1e9", suffix)))},
+      {"score not decimal",
+       protocol::EncodeForm(With(ok, "maxClearStage", protocol::ScrambleScore("abc1234", "1e9", suffix)))},
       {"score beyond int64",
-       protocol::EncodeForm(With(ok, "maxClearStage", protocol::ScrambleScore("abc1234", "9223372036854775808", suffix)))},
+       protocol::EncodeForm(
+           With(ok, "maxClearStage", protocol::ScrambleScore("abc1234", "9223372036854775808", suffix)))},
       {"missing score", protocol::EncodeForm(Without(ok, "maxClearStage"))},
       {"missing player id", protocol::EncodeForm(Without(ok, "userHash"))},
       {"name too long", protocol::EncodeForm(With(ok, "userName", std::string(121, 'n')))},

@@ -33,8 +33,11 @@ TEST(Plausibility, Verdicts) {
       {"a lower score (a new device) is no rise", {5'000'000, now - 1, 0}, 10, 0, false},
       {"today's progress one above the highest stage", {}, 100, 101, false},
       {"today's progress beyond it", {}, 100, 102, true},
-      {"largest scores do not overflow", {std::numeric_limits<int64_t>::max() - 1, now, 0},
-       std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(), false},
+      {"largest scores do not overflow",
+       {std::numeric_limits<int64_t>::max() - 1, now, 0},
+       std::numeric_limits<int64_t>::max(),
+       std::numeric_limits<int64_t>::max(),
+       false},
   };
   for (const Case& c : cases) {
     Verdict v = JudgeRankingUpload(c.base, c.stage, c.today, now);

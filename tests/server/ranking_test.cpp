@@ -37,10 +37,9 @@ TEST_P(ServerTest, BoardOrderTiesOwnRankAndEscaping) {
   UploadRanking("a000000005", "Eri", 50, 50, 5);
 
   std::string page = RankingPage("event", "a000000004");
-  EXPECT_EQ(TableRows(page), (std::vector<std::string>{"1|Aoi|500 stages", "2|Ben|300 stages",
-                                                       "2|Chika|300 stages",
-                                                       "*4|&lt;script&gt;alert(1)&lt;/script&gt;|100 stages",
-                                                       "5|Eri|50 stages"}));
+  EXPECT_EQ(TableRows(page),
+            (std::vector<std::string>{"1|Aoi|500 stages", "2|Ben|300 stages", "2|Chika|300 stages",
+                                      "*4|&lt;script&gt;alert(1)&lt;/script&gt;|100 stages", "5|Eri|50 stages"}));
   EXPECT_EQ(page.find("<script>"), std::string::npos);
   EXPECT_NE(page.find("Your rank: <b style='color:#FFFF00'>4th</b>"), std::string::npos);
   // The page talks back to the game only through its messages.
@@ -178,7 +177,8 @@ TEST_P(ServerTest, SeededBoardRanksMatchCounting) {
   std::mt19937_64 rng(3);
   std::vector<SeedRow> rows;
   for (int i = 0; i < 2 * kSeedBatch + 17; ++i)
-    rows.push_back({"s" + std::to_string(i), "n" + std::to_string(i), static_cast<int64_t>(rng() % 400) << (rng() % 50)});
+    rows.push_back(
+        {"s" + std::to_string(i), "n" + std::to_string(i), static_cast<int64_t>(rng() % 400) << (rng() % 50)});
   db->Begin();
   SeedBoard(*db, Board::kCoin, 0, rows, 1'766'500'000);
   RebuildRankCounts(*db, Board::kCoin, 0);

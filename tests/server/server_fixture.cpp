@@ -78,10 +78,17 @@ int64_t ServerTest::CountRows(const std::string& table, const std::string& uid) 
 
 protocol::Form ServerTest::RankingForm(const std::string& uid, const std::string& name, int64_t stage, int64_t coin,
                                        int64_t today) const {
-  return {{"isEnglish", "true"},   {"maxCoin", Scramble(coin)}, {"dayProgressStage", Scramble(today)},
-          {"maxClearStage", Scramble(stage)}, {"save", "1"},   {"userHash", uid},
-          {"userName", name},      {"dev", "Desktop|host|model|Debian 12"},
-          {"playCount", "2"},      {"localTime", "1766500000"}, {"ver", "0.1.0"}};
+  return {{"isEnglish", "true"},
+          {"maxCoin", Scramble(coin)},
+          {"dayProgressStage", Scramble(today)},
+          {"maxClearStage", Scramble(stage)},
+          {"save", "1"},
+          {"userHash", uid},
+          {"userName", name},
+          {"dev", "Desktop|host|model|Debian 12"},
+          {"playCount", "2"},
+          {"localTime", "1766500000"},
+          {"ver", "0.1.0"}};
 }
 
 httplib::Result ServerTest::PostRaw(const std::string& pathAndQuery, const std::string& body) const {

@@ -111,7 +111,8 @@ class WebViewHost : public ::testing::Test {
     }
     return false;
   }
-  void LoadHtml(const std::string& html, const std::string& base = "http://127.0.0.1:8086/quorvane/api/ranking/showRanking.php") {
+  void LoadHtml(const std::string& html,
+                const std::string& base = "http://127.0.0.1:8086/quorvane/api/ranking/showRanking.php") {
     int before = loads;
     view->LoadHTML(html, base);
     ASSERT_TRUE(PollUntil([&] { return loads > before; })) << "the page did not load";
@@ -159,7 +160,9 @@ TEST_F(WebViewHost, NamePageTakesTwoTapsAndRefusesBadNames) {
       {true, std::string(31, 'x'), "*The name can be up to 30 characters", ""},
       {false, "  ", "", "close_nameSetting=  "},  // longer runs of spaces are a name
       {false, "a<b>&c", "", "close_nameSetting=a\uFF1Cb\uFF1E\uFF06c"},
-      {true, "Tomo Y\t#1 50% \"q\" 'x' $", "", "close_nameSetting=Tomo Y \uFF03" "1 50\uFF05 \uFF02q\uFF02 \u2019x\u2019 \uFF04"},
+      {true, "Tomo Y\t#1 50% \"q\" 'x' $", "",
+       "close_nameSetting=Tomo Y \uFF03"
+       "1 50\uFF05 \uFF02q\uFF02 \u2019x\u2019 \uFF04"},
       {false, "😁" + std::string(29, 'z'), "", "close_nameSetting=😁" + std::string(29, 'z')},
   };
   bool pictured = false;
@@ -174,12 +177,17 @@ TEST_F(WebViewHost, NamePageTakesTwoTapsAndRefusesBadNames) {
     EXPECT_EQ(Probe("document.title"), std::string("probe=") + (c.isE ? "Name setting" : "名前の設定"));
     // The typed text goes in as script data, escaped for a JavaScript string.
     std::string js;
-    for (char ch : c.typed) js += ch == '\'' ? std::string("\\'") : ch == '\\' ? std::string("\\\\") : ch == '\t' ? std::string("\\t") : std::string(1, ch);
+    for (char ch : c.typed)
+      js += ch == '\''   ? std::string("\\'")
+            : ch == '\\' ? std::string("\\\\")
+            : ch == '\t' ? std::string("\\t")
+                         : std::string(1, ch);
     view->RunScript("document.getElementById('nextName').value = '" + js + "'; document.getElementById('ok').click();");
     EXPECT_EQ(Probe("document.getElementById('err').textContent"), "probe=" + c.error);
     if (!c.error.empty()) continue;
-    EXPECT_NE(Probe("document.getElementById('msg').textContent").find(c.isE ? "You set the name!" : "名前を設定しました！"),
-              std::string::npos);
+    EXPECT_NE(
+        Probe("document.getElementById('msg').textContent").find(c.isE ? "You set the name!" : "名前を設定しました！"),
+        std::string::npos);
     EXPECT_EQ(Script("document.getElementById('ok').click();"), c.sent);
   }
 }
@@ -209,7 +217,8 @@ TEST_F(WebViewHost, ServerPagesLoadAndTheirLinksReachTheGame) {
                                       std::string(QV_SOURCE_DIR) + "/settings/game.conf", "--quiet"});
   ASSERT_TRUE(srv.Ok()) << srv.Error();
   std::string base = srv.BaseUrl();
-  LoadUrl(base + "/quorvane/api/ranking/showRanking.php?t=1&lang=en&type=event&myID=abc1234567&isE=true&ver=0.1.0&isIOS=");
+  LoadUrl(base +
+          "/quorvane/api/ranking/showRanking.php?t=1&lang=en&type=event&myID=abc1234567&isE=true&ver=0.1.0&isIOS=");
   EXPECT_TRUE(ev.errors.empty());
   Picture("page_ranking");
   // Every zamvi: link of the ranking page, clicked in turn (a click does not leave the page).

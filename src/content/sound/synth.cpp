@@ -164,8 +164,7 @@ void Bell(Buffer& b, float t, float f, float amp, float decay, const std::vector
   }
 }
 
-void Noise(Buffer& b, float t, float dur, float lo, float hi, float amp, Env env, uint32_t seed, float lo1,
-           float hi1) {
+void Noise(Buffer& b, float t, float dur, float lo, float hi, float amp, Env env, uint32_t seed, float lo1, float hi1) {
   size_t start = Frame(t), n = Frame(dur + env.release);
   uint32_t s = seed * 2654435761u + 12345u;
   if (s == 0) s = 1;

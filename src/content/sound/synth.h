@@ -36,8 +36,8 @@ struct Buffer {
 };
 
 // A tone from f0 gliding exponentially to f1 over its duration.
-void Tone(Buffer& b, float t, float dur, float f0, float f1, Wave w, float amp, Env env = {},
-          float vibratoHz = 0, float vibratoDepth = 0);
+void Tone(Buffer& b, float t, float dur, float f0, float f1, Wave w, float amp, Env env = {}, float vibratoHz = 0,
+          float vibratoDepth = 0);
 // A tone through a one-pole low-pass at `cutoff` Hz (softer brass and bass).
 void SoftTone(Buffer& b, float t, float dur, float f0, float f1, Wave w, float amp, float cutoff, Env env = {});
 // Struck metal or glass: partials at the given ratios, each decaying faster the higher it is.

@@ -87,14 +87,9 @@ void HouseAds::Answer(AdId id, Ad& ad) {
       ad.loaded = true;
       Emit(id, AdEventType::Loaded);
       break;
-    case AdFill::NoFill:
-      Emit(id, AdEventType::FailedToLoad, kNoFillMessage);
-      break;
-    case AdFill::NetError:
-      Emit(id, AdEventType::FailedToLoad, kNetErrorMessage);
-      break;
-    case AdFill::Silent:
-      break;  // not reached: silent loads are parked
+    case AdFill::NoFill: Emit(id, AdEventType::FailedToLoad, kNoFillMessage); break;
+    case AdFill::NetError: Emit(id, AdEventType::FailedToLoad, kNetErrorMessage); break;
+    case AdFill::Silent: break;  // not reached: silent loads are parked
   }
 }
 
@@ -158,7 +153,7 @@ void HouseAds::Poll(double now) {
 
   for (auto& q : due) {
     auto it = m_ads.find(q.id);
-    if (it == m_ads.end()) continue;  // destroyed meanwhile
+    if (it == m_ads.end()) continue;            // destroyed meanwhile
     AdListener listener = it->second.listener;  // may destroy the object
     if (listener) listener(q.event);
   }

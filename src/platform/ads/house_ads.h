@@ -22,11 +22,11 @@ enum class AdFill {
 };
 
 struct HouseAdsConfig {
-  double loadSeconds = 1;            // latency of every load answer
+  double loadSeconds = 1;  // latency of every load answer
   AdFill fill = AdFill::Fill;
-  bool failShow = false;             // showing fails as if the device were out of memory
-  double videoSeconds = 15;          // length of the rewarded video
-  double interstitialCloseAfter = 3; // the interstitial's close button works from then on
+  bool failShow = false;              // showing fails as if the device were out of memory
+  double videoSeconds = 15;           // length of the rewarded video
+  double interstitialCloseAfter = 3;  // the interstitial's close button works from then on
 };
 
 class HouseAds final : public AdsProvider {
@@ -51,8 +51,8 @@ class HouseAds final : public AdsProvider {
     AdId id = 0;
     AdKind kind = AdKind::Interstitial;
     std::string unit;
-    double elapsed = 0;   // seconds on screen
-    double length = 0;    // rewarded: the video's length; interstitial: 0
+    double elapsed = 0;  // seconds on screen
+    double length = 0;   // rewarded: the video's length; interstitial: 0
     bool closable = false;
   };
   std::optional<Shown> ShownAd() const;
@@ -80,9 +80,9 @@ class HouseAds final : public AdsProvider {
     AdListener listener;
     bool loaded = false;
     bool loading = false;
-    bool parked = false;   // asked while silent: waits for another fill
-    double dueAt = 0;      // when the load answers
-    bool dueSet = false;   // dueAt still to be set from the next Poll's time
+    bool parked = false;  // asked while silent: waits for another fill
+    double dueAt = 0;     // when the load answers
+    bool dueSet = false;  // dueAt still to be set from the next Poll's time
   };
   struct Queued {
     AdId id;

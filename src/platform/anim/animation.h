@@ -23,12 +23,12 @@ namespace qv {
 class Transform;
 
 struct AnimKey {
-  float t = 0;      // seconds
-  Vec3 euler{};     // local rotation, degrees
+  float t = 0;   // seconds
+  Vec3 euler{};  // local rotation, degrees
 };
 
 struct BoneTrack {
-  std::string bone;  // object name below the animated object
+  std::string bone;           // object name below the animated object
   std::vector<AnimKey> keys;  // sorted by t; at least one
 };
 
@@ -87,7 +87,7 @@ class Animation final : public ComponentOf<Animation> {
   float m_fade = 0, m_fadeTime = 0;
   std::map<std::string, Quat> m_fadeFrom;  // bone -> pose when the fade began
   Vec3 m_rootFrom{};                       // root offset when the fade began
-  bool m_settled = false;  // the untouched bones are back at rest
+  bool m_settled = false;                  // the untouched bones are back at rest
   bool m_hasRootRest = false;
   Vec3 m_rootRest{};
   std::map<std::string, BoneRef, std::less<>> m_bones;

@@ -25,7 +25,7 @@ class AudioSource final : public ComponentOf<AudioSource> {
   void SetPitch(float p);
   bool loop() const { return m_loop; }
   void SetLoop(bool on);
-  float time() const;          // seconds into the clip
+  float time() const;  // seconds into the clip
   void SetTime(float seconds);
   bool isPlaying() const;
 

@@ -82,10 +82,8 @@ class OpenAlAudioDevice final : public AudioDevice {
     if (!s) return;
     float len = s->clip ? s->clip->length() : 0;
     float t = seconds > 0 && seconds < len ? seconds : 0;
-    if (State(s->main) == AL_PLAYING || State(s->main) == AL_PAUSED)
-      alSourcef(s->main, AL_SEC_OFFSET, t);
-    else
-      s->pendingTime = t;
+    if (State(s->main) == AL_PLAYING || State(s->main) == AL_PAUSED) alSourcef(s->main, AL_SEC_OFFSET, t);
+    else s->pendingTime = t;
   }
   float Time(SourceId id) const override {
     auto it = m_sources.find(id);

@@ -10,8 +10,6 @@
 
 namespace qv {
 
-
-
 class HttpTransport {
  public:
   virtual ~HttpTransport() = default;

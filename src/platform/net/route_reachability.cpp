@@ -40,8 +40,7 @@ bool HasDefaultRoute(const std::string& ipv4Routes, const std::string& ipv6Route
     std::string dest, destLen, src, srcLen, hop, metric, refcnt, use, flags, iface;
     if (!(f >> dest >> destLen >> src >> srcLen >> hop >> metric >> refcnt >> use >> flags >> iface)) continue;
     unsigned long fl = std::strtoul(flags.c_str(), nullptr, 16);
-    if (iface != "lo" && destLen == "00" && dest == std::string(32, '0') && (fl & kUp) && !(fl & kReject))
-      return true;
+    if (iface != "lo" && destLen == "00" && dest == std::string(32, '0') && (fl & kUp) && !(fl & kReject)) return true;
   }
   return false;
 }

@@ -32,10 +32,8 @@ class TransportHttpClient final : public HttpClient {
       for (auto& t : transfers) {
         if (t->handle != handle || t->finished) continue;
         t->result.status = status;
-        if (!error.empty())
-          t->result.error = error;
-        else if (status >= 400)
-          t->result.error = "HTTP " + std::to_string(status);
+        if (!error.empty()) t->result.error = error;
+        else if (status >= 400) t->result.error = "HTTP " + std::to_string(status);
         t->finished = true;
         return;
       }

@@ -1,6 +1,6 @@
 // Local notifications on a Linux desktop: freedesktop notifications over the session D-Bus
-// (libnotify, loaded when the first notification is shown). Without a session bus (CI, a bare console) the first failure is logged once and
-// the schedule is still kept, so the game behaves the same; nothing is shown then.
+// (libnotify, loaded when the first notification is shown). Without a session bus (CI, a bare console) the first
+// failure is logged once and the schedule is still kept, so the game behaves the same; nothing is shown then.
 #pragma once
 
 #include <memory>

@@ -41,10 +41,8 @@ void Notifier::Poll(double now, bool inBackground) {
   std::stable_sort(due.begin(), due.end(),
                    [](const LocalNotification& a, const LocalNotification& b) { return a.fireAt < b.fireAt; });
   for (const LocalNotification& n : due) {
-    if (inBackground)
-      Display(n);
-    else if (m_received)
-      m_received(n);
+    if (inBackground) Display(n);
+    else if (m_received) m_received(n);
   }
 }
 

@@ -21,14 +21,14 @@ struct NotificationChannel {
 };
 
 struct LocalNotification {
-  int id = 0;              // given by Schedule
+  int id = 0;  // given by Schedule
   std::string channel;
   std::string title;
   std::string text;
   std::string smallIcon;
   std::string largeIcon;
-  uint32_t accent = 0;     // 0xRRGGBB
-  double fireAt = 0;       // device clock, Unix seconds
+  uint32_t accent = 0;  // 0xRRGGBB
+  double fireAt = 0;    // device clock, Unix seconds
 };
 
 class Notifier {

@@ -12,11 +12,11 @@ namespace qv {
 
 class CharacterJoint final : public ComponentOf<CharacterJoint> {
  public:
-  Vec3 lowLimit{-40, -40, -40};   // degrees per local axis, relative to the rest pose
+  Vec3 lowLimit{-40, -40, -40};  // degrees per local axis, relative to the rest pose
   Vec3 highLimit{40, 40, 40};
-  Vec3 hangAxis{0, -1, 0};        // local direction from the joint along the limb
-  float gravityGain = 18;         // 1/s^2: how hard the limb droops towards world down
-  float damping = 2.5f;           // 1/s: angular velocity lost per second
+  Vec3 hangAxis{0, -1, 0};  // local direction from the joint along the limb
+  float gravityGain = 18;   // 1/s^2: how hard the limb droops towards world down
+  float damping = 2.5f;     // 1/s: angular velocity lost per second
 
   void Awake() override;
   void Update() override;

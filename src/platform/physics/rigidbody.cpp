@@ -27,8 +27,7 @@ void Rigidbody::AddRelativeTorque(Vec3 torque, ForceMode mode) {
   float m = mass > 0 ? mass : 1;
   if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange)
     angularVelocity += mode == ForceMode::Impulse ? world / m : world;
-  else
-    m_pendingAngularAccel += mode == ForceMode::Force ? world / m : world;
+  else m_pendingAngularAccel += mode == ForceMode::Force ? world / m : world;
 }
 
 void Rigidbody::Update() {

@@ -15,7 +15,7 @@ class Rigidbody final : public ComponentOf<Rigidbody> {
   bool isKinematic = false;
   bool useGravity = true;
   float mass = 1;
-  float drag = 0;          // linear damping per second
+  float drag = 0;  // linear damping per second
   float angularDrag = 0.05f;
   Vec3 velocity{};         // units per second, world
   Vec3 angularVelocity{};  // degrees per second, world axes

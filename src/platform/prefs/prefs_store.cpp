@@ -9,9 +9,9 @@
 
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
-#include <chrono>
 
 #include "platform/log.h"
 #include "platform/prefs/wal_check.h"
@@ -48,15 +48,16 @@ constexpr const char* kLogBytes = "1048576";
 PrefsOpenFailure::Kind KindOfErrno(int e) {
   using K = PrefsOpenFailure::Kind;
   switch (e) {
-    case ENOSPC: case EDQUOT: return K::DiskFull;
+    case ENOSPC:
+    case EDQUOT: return K::DiskFull;
     case EROFS: return K::ReadOnly;
-    case EACCES: case EPERM: return K::Permission;
+    case EACCES:
+    case EPERM: return K::Permission;
     default: return K::Unusable;
   }
 }
 
-void Fail(PrefsOpenFailure* f, PrefsOpenFailure::Kind kind, const fs::path& path,
-          std::string detail) {
+void Fail(PrefsOpenFailure* f, PrefsOpenFailure::Kind kind, const fs::path& path, std::string detail) {
   f->kind = kind;
   f->path = path.string();
   f->detail = std::move(detail);
@@ -102,9 +103,7 @@ uint64_t GetLE(const unsigned char* p, int bytes) {
   return v;
 }
 
-const unsigned char* Bytes(std::string_view s) {
-  return reinterpret_cast<const unsigned char*>(s.data());
-}
+const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 // Bitwise, so that 0 and -0 (or two NaNs) count as different values.
 template <class V>
@@ -129,9 +128,7 @@ bool Exists(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
-  return fs::path(p.string() + std::string(suffix));
-}
+fs::path WithSuffix(const fs::path& p, std::string_view suffix) { return fs::path(p.string() + std::string(suffix)); }
 
 // "<file>.damaged-YYYYmmdd-HHMMSS", then "-2", "-3"… so an earlier copy is never replaced.
 fs::path FreeAsideName(const fs::path& file) {
@@ -278,8 +275,10 @@ bool CreateDatabase(const fs::path& path, PrefsOpenFailure* failure, std::string
   if (ec) *why = ec.message();
   if (rc != SQLITE_OK || ec) {
     // Creating an empty database fails for the environment only (space, rights).
-    Fail(failure, rc == SQLITE_FULL ? PrefsOpenFailure::Kind::DiskFull
-                                    : ec ? KindOfErrno(ec.value()) : PrefsOpenFailure::Kind::Unusable,
+    Fail(failure,
+         rc == SQLITE_FULL ? PrefsOpenFailure::Kind::DiskFull
+         : ec              ? KindOfErrno(ec.value())
+                           : PrefsOpenFailure::Kind::Unusable,
          path, *why);
     for (const char* companion : {"", "-wal", "-shm"}) fs::remove(WithSuffix(tmp, companion), ec);
     return false;
@@ -292,11 +291,14 @@ bool CreateDatabase(const fs::path& path, PrefsOpenFailure* failure, std::string
 bool IsDamage(int code) {
   if (code == SQLITE_IOERR_SHORT_READ) return true;  // a file cut short
   switch (code & 0xff) {
-    case SQLITE_CORRUPT: case SQLITE_NOTADB: case SQLITE_FORMAT: case SQLITE_ERROR:
-    case SQLITE_MISMATCH: case SQLITE_SCHEMA: case SQLITE_RANGE:
-      return true;
-    default:
-      return false;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:
+    case SQLITE_MISMATCH:
+    case SQLITE_SCHEMA:
+    case SQLITE_RANGE: return true;
+    default: return false;
   }
 }
 
@@ -305,7 +307,8 @@ PrefsOpenFailure::Kind KindOfSqlite(int code, int sysErrno) {
   switch (code & 0xff) {
     case SQLITE_FULL: return K::DiskFull;
     case SQLITE_READONLY: return K::ReadOnly;
-    case SQLITE_PERM: case SQLITE_AUTH: return K::Permission;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return K::Permission;
     default: return sysErrno ? KindOfErrno(sysErrno) : K::Unusable;
   }
 }
@@ -355,15 +358,14 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir, PrefsOpenFailu
       fs::path aside;
       if (!MoveAside(dir / kDbName, &aside, f)) return refuse();
       store->Report({PrefsDamage::Kind::DatabaseSetAside, "\"" + aside.filename().string() + "\""},
-                    "The saved data could not be read; it was kept as \"" +
-                        aside.filename().string() + "\" and the game starts fresh.",
+                    "The saved data could not be read; it was kept as \"" + aside.filename().string() +
+                        "\" and the game starts fresh.",
                     why);
       state = store->OpenDatabase(f, &why);
     }
     if (state != DbState::Ok) {
       store->CloseDatabase();
-      if (f->kind == PrefsOpenFailure::Kind::None)
-        Fail(f, PrefsOpenFailure::Kind::Unusable, dir / kDbName, why);
+      if (f->kind == PrefsOpenFailure::Kind::None) Fail(f, PrefsOpenFailure::Kind::Unusable, dir / kDbName, why);
       return refuse();
     }
     store->StartSyncer();
@@ -412,17 +414,13 @@ bool PrefsStore::LoadKey(PrefsOpenFailure* failure) {
 
   if (!problem.empty()) {
     fs::path keyAside, dbAside;
-    if (!MoveAside(keyPath, &keyAside, failure) || !MoveAside(dbPath, &dbAside, failure))
-      return false;
+    if (!MoveAside(keyPath, &keyAside, failure) || !MoveAside(dbPath, &dbAside, failure)) return false;
     std::string kept;
     if (!keyAside.empty()) kept = "\"" + keyAside.filename().string() + "\"";
-    if (!dbAside.empty())
-      kept += (kept.empty() ? "\"" : " and \"") + dbAside.filename().string() + "\"";
+    if (!dbAside.empty()) kept += (kept.empty() ? "\"" : " and \"") + dbAside.filename().string() + "\"";
     Report({keyAside.empty() ? PrefsDamage::Kind::KeyMissing : PrefsDamage::Kind::KeyDamaged, kept},
-           std::string("The key of the saved data ") +
-               (keyAside.empty() ? "was missing" : "was damaged") +
-               (kept.empty() ? "" : "; the old files were kept as " + kept) +
-               " and the game starts fresh.",
+           std::string("The key of the saved data ") + (keyAside.empty() ? "was missing" : "was damaged") +
+               (kept.empty() ? "" : "; the old files were kept as " + kept) + " and the game starts fresh.",
            problem);
   }
   if (!haveKey) {
@@ -434,8 +432,7 @@ bool PrefsStore::LoadKey(PrefsOpenFailure* failure) {
     }
   }
   crypto_kdf_derive_from_key(m_idKey.data(), m_idKey.size(), kIdSubkey, kKdfContext, buf.data());
-  crypto_kdf_derive_from_key(m_sealKey.data(), m_sealKey.size(), kSealSubkey, kKdfContext,
-                             buf.data());
+  crypto_kdf_derive_from_key(m_sealKey.data(), m_sealKey.size(), kSealSubkey, kKdfContext, buf.data());
   sodium_memzero(buf.data(), buf.size());
   return true;
 }
@@ -449,7 +446,8 @@ void PrefsStore::KeepDamagedLog(const std::string& why) {
   const bool kept = CopyPrivate(db, aside) && CopyPrivate(WithSuffix(db, "-wal"), WithSuffix(aside, "-wal"));
   Report({PrefsDamage::Kind::LogDamaged, kept ? "\"" + aside.filename().string() + "\"" : ""},
          kept ? "The latest saved progress could not be read and may be lost; a copy of the saved "
-                "data was kept as \"" + aside.filename().string() + "\"."
+                "data was kept as \"" +
+                    aside.filename().string() + "\"."
               : "The latest saved progress could not be read and may be lost.",
          why + (kept ? "" : "; the copy failed"));
   m_cutLog = true;
@@ -514,21 +512,17 @@ PrefsStore::DbState PrefsStore::OpenDatabase(PrefsOpenFailure* failure, std::str
   }
 
   sqlite3_stmt* select = nullptr;
-  if ((rc = sqlite3_prepare_v2(m_db, "SELECT id, box FROM kv", -1, &select, nullptr)) != SQLITE_OK)
-    return fail(rc);
+  if ((rc = sqlite3_prepare_v2(m_db, "SELECT id, box FROM kv", -1, &select, nullptr)) != SQLITE_OK) return fail(rc);
   std::vector<std::string> bad;
   auto column = [&](int i) {
     const void* p = sqlite3_column_blob(select, i);
-    return p ? std::string(static_cast<const char*>(p), sqlite3_column_bytes(select, i))
-             : std::string();
+    return p ? std::string(static_cast<const char*>(p), sqlite3_column_bytes(select, i)) : std::string();
   };
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
     std::string id = column(0), name;
     Value v;
-    if (Unseal(id, column(1), &name, &v))
-      m_values.insert_or_assign(std::move(name), std::move(v));
-    else
-      bad.push_back(std::move(id));
+    if (Unseal(id, column(1), &name, &v)) m_values.insert_or_assign(std::move(name), std::move(v));
+    else bad.push_back(std::move(id));
   }
   sqlite3_finalize(select);
   if (rc != SQLITE_DONE) return fail(rc);
@@ -544,21 +538,18 @@ PrefsStore::DbState PrefsStore::OpenDatabase(PrefsOpenFailure* failure, std::str
   }
   // A commit reaches the operating system, not the disk: the syncer thread does that. Until it
   // runs (or if it cannot start) every commit is synced here.
-  const std::string settings = std::string("PRAGMA synchronous=FULL; PRAGMA journal_size_limit=") +
-                               kLogBytes + ";";
-  if ((rc = sqlite3_exec(m_db, settings.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
-    return fail(rc);
+  const std::string settings = std::string("PRAGMA synchronous=FULL; PRAGMA journal_size_limit=") + kLogBytes + ";";
+  if ((rc = sqlite3_exec(m_db, settings.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
   // A write at open: a store that cannot write is found now, not one refused write at a time.
   std::string version;
   if ((rc = pragma("PRAGMA user_version", &version)) != SQLITE_OK) return fail(rc);
   const std::string probe = "PRAGMA user_version=" + version;
-  if ((rc = sqlite3_exec(m_db, probe.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
-    return fail(rc);
+  if ((rc = sqlite3_exec(m_db, probe.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
-  if ((rc = sqlite3_prepare_v3(m_db, "INSERT OR REPLACE INTO kv(id, box) VALUES(?1, ?2)", -1,
-                               SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr)) != SQLITE_OK ||
-      (rc = sqlite3_prepare_v3(m_db, "DELETE FROM kv WHERE id = ?1", -1,
-                               SQLITE_PREPARE_PERSISTENT, &m_delete, nullptr)) != SQLITE_OK)
+  if ((rc = sqlite3_prepare_v3(m_db, "INSERT OR REPLACE INTO kv(id, box) VALUES(?1, ?2)", -1, SQLITE_PREPARE_PERSISTENT,
+                               &m_upsert, nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v3(m_db, "DELETE FROM kv WHERE id = ?1", -1, SQLITE_PREPARE_PERSISTENT, &m_delete,
+                               nullptr)) != SQLITE_OK)
     return fail(rc);
 
   if (!bad.empty()) DropDamagedRows(bad);
@@ -645,8 +636,8 @@ void PrefsStore::DropDamagedRows(const std::vector<std::string>& ids) {
     sqlite3_reset(m_delete);
   }
   Report({PrefsDamage::Kind::RowsDropped, "\"" + aside.filename().string() + "\"", ids.size()},
-         what + " damaged and could not be read; a copy of the saved data was kept as \"" +
-             aside.filename().string() + "\".",
+         what + " damaged and could not be read; a copy of the saved data was kept as \"" + aside.filename().string() +
+             "\".",
          std::to_string(dropped) + " of " + count + " rows dropped");
 }
 
@@ -660,8 +651,7 @@ void PrefsStore::CloseDatabase() {
 
 PrefsStore::RowId PrefsStore::IdOf(std::string_view name) const {
   RowId id;
-  crypto_generichash(id.data(), id.size(), Bytes(name), name.size(), m_idKey.data(),
-                     m_idKey.size());
+  crypto_generichash(id.data(), id.size(), Bytes(name), name.size(), m_idKey.data(), m_idKey.size());
   return id;
 }
 
@@ -678,21 +668,19 @@ std::string PrefsStore::Seal(const RowId& id, std::string_view name, const Value
   std::string box(kNonce + plain.size() + kTag, '\0');
   auto* out = reinterpret_cast<unsigned char*>(box.data());
   randombytes_buf(out, kNonce);
-  crypto_aead_xchacha20poly1305_ietf_encrypt(out + kNonce, nullptr, Bytes(plain), plain.size(),
-                                             id.data(), id.size(), nullptr, out, m_sealKey.data());
+  crypto_aead_xchacha20poly1305_ietf_encrypt(out + kNonce, nullptr, Bytes(plain), plain.size(), id.data(), id.size(),
+                                             nullptr, out, m_sealKey.data());
   sodium_memzero(plain.data(), plain.size());
   return box;
 }
 
 // False for anything but a box this key sealed for exactly this row id and a well-formed value.
-bool PrefsStore::Unseal(const std::string& idBlob, const std::string& box, std::string* name,
-                        Value* v) const {
+bool PrefsStore::Unseal(const std::string& idBlob, const std::string& box, std::string* name, Value* v) const {
   if (idBlob.size() != RowId().size() || box.size() < kNonce + kHeader + kTag) return false;
   std::string plain(box.size() - kNonce - kTag, '\0');
   auto* p = reinterpret_cast<unsigned char*>(plain.data());
   const unsigned char* in = Bytes(box);
-  if (crypto_aead_xchacha20poly1305_ietf_decrypt(p, nullptr, nullptr, in + kNonce,
-                                                 box.size() - kNonce, Bytes(idBlob),
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(p, nullptr, nullptr, in + kNonce, box.size() - kNonce, Bytes(idBlob),
                                                  idBlob.size(), in, m_sealKey.data()) != 0)
     return false;
   const uint64_t nameLen = GetLE(p + 1, 4);
@@ -701,9 +689,7 @@ bool PrefsStore::Unseal(const std::string& idBlob, const std::string& box, std::
   const std::string_view rest = std::string_view(plain).substr(kHeader + nameLen);
   const auto* r = Bytes(rest);
   switch (p[0]) {
-    case 0:
-      *v = std::string(rest);
-      break;
+    case 0: *v = std::string(rest); break;
     case 1:
       if (rest.size() != 8) return false;
       *v = static_cast<int64_t>(GetLE(r, 8));
@@ -716,8 +702,7 @@ bool PrefsStore::Unseal(const std::string& idBlob, const std::string& box, std::
       if (rest.size() != 1 || r[0] > 1) return false;
       *v = r[0] == 1;
       break;
-    default:
-      return false;
+    default: return false;
   }
   const RowId expect = IdOf(*name);
   return sodium_memcmp(expect.data(), idBlob.data(), expect.size()) == 0;
@@ -760,19 +745,18 @@ bool PrefsStore::WriteRow(std::string_view key, const Value* v) {
     return true;
   }
   if (m_batchDepth > 0) m_batchFailed = true;
-  LogLine(std::string("prefs: write failed, kept in memory until a flush succeeds: ") +
-          sqlite3_errmsg(m_db) + " (" + std::to_string(sqlite3_extended_errcode(m_db)) + ")");
+  LogLine(std::string("prefs: write failed, kept in memory until a flush succeeds: ") + sqlite3_errmsg(m_db) + " (" +
+          std::to_string(sqlite3_extended_errcode(m_db)) + ")");
   return false;
 }
 
 bool PrefsStore::Reconnect() {
   const auto now = std::chrono::steady_clock::now();
   struct statvfs vfs {};
-  const bool space = ::statvfs(m_dir.c_str(), &vfs) == 0 &&
-                     static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize >= 64 * 1024;
+  const bool space =
+      ::statvfs(m_dir.c_str(), &vfs) == 0 && static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize >= 64 * 1024;
   // At once when space came back since the last try, else at most once a second.
-  if (now - m_lastReconnect < std::chrono::seconds(1) && !(space && !m_lastReconnectHadSpace))
-    return false;
+  if (now - m_lastReconnect < std::chrono::seconds(1) && !(space && !m_lastReconnectHadSpace)) return false;
   m_lastReconnect = now;
   m_lastReconnectHadSpace = space;
   sqlite3* db = nullptr;
@@ -780,13 +764,13 @@ bool PrefsStore::Reconnect() {
   sqlite3_stmt* del = nullptr;
   const std::string settings = std::string("PRAGMA synchronous=") + (m_syncer ? "NORMAL" : "FULL") +
                                "; PRAGMA journal_size_limit=" + kLogBytes + ";";
-  bool ok = sqlite3_open_v2((m_dir / kDbName).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
-            sqlite3_exec(db, settings.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO kv(id, box) VALUES(?1, ?2)", -1,
-                               SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v3(db, "DELETE FROM kv WHERE id = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                               &del, nullptr) == SQLITE_OK;
+  bool ok =
+      sqlite3_open_v2((m_dir / kDbName).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
+      sqlite3_exec(db, settings.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO kv(id, box) VALUES(?1, ?2)", -1, SQLITE_PREPARE_PERSISTENT,
+                         &upsert, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v3(db, "DELETE FROM kv WHERE id = ?1", -1, SQLITE_PREPARE_PERSISTENT, &del, nullptr) == SQLITE_OK;
   if (!ok) {
     sqlite3_finalize(upsert);
     sqlite3_finalize(del);
@@ -797,10 +781,8 @@ bool PrefsStore::Reconnect() {
   m_db = db;
   m_upsert = upsert;
   m_delete = del;
-  if (m_syncer)
-    sqlite3_wal_hook(m_db, OnCommit, this);
-  else
-    sqlite3_wal_autocheckpoint(m_db, kSoftLogFrames);
+  if (m_syncer) sqlite3_wal_hook(m_db, OnCommit, this);
+  else sqlite3_wal_autocheckpoint(m_db, kSoftLogFrames);
   return true;
 }
 
@@ -823,12 +805,9 @@ void PrefsStore::Put(std::string_view key, Value v) {
       return;
     }
     auto it = m_values.find(key);
-    if (it != m_values.end() && Same(it->second, v) && m_unsaved.find(key) == m_unsaved.end())
-      return;
-    if (it == m_values.end())
-      it = m_values.emplace(std::string(key), std::move(v)).first;
-    else
-      it->second = std::move(v);
+    if (it != m_values.end() && Same(it->second, v) && m_unsaved.find(key) == m_unsaved.end()) return;
+    if (it == m_values.end()) it = m_values.emplace(std::string(key), std::move(v)).first;
+    else it->second = std::move(v);
     Wrote(key, WriteRow(key, &it->second));
   } catch (const std::exception& e) {
     LogLine(std::string("prefs: set failed: ") + e.what());
@@ -855,8 +834,7 @@ void PrefsStore::Flush() {
   try {
     for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
       auto v = m_values.find(*it);
-      it = WriteRow(*it, v == m_values.end() ? nullptr : &v->second) ? m_unsaved.erase(it)
-                                                                       : std::next(it);
+      it = WriteRow(*it, v == m_values.end() ? nullptr : &v->second) ? m_unsaved.erase(it) : std::next(it);
     }
   } catch (const std::exception& e) {
     LogLine(std::string("prefs: flush failed: ") + e.what());
@@ -868,8 +846,7 @@ void PrefsStore::Begin() {
   m_batchKeys.clear();
   m_batchFailed = !m_db || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK;
   if (m_batchFailed && m_db)
-    LogLine(std::string("prefs: cannot start a batch, its writes are kept in memory: ") +
-            sqlite3_errmsg(m_db));
+    LogLine(std::string("prefs: cannot start a batch, its writes are kept in memory: ") + sqlite3_errmsg(m_db));
 }
 
 bool PrefsStore::Commit() {
@@ -877,14 +854,12 @@ bool PrefsStore::Commit() {
   if (--m_batchDepth > 0) return true;
   bool ok = !m_batchFailed && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
-    if (m_db && !sqlite3_get_autocommit(m_db))
-      sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     // Everything staged is lost with the rollback: held in memory and retried like any refused
     // write.
     try {
       for (const std::string& k : m_batchKeys) Wrote(k, false);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
   }
   m_batchKeys.clear();
   m_batchFailed = false;

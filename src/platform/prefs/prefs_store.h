@@ -63,8 +63,7 @@ class PrefsStore {
   // Opens (creating when absent) the store in `dir` (created 0700 if missing): "prefs.db" and
   // "prefs.key". Returns nullptr when the folder or its files cannot be used as they are (see
   // PrefsOpenFailure); damage never makes it fail.
-  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dir,
-                                          PrefsOpenFailure* failure = nullptr);
+  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dir, PrefsOpenFailure* failure = nullptr);
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
@@ -130,8 +129,7 @@ class PrefsStore {
 
   RowId IdOf(std::string_view name) const;
   std::string Seal(const RowId& id, std::string_view name, const Value& v) const;
-  bool Unseal(const std::string& idBlob, const std::string& box, std::string* name,
-              Value* v) const;
+  bool Unseal(const std::string& idBlob, const std::string& box, std::string* name, Value* v) const;
   void Put(std::string_view key, Value v);
   bool WriteRow(std::string_view key, const Value* v);  // nullptr deletes the row
   int StepRow(std::string_view key, const Value* v);
@@ -149,14 +147,15 @@ class PrefsStore {
   std::set<std::string, std::less<>> m_unsaved;  // keys whose last write did not reach the database
   std::vector<std::string> m_damage;
   std::vector<PrefsDamage> m_findings;
-  std::unique_ptr<WalSyncer> m_syncer;           // null: commits are synced on this thread
+  std::unique_ptr<WalSyncer> m_syncer;  // null: commits are synced on this thread
   int m_batchDepth = 0;
   bool m_batchFailed = false;
   bool m_cutLog = false;
   bool m_logTooLong = false;  // set by the commit hook past the hard log size
   bool m_syncAsked = false;
   std::chrono::steady_clock::time_point m_lastReconnect{};
-  bool m_lastReconnectHadSpace = true;   // the syncer was woken for this stretch past the soft log size  // a damaged log was kept aside: cut it back once open
+  bool m_lastReconnectHadSpace = true;  // the syncer was woken for this stretch past the soft log size  // a damaged
+                                        // log was kept aside: cut it back once open
   std::set<std::string, std::less<>> m_batchKeys;  // written in the open batch
   uint64_t m_saveFailures = 0;
   std::function<void()> m_writeHook;

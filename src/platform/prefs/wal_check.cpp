@@ -49,8 +49,7 @@ bool WalIsDamaged(const std::filesystem::path& wal, std::string* why) {
   Sum sum;
   sum.bigEndian = (magic & 1) != 0;
   sum.Add(h, 24);
-  const bool headerOk = (magic & ~1u) == kMagic && pageSizeOk && sum.a == Be32(h + 24) &&
-                        sum.b == Be32(h + 28);
+  const bool headerOk = (magic & ~1u) == kMagic && pageSizeOk && sum.a == Be32(h + 24) && sum.b == Be32(h + 28);
   if (!headerOk) {
     // A log that never got a sound header holds no frames SQLite would read; one that has
     // frames behind a broken header lost them all.

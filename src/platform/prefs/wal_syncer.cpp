@@ -12,8 +12,7 @@ sqlite3* Connect(const std::filesystem::path& db, std::string* why) {
   // NORMAL on this connection is what makes a checkpoint sync the log first and the database
   // after; the busy wait covers the writer restarting the log at the same moment.
   if (rc == SQLITE_OK)
-    rc = sqlite3_exec(conn, "PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=2000;", nullptr,
-                      nullptr, nullptr);
+    rc = sqlite3_exec(conn, "PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=2000;", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     *why = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc);
     sqlite3_close(conn);
@@ -95,8 +94,7 @@ void WalSyncer::Run() {
   std::unique_lock lock(m_mutex);
   for (;;) {
     m_wake.wait(lock, [&] { return m_stop || m_urgent || m_commits != m_syncedUpTo; });
-    if (!m_stop && !m_urgent)
-      m_wake.wait_until(lock, m_firstUnsynced + kDelay, [&] { return m_stop || m_urgent; });
+    if (!m_stop && !m_urgent) m_wake.wait_until(lock, m_firstUnsynced + kDelay, [&] { return m_stop || m_urgent; });
     const uint64_t target = m_commits;
     const bool stopping = m_stop;
     m_urgent = false;

@@ -49,10 +49,10 @@ class WalSyncer {
   sqlite3* m_db;  // used by the thread only once it runs
   std::filesystem::path m_path;
   mutable std::mutex m_mutex;
-  std::condition_variable m_wake;   // to the thread: work or stop
-  std::condition_variable m_synced; // from the thread: a sync finished
-  uint64_t m_commits = 0;           // commits seen
-  uint64_t m_syncedUpTo = 0;        // commits known on the disk
+  std::condition_variable m_wake;    // to the thread: work or stop
+  std::condition_variable m_synced;  // from the thread: a sync finished
+  uint64_t m_commits = 0;            // commits seen
+  uint64_t m_syncedUpTo = 0;         // commits known on the disk
   bool m_urgent = false;
   bool m_stop = false;
   std::chrono::steady_clock::time_point m_firstUnsynced{};

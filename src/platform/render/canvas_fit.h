@@ -27,7 +27,9 @@ struct CanvasFit {
   static CanvasFit OfScreen() { return Of(Camera::ScreenSize(), kReferenceCanvas); }
   Vec2 ToScreen(Vec2 canvas) const { return offset + canvas * scale; }
   Vec2 ToCanvas(Vec2 screen) const { return scale > 0 ? (screen - offset) * (1 / scale) : Vec2{}; }
-  Rect RectToScreen(const Rect& r) const { return {offset.x + r.x * scale, offset.y + r.y * scale, r.w * scale, r.h * scale}; }
+  Rect RectToScreen(const Rect& r) const {
+    return {offset.x + r.x * scale, offset.y + r.y * scale, r.w * scale, r.h * scale};
+  }
 };
 
 }  // namespace qv

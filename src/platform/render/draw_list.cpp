@@ -5,7 +5,8 @@
 
 namespace qv {
 
-void DrawList::AddQuad(const Vec3 corners[4], const Vec2 uvs[4], const uint8_t rgba[4], TexRef tex, const ClipRect& clip) {
+void DrawList::AddQuad(const Vec3 corners[4], const Vec2 uvs[4], const uint8_t rgba[4], TexRef tex,
+                       const ClipRect& clip) {
   if (m_batches.empty() || !(m_batches.back().tex == tex) || !(m_batches.back().clip == clip)) {
     DrawBatch b;
     b.tex = tex;
@@ -17,7 +18,8 @@ void DrawList::AddQuad(const Vec3 corners[4], const Vec2 uvs[4], const uint8_t r
   ++b.quadCount;
   b.opaque = b.opaque && rgba[3] == 255;
   for (int i = 0; i < 4; ++i)
-    m_vertices.push_back({corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y, {rgba[0], rgba[1], rgba[2], rgba[3]}});
+    m_vertices.push_back(
+        {corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y, {rgba[0], rgba[1], rgba[2], rgba[3]}});
 }
 
 void PremultipliedBytes(Color c, uint8_t out[4]) {

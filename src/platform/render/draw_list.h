@@ -18,9 +18,7 @@ namespace qv {
 struct TexRef {
   enum class Source : uint8_t { Atlas, Glyph, None } source = Source::Atlas;
   int page = 0;  // unused for None
-  bool operator==(const TexRef& o) const {
-    return source == o.source && (source == Source::None || page == o.page);
-  }
+  bool operator==(const TexRef& o) const { return source == o.source && (source == Source::None || page == o.page); }
 };
 
 struct ClipRect {  // screen pixels, origin lower-left

@@ -17,9 +17,7 @@ void AddVertex(Mesh& m, Vec3 p, Vec3 n, Vec2 uv) {
   m.uvs.push_back(uv);
 }
 
-void AddTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
-  m.indices.insert(m.indices.end(), {a, b, c});
-}
+void AddTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c) { m.indices.insert(m.indices.end(), {a, b, c}); }
 
 // A flat grid from `origin` spanning U and V (Cross(U, V) is the facing side), nu x nv cells.
 void AddGrid(Mesh& m, Vec3 origin, Vec3 u, Vec3 v, Vec3 normal, int nu, int nv) {
@@ -75,10 +73,8 @@ void AddCap(Mesh& m, float radius, float y, bool up, int segments) {
   }
   for (int i = 0; i < segments; ++i) {
     uint32_t a = center + 1 + i, b = center + 2 + i;
-    if (up)
-      AddTriangle(m, center, a, b);
-    else
-      AddTriangle(m, center, b, a);
+    if (up) AddTriangle(m, center, a, b);
+    else AddTriangle(m, center, b, a);
   }
 }
 
@@ -99,8 +95,13 @@ std::vector<ProfilePoint> Arc(float radius, float yOffset, float from, float to,
 Mesh::Mesh() : m_id(g_nextId++) {}
 
 Mesh::Mesh(const Mesh& o)
-    : positions(o.positions), normals(o.normals), uvs(o.uvs), colors(o.colors), indices(o.indices),
-      submeshes(o.submeshes), m_id(g_nextId++) {}
+    : positions(o.positions),
+      normals(o.normals),
+      uvs(o.uvs),
+      colors(o.colors),
+      indices(o.indices),
+      submeshes(o.submeshes),
+      m_id(g_nextId++) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
   positions = o.positions;

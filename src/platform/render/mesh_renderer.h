@@ -19,7 +19,7 @@ struct Material {
     Lambert,  // smooth diffuse light over the ambient
     Unlit     // colour (and texture) as they are
   };
-  std::string name;      // game code finds materials by name ("…hair…", "…_face_…")
+  std::string name;              // game code finds materials by name ("…hair…", "…_face_…")
   Color color = Color::White();  // components above 1 brighten; alpha counts when transparent
   // A sprite name (SpriteRegistry), mapped over the mesh's 0..1 uvs; empty: colour only. On an
   // opaque material the picture lies over the colour (a face over skin); on a transparent one

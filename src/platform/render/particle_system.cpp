@@ -70,12 +70,9 @@ void ParticleSystem::Simulate(float seconds) {
     Clear();
     if (m_emitting && std::isfinite(seconds)) {
       float skip = seconds - settle;
-      if (looping)
-        m_time = std::fmod(m_time + skip, cycle);
-      else if (m_time + skip >= cycle)
-        m_emitting = false;
-      else
-        m_time += skip;
+      if (looping) m_time = std::fmod(m_time + skip, cycle);
+      else if (m_time + skip >= cycle) m_emitting = false;
+      else m_time += skip;
     }
     seconds = settle;
   }
@@ -88,8 +85,7 @@ void ParticleSystem::Simulate(float seconds) {
 
 void ParticleSystem::Emit(int count) {
   m_touched = true;
-  for (int i = 0; i < count && EmitOne(); ++i) {
-  }
+  for (int i = 0; i < count && EmitOne(); ++i) {}
   if (!m_particles.empty()) m_running = true;
 }
 
@@ -149,8 +145,7 @@ bool ParticleSystem::EmitOne() {
 void ParticleSystem::FireBursts(float from, float to) {
   for (const Burst& b : bursts)
     if (b.time >= from && b.time < to)
-      for (int i = 0; i < b.count && EmitOne(); ++i) {
-      }
+      for (int i = 0; i < b.count && EmitOne(); ++i) {}
 }
 
 void ParticleSystem::Advance(float dt) {
@@ -172,11 +167,11 @@ void ParticleSystem::Advance(float dt) {
     }
     m_time = to;
     // What the cap refuses is not owed later (and a huge rate cannot overflow the count).
-    m_emitDebt = std::min(m_emitDebt + std::max(0.0f, rateOverTime) * dt, static_cast<float>(std::max(maxParticles, 0)) + 1);
+    m_emitDebt =
+        std::min(m_emitDebt + std::max(0.0f, rateOverTime) * dt, static_cast<float>(std::max(maxParticles, 0)) + 1);
     int n = static_cast<int>(m_emitDebt);
     m_emitDebt -= static_cast<float>(n);
-    for (int i = 0; i < n && EmitOne(); ++i) {
-    }
+    for (int i = 0; i < n && EmitOne(); ++i) {}
   }
   Vec3 g = gravity;
   if (simulationSpace == Space::Local && gameObject()) g = transform().Rotation().Inverse().Rotate(g);

@@ -115,7 +115,7 @@ class ParticleSystem final : public ComponentOf<ParticleSystem> {
 
   std::vector<Particle> m_particles;
   float m_time = 0;
-  float m_emitDebt = 0;  // fraction of a particle owed by rateOverTime
+  float m_emitDebt = 0;    // fraction of a particle owed by rateOverTime
   bool m_touched = false;  // Play/Stop/Simulate/Emit called: Start leaves the state alone
   bool m_running = false;  // time advances (playing, or stopped with particles left)
   bool m_emitting = false;

@@ -52,8 +52,8 @@ class ScenePass {
   void Collect(const Scene& scene, const CameraView& view);
   // Appends a particle system's quads, in world space, to `out` (no clipping: `clip` is the
   // whole output).
-  static void ParticleQuads(const ParticleSystem& ps, const CameraView& view, SpriteSource& sprites, const ClipRect& clip,
-                            DrawList& out);
+  static void ParticleQuads(const ParticleSystem& ps, const CameraView& view, SpriteSource& sprites,
+                            const ClipRect& clip, DrawList& out);
 
   std::vector<MeshDraw> opaque;
   std::vector<MeshDraw> transparentMeshes;

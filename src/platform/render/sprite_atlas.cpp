@@ -52,8 +52,8 @@ SpriteAtlas::Region SpriteAtlas::Add(int w, int h, const uint8_t* rgba) {
   }
   Page& p = m_pages[page];
   for (int row = 0; row < h; ++row)
-    std::memcpy(p.rgba.data() + (static_cast<size_t>(y + row) * m_size + x) * 4, rgba + static_cast<size_t>(row) * w * 4,
-                static_cast<size_t>(w) * 4);
+    std::memcpy(p.rgba.data() + (static_cast<size_t>(y + row) * m_size + x) * 4,
+                rgba + static_cast<size_t>(row) * w * 4, static_cast<size_t>(w) * 4);
   p.dirty = true;
   float s = static_cast<float>(m_size);
   return {page, {(x + 0.5f) / s, (y + 0.5f) / s, (w - 1.0f) / s, (h - 1.0f) / s}};

@@ -32,7 +32,7 @@ Sdf Polygon(std::vector<Vec2> v) {
       float t = std::clamp((w.x * e.x + w.y * e.y) / (e.x * e.x + e.y * e.y), 0.0f, 1.0f);
       Vec2 b = w - e * t;
       d = std::min(d, b.x * b.x + b.y * b.y);
-      bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+      bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -71,7 +71,7 @@ Sdf Egg(Vec2 c, float rx, float ry) {
 
 struct Layer {
   Sdf sdf;
-  Color color;  // straight alpha
+  Color color;     // straight alpha
   float soft = 0;  // > 0: a radial glow of this radius instead of a hard edge
 };
 
@@ -96,7 +96,8 @@ std::vector<Layer> Layers(const SpriteDef& d) {
     case S::Soft: return {{Circle({0, 0}, 1), f, 1}};
     case S::Ray: return {{[](Vec2 p) { return Len({p.x / 0.28f, p.y}) - 1; }, f, 1}};
     case S::Star: return {{Polygon(StarPoints(5, 0.97f, 0.42f)), f}};
-    case S::Spark: return {{Circle({0, 0}, 0.7f), {f.r, f.g, f.b, f.a * 0.6f}, 0.7f}, {Polygon(StarPoints(4, 0.98f, 0.16f)), f}};
+    case S::Spark:
+      return {{Circle({0, 0}, 0.7f), {f.r, f.g, f.b, f.a * 0.6f}, 0.7f}, {Polygon(StarPoints(4, 0.98f, 0.16f)), f}};
     case S::Heart:
       return {{Union(Union(Circle({-0.45f, 0.32f}, 0.5f), Circle({0.45f, 0.32f}, 0.5f)),
                      Polygon({{-0.93f, 0.18f}, {0.93f, 0.18f}, {0, -0.93f}})),

@@ -59,25 +59,27 @@ SpriteRegistry::SpriteRegistry() {
   m_defs.emplace("icon/star", MakeShape(Shape::Star, {1, 0.85f, 0.2f, 1}));
 
   const std::pair<const char*, const char*> emoji[] = {
-      {"icon/drink", "🧃"},   {"icon/gift", "🎁"},    {"icon/takara", "🎁"},   {"icon/setting", "⚙️"},
-      {"icon/share", "📤"},   {"icon/lock", "🔒"},    {"icon/flag", "🚩"},     {"icon/crown", "👑"},
-      {"icon/trophy", "🏆"},  {"icon/ranking", "🏆"}, {"icon/question", "❓"}, {"icon/clock", "⏰"},
-      {"icon/movie", "🎬"},   {"icon/chick", "🐤"},   {"icon/fire", "🔥"},     {"icon/money", "💰"},
-      {"icon/school", "🏫"},  {"icon/finger", "👆"},  {"icon/skill", "⚡"},    {"icon/team", "👥"},
-      {"icon/shop", "🛒"},    {"icon/mugen", "🏃"},   {"icon/sad", "🥺"},      {"icon/status", "📊"},
-      {"icon/target", "🎯"},  {"icon/note", "🎵"},    {"icon/mail", "✉️"},      {"icon/sword", "🗡️"},
+      {"icon/drink", "🧃"}, {"icon/gift", "🎁"},    {"icon/takara", "🎁"},    {"icon/setting", "⚙️"},
+      {"icon/share", "📤"},    {"icon/lock", "🔒"},    {"icon/flag", "🚩"},      {"icon/crown", "👑"},
+      {"icon/trophy", "🏆"},   {"icon/ranking", "🏆"}, {"icon/question", "❓"},  {"icon/clock", "⏰"},
+      {"icon/movie", "🎬"},    {"icon/chick", "🐤"},   {"icon/fire", "🔥"},      {"icon/money", "💰"},
+      {"icon/school", "🏫"},   {"icon/finger", "👆"},  {"icon/skill", "⚡"},     {"icon/team", "👥"},
+      {"icon/shop", "🛒"},  {"icon/mugen", "🏃"},   {"icon/sad", "🥺"},    {"icon/status", "📊"},
+      {"icon/target", "🎯"},   {"icon/note", "🎵"},    {"icon/mail", "✉️"}, {"icon/sword", "🗡️"},
   };
   for (auto& [name, text] : emoji) m_defs.emplace(name, MakeEmoji(text));
 }
 
-void SpriteRegistry::Register(std::string name, SpriteDef def) { m_defs.insert_or_assign(std::move(name), std::move(def)); }
+void SpriteRegistry::Register(std::string name, SpriteDef def) {
+  m_defs.insert_or_assign(std::move(name), std::move(def));
+}
 
 const SpriteDef* SpriteRegistry::Find(std::string_view name) const {
   if (auto it = m_defs.find(name); it != m_defs.end()) return &it->second;
   if (auto it = m_family.find(name); it != m_family.end()) return &it->second;
   auto rest = [&](std::string_view prefix) {
     return name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix ? name.substr(prefix.size())
-                                                                                   : std::string_view{};
+                                                                                  : std::string_view{};
   };
   SpriteDef d;
   if (std::string_view e = rest("emoji/"); !e.empty()) {

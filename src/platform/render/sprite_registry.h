@@ -22,7 +22,22 @@ struct SpriteDef {
     Emoji,  // one colour glyph of the emoji font; `shape` stands in when no font is available
     Word    // `text` laid out in bold to fill the rect; without a font nothing, as for all text
   };
-  enum class Shape { RoundedRect, Square, Circle, Ring, Soft, Ray, Star, Spark, Heart, Gem, Coin, Egg, Triangle, Diamond };
+  enum class Shape {
+    RoundedRect,
+    Square,
+    Circle,
+    Ring,
+    Soft,
+    Ray,
+    Star,
+    Spark,
+    Heart,
+    Gem,
+    Coin,
+    Egg,
+    Triangle,
+    Diamond
+  };
 
   Kind kind = Kind::Shape;
   Shape shape = Shape::RoundedRect;

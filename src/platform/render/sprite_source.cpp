@@ -108,9 +108,7 @@ SpriteSource::Resolved SpriteSource::Resolve(std::string_view name) {
         r.image = Shape(std::string(name) + "#shape", standIn);
       }
       break;
-    case SpriteDef::Kind::Word:
-      r.kind = m_fonts ? Kind::Word : Kind::Nothing;
-      break;
+    case SpriteDef::Kind::Word: r.kind = m_fonts ? Kind::Word : Kind::Nothing; break;
   }
   return r;
 }

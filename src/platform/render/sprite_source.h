@@ -21,8 +21,8 @@ class FontSystem;
 
 struct SpriteImage {
   TexRef tex;
-  Rect uv;  // maps onto the drawn rect corner for corner; h may be negative (glyph pages)
-  float aspect = 1;  // width / height
+  Rect uv;                            // maps onto the drawn rect corner for corner; h may be negative (glyph pages)
+  float aspect = 1;                   // width / height
   float border = 0, borderUnits = 0;  // nine-slice, as in SpriteDef
   // The picture inside its nine-slice borders (the whole picture for the white block) is this
   // one straight-alpha colour, so that part can be drawn as a flat quad.

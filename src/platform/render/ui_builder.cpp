@@ -36,7 +36,6 @@ Rect FitAspect(Rect r, float aspect) {
   return {r.x, r.y + (r.h - h) * 0.5f, r.w, h};
 }
 
-
 }  // namespace
 
 // Screen pixels from which a one-coloured quad is drawn flat: below it the texture fetches
@@ -52,7 +51,8 @@ void UiBuilder::Painter::Quad(Rect l, Rect uv, Color straight, TexRef tex, const
   const Vec3 c[4] = {at(l.x, l.y), at(l.x + l.w, l.y), at(l.x + l.w, l.y + l.h), at(l.x, l.y + l.h)};
   float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
   float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-  Rect clipR{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w), static_cast<float>(clip.h)};
+  Rect clipR{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+             static_cast<float>(clip.h)};
   if (!Overlaps({x0, y0, x1 - x0, y1 - y0}, clipR)) return;
   if (uniform && (x1 - x0) * (y1 - y0) >= kFlatQuadPixels) {
     straight = {straight.r * uniform->r, straight.g * uniform->g, straight.b * uniform->b, straight.a * uniform->a};
@@ -115,10 +115,8 @@ void UiBuilder::Emit(const Camera* camera, Vec2 screen, DrawList& out) {
     Vec3 ax = rot.Rotate({scale.x, 0, 0}), ay = rot.Rotate({0, scale.y, 0});
     Painter p{fit.ToScreen({pos.x, pos.y}), Vec2{ax.x, ax.y} * fit.scale, Vec2{ay.x, ay.y} * fit.scale, clip, &out};
     float ppu = fit.scale * std::max(std::fabs(scale.x), std::fabs(scale.y));
-    if (auto* img = e.graphic->As<Image>())
-      EmitImage(*img, e, p, ppu);
-    else if (auto* txt = e.graphic->As<Text>())
-      EmitText(*txt, e, p, ppu);
+    if (auto* img = e.graphic->As<Image>()) EmitImage(*img, e, p, ppu);
+    else if (auto* txt = e.graphic->As<Text>()) EmitText(*txt, e, p, ppu);
   }
 }
 
@@ -142,9 +140,7 @@ void UiBuilder::EmitImage(const Image& img, const Element& e, const Painter& p, 
   }
   const SpriteImage& pic = r.image;
   switch (img.type) {
-    case Image::Type::Simple:
-      EmitPicture(pic, l, c, p, img.preserveAspect);
-      break;
+    case Image::Type::Simple: EmitPicture(pic, l, c, p, img.preserveAspect); break;
     case Image::Type::Filled: {
       float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
       if (f <= 0) return;
@@ -161,15 +157,17 @@ void UiBuilder::EmitImage(const Image& img, const Element& e, const Painter& p, 
         break;
       }
       // Borders shrink together when the rect is smaller than two of them.
-      float b = pic.borderUnits * std::min({1.0f, std::fabs(l.w) / (2 * pic.borderUnits), std::fabs(l.h) / (2 * pic.borderUnits)});
+      float b = pic.borderUnits *
+                std::min({1.0f, std::fabs(l.w) / (2 * pic.borderUnits), std::fabs(l.h) / (2 * pic.borderUnits)});
       const float xs[4] = {l.x, l.x + b, l.x + l.w - b, l.x + l.w}, ys[4] = {l.y, l.y + b, l.y + l.h - b, l.y + l.h};
       const Rect& u = pic.uv;
       const float us[4] = {u.x, u.x + u.w * pic.border, u.x + u.w * (1 - pic.border), u.x + u.w};
       const float vs[4] = {u.y, u.y + u.h * pic.border, u.y + u.h * (1 - pic.border), u.y + u.h};
       for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-          p.Quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]},
-                 c, pic.tex, i == 1 && j == 1 && pic.uniformCentre ? &pic.centre : nullptr);
+          p.Quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                 {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, c, pic.tex,
+                 i == 1 && j == 1 && pic.uniformCentre ? &pic.centre : nullptr);
       break;
     }
   }
@@ -225,7 +223,8 @@ void UiBuilder::EmitText(const Text& txt, const Element& e, const Painter& p, fl
     Color ic = icon.color;
     ic.a *= alpha;
     SpriteSource::Resolved r = m_sprites.Resolve(SpriteRegistry::RichTextSpriteName(icon.sprite));
-    if (r.kind == SpriteSource::Kind::Image || r.kind == SpriteSource::Kind::Plain) EmitPicture(r.image, d, ic, p, true);
+    if (r.kind == SpriteSource::Kind::Image || r.kind == SpriteSource::Kind::Plain)
+      EmitPicture(r.image, d, ic, p, true);
   }
 }
 

@@ -12,8 +12,8 @@
 // Images: Simple (preserveAspect fits the picture), Sliced (nine-slice with the sprite's
 // border, scaled down when the rect is smaller than two borders), Filled (from the left,
 // fillAmount of the width). Large areas of one colour (plain rectangles, the inside of a
-// nine-slice panel) become flat quads that sample no texture. Labels are laid out by the font system; Text::lineSpacing is the
-// rich-text component's additive adjustment in hundredths of the font size (0 = natural).
+// nine-slice panel) become flat quads that sample no texture. Labels are laid out by the font system; Text::lineSpacing
+// is the rich-text component's additive adjustment in hundredths of the font size (0 = natural).
 #pragma once
 
 #include <vector>

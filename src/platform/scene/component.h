@@ -91,13 +91,13 @@ class Component : public Object {
 };
 
 // The tag members of an abstract component base `Self` deriving from `Base`.
-#define QV_COMPONENT_TAG(Self, Base)                                                 \
- public:                                                                            \
-  using Tagged = Self;                                                              \
-  static const ::qv::ComponentType* StaticTag() {                                   \
-    static const ::qv::ComponentType tag{Base::StaticTag()};                        \
-    return &tag;                                                                    \
-  }                                                                                 \
+#define QV_COMPONENT_TAG(Self, Base)                         \
+ public:                                                     \
+  using Tagged = Self;                                       \
+  static const ::qv::ComponentType* StaticTag() {            \
+    static const ::qv::ComponentType tag{Base::StaticTag()}; \
+    return &tag;                                             \
+  }                                                          \
   const ::qv::ComponentType* TypeTag() const override { return StaticTag(); }
 
 template <class Derived, class Base = Component>

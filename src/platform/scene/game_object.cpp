@@ -16,8 +16,7 @@ GameObject::GameObject() {
 GameObject::~GameObject() {
   // Children first, then own components in reverse order, each told before it goes.
   m_children.clear();
-  for (auto& c : m_components)
-    c->OnDestroy();
+  for (auto& c : m_components) c->OnDestroy();
   while (!m_components.empty()) m_components.pop_back();
 }
 
@@ -65,10 +64,8 @@ GameObject* GameObject::Clone(Scene& scene, Transform* parent) const {
     if (ch->IsDestroying()) continue;
     ch->Clone(*target, raw->m_transform);
   }
-  if (parent)
-    parent->gameObject()->AdoptAt(std::move(o), -1);
-  else
-    scene.m_roots.push_back(std::move(o));
+  if (parent) parent->gameObject()->AdoptAt(std::move(o), -1);
+  else scene.m_roots.push_back(std::move(o));
   for (auto& c : raw->m_components)
     if (!c->Is<Transform>()) c->Awake();
   return raw;
@@ -111,10 +108,8 @@ std::unique_ptr<GameObject> GameObject::Detach() {
 void GameObject::AdoptAt(std::unique_ptr<GameObject> child, int index) {
   child->m_parent = this;
   child->SetSceneRecursive(m_scene);
-  if (index < 0 || index >= static_cast<int>(m_children.size()))
-    m_children.push_back(std::move(child));
-  else
-    m_children.insert(m_children.begin() + index, std::move(child));
+  if (index < 0 || index >= static_cast<int>(m_children.size())) m_children.push_back(std::move(child));
+  else m_children.insert(m_children.begin() + index, std::move(child));
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

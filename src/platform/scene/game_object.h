@@ -113,10 +113,8 @@ inline void SetActive(Transform* t, bool on) {
 template <class T>
 void SetActive(const Ref<T>& r, bool on) {
   if (T* p = r.get()) {
-    if constexpr (std::is_same_v<T, GameObject>)
-      p->SetActive(on);
-    else
-      p->gameObject()->SetActive(on);
+    if constexpr (std::is_same_v<T, GameObject>) p->SetActive(on);
+    else p->gameObject()->SetActive(on);
   }
 }
 

@@ -60,7 +60,10 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
-  void reset() { m_slot = 0; m_gen = 0; }
+  void reset() {
+    m_slot = 0;
+    m_gen = 0;
+  }
 
  private:
   uint32_t m_slot = 0;

@@ -93,9 +93,7 @@ SceneManager::~SceneManager() {
   m_holder.reset();
 }
 
-void SceneManager::Register(std::string name, Builder builder) {
-  m_builders[std::move(name)] = std::move(builder);
-}
+void SceneManager::Register(std::string name, Builder builder) { m_builders[std::move(name)] = std::move(builder); }
 
 bool SceneManager::Load(std::string_view name) {
   auto it = m_builders.find(name);

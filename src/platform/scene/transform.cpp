@@ -156,9 +156,7 @@ Vec3 Transform::LossyScale() const {
   return p ? p->LossyScale().Scale(m_localScale) : m_localScale;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-  return Position() + Rotation().Rotate(LossyScale().Scale(local));
-}
+Vec3 Transform::TransformPoint(Vec3 local) const { return Position() + Rotation().Rotate(LossyScale().Scale(local)); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 v = Rotation().Inverse().Rotate(world - Position());
@@ -194,8 +192,8 @@ Transform::World Transform::Placement(const World* parent) const {
   }
   if (parent) {
     w.position = parent->position + parent->rotation.Rotate(parent->scale.Scale(local));  // Position
-    w.rotation = parent->rotation * m_localRot;                                         // Rotation
-    w.scale = parent->scale.Scale(m_localScale);                                        // LossyScale
+    w.rotation = parent->rotation * m_localRot;                                           // Rotation
+    w.scale = parent->scale.Scale(m_localScale);                                          // LossyScale
   } else {
     w.position = local;
     w.rotation = m_localRot;

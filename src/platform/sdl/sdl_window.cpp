@@ -92,9 +92,7 @@ void SdlWindow::PumpEvents(Engine& engine) {
   };
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
-      case SDL_QUIT:
-        engine.quitRequested = true;
-        break;
+      case SDL_QUIT: engine.quitRequested = true; break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           SDL_GL_GetDrawableSize(m->window, &m->w, &m->h);
@@ -114,7 +112,8 @@ void SdlWindow::PumpEvents(Engine& engine) {
         }
         break;
       case SDL_MOUSEMOTION:
-        if (m->mouseDown && ev.motion.which != SDL_TOUCH_MOUSEID) engine.input.TouchMove(0, mouse(ev.motion.x, ev.motion.y));
+        if (m->mouseDown && ev.motion.which != SDL_TOUCH_MOUSEID)
+          engine.input.TouchMove(0, mouse(ev.motion.x, ev.motion.y));
         break;
       case SDL_MOUSEBUTTONUP:
         if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
@@ -123,23 +122,23 @@ void SdlWindow::PumpEvents(Engine& engine) {
         }
         break;
       case SDL_FINGERDOWN:
-        engine.input.TouchDown(static_cast<int>(ev.tfinger.fingerId) + 1, toScreen(ev.tfinger.x * m->w, ev.tfinger.y * m->h));
+        engine.input.TouchDown(static_cast<int>(ev.tfinger.fingerId) + 1,
+                               toScreen(ev.tfinger.x * m->w, ev.tfinger.y * m->h));
         break;
       case SDL_FINGERMOTION:
-        engine.input.TouchMove(static_cast<int>(ev.tfinger.fingerId) + 1, toScreen(ev.tfinger.x * m->w, ev.tfinger.y * m->h));
+        engine.input.TouchMove(static_cast<int>(ev.tfinger.fingerId) + 1,
+                               toScreen(ev.tfinger.x * m->w, ev.tfinger.y * m->h));
         break;
       case SDL_FINGERUP:
-        engine.input.TouchUp(static_cast<int>(ev.tfinger.fingerId) + 1, toScreen(ev.tfinger.x * m->w, ev.tfinger.y * m->h));
+        engine.input.TouchUp(static_cast<int>(ev.tfinger.fingerId) + 1,
+                             toScreen(ev.tfinger.x * m->w, ev.tfinger.y * m->h));
         break;
-      case SDL_TEXTINPUT:
-        engine.input.AddText(ev.text.text);
-        break;
+      case SDL_TEXTINPUT: engine.input.AddText(ev.text.text); break;
       case SDL_KEYDOWN:
         if (ev.key.keysym.sym == SDLK_BACKSPACE) engine.input.AddBackspace();
         if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) engine.input.AddSubmit();
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -49,7 +49,8 @@ std::string OsFromRelease(const std::string& osRelease, const std::string& kerne
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     std::string key = line.substr(0, eq), v = line.substr(eq + 1);
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+      v = v.substr(1, v.size() - 2);
     if (key == "PRETTY_NAME") pretty = v;
     else if (key == "NAME") name = v;
     else if (key == "VERSION") version = v;

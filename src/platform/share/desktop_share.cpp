@@ -46,7 +46,8 @@ std::string PicturesDir() {
 
 std::string FreePicturePath(const std::string& dir, const std::string& stem) {
   std::string p = (fs::path(dir) / (stem + ".png")).string();
-  for (int i = 2; fs::exists(p) && i < 1000; ++i) p = (fs::path(dir) / (stem + " (" + std::to_string(i) + ").png")).string();
+  for (int i = 2; fs::exists(p) && i < 1000; ++i)
+    p = (fs::path(dir) / (stem + " (" + std::to_string(i) + ").png")).string();
   return p;
 }
 
@@ -80,6 +81,8 @@ bool DesktopShare::OpenAddress(const std::string& url) {
   return m_hooks.openUrl(url);
 }
 
-std::string DesktopShare::ClipboardText() const { return m_hooks.getClipboard ? m_hooks.getClipboard() : std::string(); }
+std::string DesktopShare::ClipboardText() const {
+  return m_hooks.getClipboard ? m_hooks.getClipboard() : std::string();
+}
 
 }  // namespace qv

@@ -22,7 +22,7 @@ struct ShareResult {
   bool ok = false;
   std::string keptPicture;  // where the player finds the picture ("" when not kept)
   bool textOnClipboard = false;
-  std::string error;        // why it failed, when !ok
+  std::string error;  // why it failed, when !ok
 };
 
 class ShareService {

@@ -76,8 +76,7 @@ bool Open(FT_Library lib, const FontFile& file, bool color, Font& out, std::stri
   f.ft = face;
   hb_position_t asc = 0, desc = 0, gap = 0;
   if (hb_ot_metrics_get_position(f.hb, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &asc) &&
-      hb_ot_metrics_get_position(f.hb, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, &desc) &&
-      asc - desc > 0) {
+      hb_ot_metrics_get_position(f.hb, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, &desc) && asc - desc > 0) {
     hb_ot_metrics_get_position(f.hb, HB_OT_METRICS_TAG_HORIZONTAL_LINE_GAP, &gap);
     f.ascent = float(asc + std::max(gap, 0)) / f.upem;
     f.descent = float(-desc) / f.upem;
@@ -236,8 +235,7 @@ struct FontSystem::Impl {
     if (FT_Load_Glyph(f.ft, gid, flags) != 0) return false;
     FT_GlyphSlot slot = f.ft->glyph;
     if (f.synthBold && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Embolden(slot);
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
-      return false;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.width == 0 || bm.rows == 0 || !ToRgba(bm, rgba)) return false;
     e.w = static_cast<int>(bm.width);
@@ -281,15 +279,14 @@ struct FontSystem::Impl {
   }
 
   // Shapes cps[begin, end), all clusters of one font whose items start at firstItem.
-  void Shape(const std::u32string& cps, const std::vector<int>& starts, int firstCluster,
-             int begin, int end, FontId id, float size, int firstItem,
-             std::vector<LineItem>& items, std::vector<ItemPaint>& paints,
+  void Shape(const std::u32string& cps, const std::vector<int>& starts, int firstCluster, int begin, int end, FontId id,
+             float size, int firstItem, std::vector<LineItem>& items, std::vector<ItemPaint>& paints,
              std::vector<ShapedGlyph>& out) {
     static const hb_language_t kJapanese = hb_language_from_string("ja", -1);
     const Font& f = fonts[id];
     hb_buffer_clear_contents(buffer);
-    hb_buffer_add_codepoints(buffer, reinterpret_cast<const uint32_t*>(cps.data()),
-                             static_cast<int>(cps.size()), static_cast<unsigned>(begin), end - begin);
+    hb_buffer_add_codepoints(buffer, reinterpret_cast<const uint32_t*>(cps.data()), static_cast<int>(cps.size()),
+                             static_cast<unsigned>(begin), end - begin);
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
     hb_buffer_set_language(buffer, kJapanese);
     hb_buffer_guess_segment_properties(buffer);
@@ -301,25 +298,22 @@ struct FontSystem::Impl {
     // Glyphs grouped by the item of their cluster, keeping visual order inside an item.
     std::vector<std::pair<int, unsigned>> order(count);
     for (unsigned g = 0; g < count; ++g) {
-      int cluster = int(std::upper_bound(starts.begin(), starts.end(), int(info[g].cluster)) -
-                        starts.begin()) - 1;
+      int cluster = int(std::upper_bound(starts.begin(), starts.end(), int(info[g].cluster)) - starts.begin()) - 1;
       order[g] = {firstItem + std::max(cluster - firstCluster, 0), g};
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto [item, g] : order) {
       ItemPaint& p = paints[item];
       if (p.glyphBegin == p.glyphEnd) p.glyphBegin = p.glyphEnd = static_cast<int>(out.size());
-      out.push_back({id, info[g].codepoint, items[item].advance + pos[g].x_offset * scale,
-                     pos[g].y_offset * scale});
+      out.push_back({id, info[g].codepoint, items[item].advance + pos[g].x_offset * scale, pos[g].y_offset * scale});
       p.glyphEnd = static_cast<int>(out.size());
       items[item].advance += pos[g].x_advance * scale;
     }
   }
 
   // Turns spans into one item per cluster or icon, shaping each same-font run.
-  void Itemize(const std::vector<Span>& spans, std::vector<LineItem>& items,
-               std::vector<ItemPaint>& paints, std::vector<ShapedGlyph>& glyphOut) {
+  void Itemize(const std::vector<Span>& spans, std::vector<LineItem>& items, std::vector<ItemPaint>& paints,
+               std::vector<ShapedGlyph>& glyphOut) {
     char32_t prevBase = 0;
     for (const Span& span : spans) {
       const FontId textId = span.bold ? kBold : kRegular;
@@ -351,8 +345,7 @@ struct FontSystem::Impl {
       auto endRun = [&](int endCluster) {
         if (runCluster < 0) return;
         int end = endCluster < clusters ? starts[endCluster] : static_cast<int>(cps.size());
-        Shape(cps, starts, runCluster, starts[runCluster], end, runFont, span.size, runItem, items,
-              paints, glyphOut);
+        Shape(cps, starts, runCluster, starts[runCluster], end, runFont, span.size, runItem, items, paints, glyphOut);
         runCluster = -1;
       };
       for (int c = 0; c < clusters; ++c) {
@@ -393,8 +386,7 @@ struct FontSystem::Impl {
   }
 
   // Builds `out`; false when the atlas filled up and mayFail (nothing is dropped then).
-  bool Build(std::string_view rich, const Style& style, Vec2 box, float ppu, bool mayFail,
-             Layout& out) {
+  bool Build(std::string_view rich, const Style& style, Vec2 box, float ppu, bool mayFail, Layout& out) {
     out = {};
     std::vector<LineItem> items;
     std::vector<ItemPaint> paints;
@@ -410,8 +402,7 @@ struct FontSystem::Impl {
         const ItemPaint& p = paints[i];
         const Color tint = p.colorFont || p.sprite >= 0 ? Color{1, 1, 1, p.color.a} : p.color;
         if (p.sprite >= 0) {
-          out.sprites.push_back(
-              {{pen, line.baseline - kSpriteDrop * p.size, p.size, p.size}, p.sprite, tint});
+          out.sprites.push_back({{pen, line.baseline - kSpriteDrop * p.size, p.size, p.size}, p.sprite, tint});
           continue;
         }
         for (int g = p.glyphBegin; g < p.glyphEnd; ++g) {
@@ -424,14 +415,12 @@ struct FontSystem::Impl {
           }
           if (e->page < 0) continue;
           const float k = p.size / e->px;  // text units per raster pixel
-          Rect dest{pen + sg.x + e->left * k, line.baseline + sg.y + (e->top - e->h) * k,
-                    e->w * k, e->h * k};
+          Rect dest{pen + sg.x + e->left * k, line.baseline + sg.y + (e->top - e->h) * k, e->w * k, e->h * k};
           out.glyphs.push_back({dest, e->uv, tint, p.colorFont, e->page});
         }
       }
     }
-    if (dropped > 0)
-      LogLine("text: glyph atlas full, " + std::to_string(dropped) + " glyphs of one label not drawn");
+    if (dropped > 0) LogLine("text: glyph atlas full, " + std::to_string(dropped) + " glyphs of one label not drawn");
     return true;
   }
 
@@ -457,9 +446,7 @@ struct FontSystem::Impl {
 FontSystem::FontSystem(std::unique_ptr<Impl> impl) : m(std::move(impl)) {}
 FontSystem::~FontSystem() = default;
 
-std::unique_ptr<FontSystem> FontSystem::Create(std::string* why) {
-  return Create(FontFiles::Default(), why);
-}
+std::unique_ptr<FontSystem> FontSystem::Create(std::string* why) { return Create(FontFiles::Default(), why); }
 
 std::unique_ptr<FontSystem> FontSystem::Create(const FontFiles& files, std::string* why) {
   auto impl = std::make_unique<Impl>();
@@ -473,8 +460,7 @@ std::unique_ptr<FontSystem> FontSystem::Create(const FontFiles& files, std::stri
     return std::any_of(list.begin(), list.end(),
                        [&](const FontFile& f) { return Open(impl->lib, f, color, out, errors); });
   };
-  if (!openFirst(files.regular, false, impl->fonts[kRegular]))
-    return failed("no text font could be loaded: " + errors);
+  if (!openFirst(files.regular, false, impl->fonts[kRegular])) return failed("no text font could be loaded: " + errors);
   if (!openFirst(files.bold, false, impl->fonts[kBold])) {
     LogLine("text: no bold font (" + errors + "), emboldening the regular one");
     openFirst(files.regular, false, impl->fonts[kBold]);
@@ -487,8 +473,7 @@ std::unique_ptr<FontSystem> FontSystem::Create(const FontFiles& files, std::stri
   return std::unique_ptr<FontSystem>(new FontSystem(std::move(impl)));
 }
 
-Layout FontSystem::LayoutText(std::string_view rich, const Style& requested, Vec2 box,
-                              float pixelsPerUnit) {
+Layout FontSystem::LayoutText(std::string_view rich, const Style& requested, Vec2 box, float pixelsPerUnit) {
   Style style = requested;
   style.fontSize = std::clamp(Finite(style.fontSize, Style{}.fontSize), kMinSize, kMaxSize);
   style.lineSpacing = std::clamp(Finite(style.lineSpacing, 1), 0.0f, 10.0f);
@@ -498,17 +483,27 @@ Layout FontSystem::LayoutText(std::string_view rich, const Style& requested, Vec
   box = {std::clamp(Finite(box.x, 0), 0.0f, 1e6f), std::clamp(Finite(box.y, 0), 0.0f, 1e6f)};
   const float ppu = std::clamp(Finite(pixelsPerUnit, 1), 1.0f / 16, 16.0f);
   if (rich.size() > kMaxInputBytes) {
-    LogLine("text: label of " + std::to_string(rich.size()) + " bytes cut to " +
-            std::to_string(kMaxInputBytes));
+    LogLine("text: label of " + std::to_string(rich.size()) + " bytes cut to " + std::to_string(kMaxInputBytes));
     rich = rich.substr(0, kMaxInputBytes);
   }
 
   struct {
     float size, r, g, b, a, spacing, gap, w, h, ppu;
     uint8_t align, valign, wrap, bold;
-  } packed{style.fontSize, style.color.r, style.color.g, style.color.b, style.color.a,
-           style.lineSpacing, style.lineGap, box.x, box.y, ppu, uint8_t(style.align), uint8_t(style.valign),
-           uint8_t(style.wrap), uint8_t(style.bold)};
+  } packed{style.fontSize,
+           style.color.r,
+           style.color.g,
+           style.color.b,
+           style.color.a,
+           style.lineSpacing,
+           style.lineGap,
+           box.x,
+           box.y,
+           ppu,
+           uint8_t(style.align),
+           uint8_t(style.valign),
+           uint8_t(style.wrap),
+           uint8_t(style.bold)};
   std::string key(rich);
   key.append(reinterpret_cast<const char*>(&packed), sizeof packed);
   if (auto it = m->recent.find(key); it != m->recent.end()) return it->second;

@@ -28,8 +28,7 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Insert(int w, int h, const uint8_t* 
   const int pw = w + 2, ph = h + 2;  // with the clear border
   if (w <= 0 || h <= 0 || pw > m_pageSize || ph > m_pageSize) return std::nullopt;
   std::optional<Slot> slot;
-  for (int page = 0; page < static_cast<int>(m_pages.size()) && !slot; ++page)
-    slot = Place(page, pw, ph);
+  for (int page = 0; page < static_cast<int>(m_pages.size()) && !slot; ++page) slot = Place(page, pw, ph);
   if (!slot && static_cast<int>(m_pages.size()) < m_maxPages) {
     AtlasPage page;
     page.width = page.height = m_pageSize;
@@ -46,8 +45,8 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Insert(int w, int h, const uint8_t* 
   slot->y += 1;
   AtlasPage& page = m_pages[slot->page];
   for (int row = 0; row < h; ++row)
-    std::memcpy(&page.rgba[(size_t(slot->y + row) * m_pageSize + slot->x) * 4],
-                rgba + size_t(row) * w * 4, size_t(w) * 4);
+    std::memcpy(&page.rgba[(size_t(slot->y + row) * m_pageSize + slot->x) * 4], rgba + size_t(row) * w * 4,
+                size_t(w) * 4);
   if (!page.dirty) {
     page.dirty = true;
     page.dirtyTop = slot->y;

@@ -64,20 +64,17 @@ Vec2 PlaceLines(std::vector<Line>& lines, float lineSpacing, Style::VAlign valig
   float height = lines.front().ascent + lines.back().descent, width = 0;
   for (size_t k = 0; k + 1 < lines.size(); ++k) {
     const Line& l = lines[k];
-    gaps[k] = std::max(0.0f, (l.lineAdvance > 0 ? l.lineAdvance : l.descent + lines[k + 1].ascent) * lineSpacing + lineGap);
+    gaps[k] =
+        std::max(0.0f, (l.lineAdvance > 0 ? l.lineAdvance : l.descent + lines[k + 1].ascent) * lineSpacing + lineGap);
     height += gaps[k];
   }
-  float top = valign == Style::VAlign::Top      ? box.y
-              : valign == Style::VAlign::Middle ? (box.y + height) / 2
-                                                : height;
+  float top = valign == Style::VAlign::Top ? box.y : valign == Style::VAlign::Middle ? (box.y + height) / 2 : height;
   float baseline = top - lines.front().ascent;
   for (size_t k = 0; k < lines.size(); ++k) {
     Line& l = lines[k];
     width = std::max(width, l.width);
     l.baseline = baseline;
-    l.x = l.align == Style::Align::Left     ? 0
-          : l.align == Style::Align::Center ? (box.x - l.width) / 2
-                                            : box.x - l.width;
+    l.x = l.align == Style::Align::Left ? 0 : l.align == Style::Align::Center ? (box.x - l.width) / 2 : box.x - l.width;
     if (k < gaps.size()) baseline -= gaps[k];
   }
   return {width, height};

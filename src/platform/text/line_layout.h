@@ -27,7 +27,7 @@ struct Line {
   int begin = 0, end = 0;  // items [begin, end); the newline item of a hard break is not included
   float width = 0;         // trailing spaces hang outside it
   float ascent = 0, descent = 0;
-  float lineAdvance = 0;   // of the item that ended the line
+  float lineAdvance = 0;  // of the item that ended the line
   Style::Align align = Style::Align::Center;
   float x = 0, baseline = 0;  // set by PlaceLines: left edge of the line's ink run, baseline height
 };

@@ -15,8 +15,8 @@ constexpr size_t kMaxTagLength = 64;
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 std::string_view Unquote(std::string_view v) {
@@ -29,8 +29,7 @@ std::string_view Unquote(std::string_view v) {
 std::optional<float> ParsePositive(std::string_view v) {
   float f = 0;
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), f, std::chars_format::fixed);
-  if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(f) || f <= 0)
-    return std::nullopt;
+  if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(f) || f <= 0) return std::nullopt;
   return f;
 }
 
@@ -51,19 +50,25 @@ std::optional<Color> ParseColor(std::string_view v) {
     switch (hex.size()) {
       case 3: return channels(d[0] / 15.f, d[1] / 15.f, d[2] / 15.f, 1);
       case 4: return channels(d[0] / 15.f, d[1] / 15.f, d[2] / 15.f, d[3] / 15.f);
-      case 6:
-        return channels((d[0] * 16 + d[1]) / 255.f, (d[2] * 16 + d[3]) / 255.f,
-                        (d[4] * 16 + d[5]) / 255.f, 1);
+      case 6: return channels((d[0] * 16 + d[1]) / 255.f, (d[2] * 16 + d[3]) / 255.f, (d[4] * 16 + d[5]) / 255.f, 1);
       case 8:
-        return channels((d[0] * 16 + d[1]) / 255.f, (d[2] * 16 + d[3]) / 255.f,
-                        (d[4] * 16 + d[5]) / 255.f, (d[6] * 16 + d[7]) / 255.f);
+        return channels((d[0] * 16 + d[1]) / 255.f, (d[2] * 16 + d[3]) / 255.f, (d[4] * 16 + d[5]) / 255.f,
+                        (d[6] * 16 + d[7]) / 255.f);
       default: return std::nullopt;
     }
   }
-  static constexpr struct { std::string_view name; Color color; } kNames[] = {
-      {"black", {0, 0, 0, 1}},      {"blue", {0, 0, 1, 1}},         {"green", {0, 1, 0, 1}},
-      {"orange", {1, 0.5f, 0, 1}},  {"purple", {0.63f, 0.13f, 0.94f, 1}},
-      {"red", {1, 0, 0, 1}},        {"white", {1, 1, 1, 1}},        {"yellow", {1, 1, 0, 1}},
+  static constexpr struct {
+    std::string_view name;
+    Color color;
+  } kNames[] = {
+      {"black", {0, 0, 0, 1}},
+      {"blue", {0, 0, 1, 1}},
+      {"green", {0, 1, 0, 1}},
+      {"orange", {1, 0.5f, 0, 1}},
+      {"purple", {0.63f, 0.13f, 0.94f, 1}},
+      {"red", {1, 0, 0, 1}},
+      {"white", {1, 1, 1, 1}},
+      {"yellow", {1, 1, 0, 1}},
   };
   for (const auto& n : kNames)
     if (EqualsNoCase(v, n.name)) return n.color;
@@ -194,8 +199,8 @@ class Parser {
     Span s = Current();
     if (!m_spans.empty()) {
       Span& last = m_spans.back();
-      if (last.sprite < 0 && last.size == s.size && last.color == s.color &&
-          last.bold == s.bold && last.align == s.align && last.lineHeight == s.lineHeight) {
+      if (last.sprite < 0 && last.size == s.size && last.color == s.color && last.bold == s.bold &&
+          last.align == s.align && last.lineHeight == s.lineHeight) {
         last.utf8 += m_pending;
         m_pending.clear();
         return;

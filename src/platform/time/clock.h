@@ -11,9 +11,9 @@
 namespace qv {
 
 struct FrameTime {
-  double time = 0;           // scaled seconds since start
-  double unscaledTime = 0;   // real seconds since start
-  float deltaTime = 0;       // scaled seconds of this frame
+  double time = 0;          // scaled seconds since start
+  double unscaledTime = 0;  // real seconds since start
+  float deltaTime = 0;      // scaled seconds of this frame
   float unscaledDeltaTime = 0;
   float timeScale = 1;
   int64_t frameCount = 0;

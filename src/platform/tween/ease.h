@@ -12,17 +12,40 @@ namespace qv {
 
 enum class Ease : uint8_t {
   Linear,
-  InSine, OutSine, InOutSine,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InQuint, OutQuint, InOutQuint,
-  InExpo, OutExpo, InOutExpo,
-  InCirc, OutCirc, InOutCirc,
-  InElastic, OutElastic, InOutElastic,
-  InBack, OutBack, InOutBack,
-  InBounce, OutBounce, InOutBounce,
-  Flash, InFlash, OutFlash, InOutFlash,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBack,
+  OutBack,
+  InOutBack,
+  InBounce,
+  OutBounce,
+  InOutBounce,
+  Flash,
+  InFlash,
+  OutFlash,
+  InOutFlash,
 };
 
 // Default of the shared curve parameter: the overshoot of the back curves and the amplitude of
@@ -34,7 +57,6 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
 //   flash curves' number of flashes (truncated, at least 1: the default gives one flash).
 // period: elastic curves' period as a fraction of the duration (0 = 0.3, InOut 0.45);
 //   not used by the other curves.
-float EaseValue(Ease ease, float t, float overshootOrAmplitude = kDefaultOvershoot,
-                float period = 0);
+float EaseValue(Ease ease, float t, float overshootOrAmplitude = kDefaultOvershoot, float period = 0);
 
 }  // namespace qv

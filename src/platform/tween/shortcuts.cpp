@@ -73,8 +73,7 @@ class VecTween final : public Tween {
     m_start = Read(*static_cast<Transform*>(o), m_prop);
     m_end = Relative() ? m_start + m_to : m_to;
     if (m_shortest) {
-      m_end = m_start + Vec3{Wrap180(m_end.x - m_start.x), Wrap180(m_end.y - m_start.y),
-                             Wrap180(m_end.z - m_start.z)};
+      m_end = m_start + Vec3{Wrap180(m_end.x - m_start.x), Wrap180(m_end.y - m_start.y), Wrap180(m_end.z - m_start.z)};
     }
   }
   void Apply(Object* o, float p) override {
@@ -126,8 +125,7 @@ class ColorTween final : public Tween {
   void Begin(Object* o) override {
     m_start = static_cast<Graphic*>(o)->color;
     m_end = m_to;
-    if (Relative()) m_end = {m_start.r + m_to.r, m_start.g + m_to.g, m_start.b + m_to.b,
-                             m_start.a + m_to.a};
+    if (Relative()) m_end = {m_start.r + m_to.r, m_start.g + m_to.g, m_start.b + m_to.b, m_start.a + m_to.a};
   }
   void Apply(Object* o, float p) override {
     Color& c = static_cast<Graphic*>(o)->color;
@@ -146,8 +144,7 @@ class ColorTween final : public Tween {
 // in equal time, each leg shaped by the ease; the last offset is zero, so it ends on the start.
 class OffsetPathTween final : public Tween {
  public:
-  OffsetPathTween(Prop prop, std::vector<Vec3> offsets)
-      : m_prop(prop), m_offsets(std::move(offsets)) {}
+  OffsetPathTween(Prop prop, std::vector<Vec3> offsets) : m_prop(prop), m_offsets(std::move(offsets)) {}
 
  protected:
   void Begin(Object* o) override { m_start = Read(*static_cast<Transform*>(o), m_prop); }
@@ -197,8 +194,7 @@ Vec3 RandomUnit(Random& r) {
 
 // Each new direction is the previous one reversed, turned by up to `randomness` degrees about a
 // random axis across it.
-std::vector<Vec3> ShakeOffsets(Random& r, Vec3 strength, float duration, int vibrato,
-                               float randomness, bool fadeOut) {
+std::vector<Vec3> ShakeOffsets(Random& r, Vec3 strength, float duration, int vibrato, float randomness, bool fadeOut) {
   const int legs = LegCount(vibrato, duration);
   const float spread = std::isfinite(randomness) ? std::clamp(randomness, 0.0f, 180.0f) : 90.0f;
   std::vector<Vec3> out(static_cast<size_t>(legs));
@@ -206,8 +202,7 @@ std::vector<Vec3> ShakeOffsets(Random& r, Vec3 strength, float duration, int vib
   for (int i = 0; i < legs - 1; ++i) {
     if (i > 0) {
       Vec3 axis = Vec3::Cross(dir, RandomUnit(r));
-      if (axis.Length() < 1e-4f) axis = Vec3::Cross(dir, std::fabs(dir.x) < 0.9f ? Vec3{1, 0, 0}
-                                                                               : Vec3{0, 1, 0});
+      if (axis.Length() < 1e-4f) axis = Vec3::Cross(dir, std::fabs(dir.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0});
       dir = Quat::AngleAxis(r.Range(-spread, spread), axis).Rotate(-dir).Normalized();
     }
     const float k = fadeOut ? 1 - static_cast<float>(i) / static_cast<float>(legs - 1) : 1.0f;
@@ -216,8 +211,7 @@ std::vector<Vec3> ShakeOffsets(Random& r, Vec3 strength, float duration, int vib
   return out;
 }
 
-TweenRef Vec(Transform* t, Prop prop, Vec3 to, uint8_t axes, float duration,
-             bool shortest = false) {
+TweenRef Vec(Transform* t, Prop prop, Vec3 to, uint8_t axes, float duration, bool shortest = false) {
   return Make<VecTween>(t, duration, prop, to, axes, shortest);
 }
 
@@ -226,14 +220,12 @@ TweenRef Punch(Transform* t, Prop prop, Vec3 punch, float duration, int vibrato,
   return Make<OffsetPathTween>(t, duration, prop, PunchOffsets(punch, duration, vibrato, elast));
 }
 
-TweenRef Shake(Transform* t, Prop prop, float duration, Vec3 strength, int vibrato,
-               float randomness, bool fadeOut) {
+TweenRef Shake(Transform* t, Prop prop, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
   Engine* e = EngineOf(t);
   if (!e) return {};
-  return e->tweens.Add(
-      std::make_shared<OffsetPathTween>(
-          prop, ShakeOffsets(e->random, strength, duration, vibrato, randomness, fadeOut)),
-      duration, t);
+  return e->tweens.Add(std::make_shared<OffsetPathTween>(
+                           prop, ShakeOffsets(e->random, strength, duration, vibrato, randomness, fadeOut)),
+                       duration, t);
 }
 
 }  // namespace
@@ -243,18 +235,10 @@ TweenRef DOMoveX(Transform* t, float x, float d) { return Vec(t, Prop::Position,
 TweenRef DOMoveY(Transform* t, float y, float d) { return Vec(t, Prop::Position, {0, y, 0}, kY, d); }
 TweenRef DOMoveZ(Transform* t, float z, float d) { return Vec(t, Prop::Position, {0, 0, z}, kZ, d); }
 
-TweenRef DOLocalMove(Transform* t, Vec3 to, float d) {
-  return Vec(t, Prop::LocalPosition, to, kXYZ, d);
-}
-TweenRef DOLocalMoveX(Transform* t, float x, float d) {
-  return Vec(t, Prop::LocalPosition, {x, 0, 0}, kX, d);
-}
-TweenRef DOLocalMoveY(Transform* t, float y, float d) {
-  return Vec(t, Prop::LocalPosition, {0, y, 0}, kY, d);
-}
-TweenRef DOLocalMoveZ(Transform* t, float z, float d) {
-  return Vec(t, Prop::LocalPosition, {0, 0, z}, kZ, d);
-}
+TweenRef DOLocalMove(Transform* t, Vec3 to, float d) { return Vec(t, Prop::LocalPosition, to, kXYZ, d); }
+TweenRef DOLocalMoveX(Transform* t, float x, float d) { return Vec(t, Prop::LocalPosition, {x, 0, 0}, kX, d); }
+TweenRef DOLocalMoveY(Transform* t, float y, float d) { return Vec(t, Prop::LocalPosition, {0, y, 0}, kY, d); }
+TweenRef DOLocalMoveZ(Transform* t, float z, float d) { return Vec(t, Prop::LocalPosition, {0, 0, z}, kZ, d); }
 
 TweenRef DORotate(Transform* t, Vec3 euler, float d, RotateMode mode) {
   return Vec(t, Prop::Euler, euler, kXYZ, d, mode == RotateMode::Fast);
@@ -266,18 +250,10 @@ TweenRef DORotate(Transform* t, Quat to, float d) { return Make<QuatTween>(t, d,
 TweenRef DOLocalRotate(Transform* t, Quat to, float d) { return Make<QuatTween>(t, d, false, to); }
 
 TweenRef DOScale(Transform* t, Vec3 to, float d) { return Vec(t, Prop::LocalScale, to, kXYZ, d); }
-TweenRef DOScale(Transform* t, float s, float d) {
-  return Vec(t, Prop::LocalScale, {s, s, s}, kXYZ, d);
-}
-TweenRef DOScaleX(Transform* t, float x, float d) {
-  return Vec(t, Prop::LocalScale, {x, 0, 0}, kX, d);
-}
-TweenRef DOScaleY(Transform* t, float y, float d) {
-  return Vec(t, Prop::LocalScale, {0, y, 0}, kY, d);
-}
-TweenRef DOScaleZ(Transform* t, float z, float d) {
-  return Vec(t, Prop::LocalScale, {0, 0, z}, kZ, d);
-}
+TweenRef DOScale(Transform* t, float s, float d) { return Vec(t, Prop::LocalScale, {s, s, s}, kXYZ, d); }
+TweenRef DOScaleX(Transform* t, float x, float d) { return Vec(t, Prop::LocalScale, {x, 0, 0}, kX, d); }
+TweenRef DOScaleY(Transform* t, float y, float d) { return Vec(t, Prop::LocalScale, {0, y, 0}, kY, d); }
+TweenRef DOScaleZ(Transform* t, float z, float d) { return Vec(t, Prop::LocalScale, {0, 0, z}, kZ, d); }
 
 TweenRef DOPunchPosition(Transform* t, Vec3 punch, float d, int vibrato, float elasticity) {
   return Punch(t, Prop::LocalPosition, punch, d, vibrato, elasticity);
@@ -309,9 +285,7 @@ TweenRef DOShakeScale(Transform* t, float d, float s, int vibrato, float rnd, bo
 }
 
 TweenRef DOColor(Graphic* g, Color to, float d) { return Make<ColorTween>(g, d, to, false); }
-TweenRef DOFade(Graphic* g, float alpha, float d) {
-  return Make<ColorTween>(g, d, Color{0, 0, 0, alpha}, true);
-}
+TweenRef DOFade(Graphic* g, float alpha, float d) { return Make<ColorTween>(g, d, Color{0, 0, 0, alpha}, true); }
 
 int DOKill(Object* target, bool complete) {
   Engine* e = EngineOf(target);

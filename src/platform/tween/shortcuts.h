@@ -31,8 +31,7 @@ TweenRef DOLocalMoveY(Transform* t, float to, float duration);
 TweenRef DOLocalMoveZ(Transform* t, float to, float duration);
 
 TweenRef DORotate(Transform* t, Vec3 eulerTo, float duration, RotateMode mode = RotateMode::Fast);
-TweenRef DOLocalRotate(Transform* t, Vec3 eulerTo, float duration,
-                       RotateMode mode = RotateMode::Fast);
+TweenRef DOLocalRotate(Transform* t, Vec3 eulerTo, float duration, RotateMode mode = RotateMode::Fast);
 // Spherical interpolation to a rotation (relative: the end is start * to).
 TweenRef DORotate(Transform* t, Quat to, float duration);
 TweenRef DOLocalRotate(Transform* t, Quat to, float duration);
@@ -48,29 +47,26 @@ TweenRef DOScaleZ(Transform* t, float to, float duration);
 // with decreasing strength and settling exactly on it. vibrato: swings per second (at least two
 // legs in all); elasticity 0..1: how far each swing goes past the start (0 = never). The ease
 // shapes each leg (default out-quad). Local position, local Euler rotation, local scale.
-TweenRef DOPunchPosition(Transform* t, Vec3 punch, float duration, int vibrato = 10,
-                         float elasticity = 1);
-TweenRef DOPunchRotation(Transform* t, Vec3 punch, float duration, int vibrato = 10,
-                         float elasticity = 1);
-TweenRef DOPunchScale(Transform* t, Vec3 punch, float duration, int vibrato = 10,
-                      float elasticity = 1);
+TweenRef DOPunchPosition(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
+TweenRef DOPunchRotation(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
+TweenRef DOPunchScale(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 
 // Shake: random offsets of up to `strength` (per axis) around the start value, ending on it.
 // vibrato: direction changes per second; randomness 0..180: how far in degrees each new
 // direction may stray from straight back; fadeOut: the strength decreases to 0 over the tween.
 // The directions are drawn from the engine's Random when the tween is created.
-TweenRef DOShakePosition(Transform* t, float duration, Vec3 strength, int vibrato = 10,
-                         float randomness = 90, bool fadeOut = true);
-TweenRef DOShakePosition(Transform* t, float duration, float strength = 1, int vibrato = 10,
-                         float randomness = 90, bool fadeOut = true);
-TweenRef DOShakeRotation(Transform* t, float duration, Vec3 strength, int vibrato = 10,
-                         float randomness = 90, bool fadeOut = true);
-TweenRef DOShakeRotation(Transform* t, float duration, float strength = 90, int vibrato = 10,
-                         float randomness = 90, bool fadeOut = true);
-TweenRef DOShakeScale(Transform* t, float duration, Vec3 strength, int vibrato = 10,
-                      float randomness = 90, bool fadeOut = true);
-TweenRef DOShakeScale(Transform* t, float duration, float strength = 1, int vibrato = 10,
-                      float randomness = 90, bool fadeOut = true);
+TweenRef DOShakePosition(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
+                         bool fadeOut = true);
+TweenRef DOShakePosition(Transform* t, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
+                         bool fadeOut = true);
+TweenRef DOShakeRotation(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
+                         bool fadeOut = true);
+TweenRef DOShakeRotation(Transform* t, float duration, float strength = 90, int vibrato = 10, float randomness = 90,
+                         bool fadeOut = true);
+TweenRef DOShakeScale(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
+                      bool fadeOut = true);
+TweenRef DOShakeScale(Transform* t, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
+                      bool fadeOut = true);
 
 // Graphic colour; DOFade changes the alpha only (the other channels stay as they are).
 TweenRef DOColor(Graphic* g, Color to, float duration);

@@ -113,8 +113,7 @@ void Tween::Advance(float dt, bool toEnd) {
           finished = true;
         } else {
           const auto n = static_cast<int64_t>(std::min(whole, 1e15));
-          m_loopsDone = forever ? static_cast<int>((m_loopsDone + n) & 1)
-                                : m_loopsDone + static_cast<int>(n);
+          m_loopsDone = forever ? static_cast<int>((m_loopsDone + n) & 1) : m_loopsDone + static_cast<int>(n);
           m_position = static_cast<float>(m_position - whole * m_duration);
           m_position = std::clamp(m_position, 0.0f, m_duration);
         }
@@ -268,17 +267,13 @@ TweenRef TweenManager::DelayedCall(float delay, std::function<void()> f, bool ig
   return Add(std::move(t), delay, nullptr);
 }
 
-TweenRef TweenManager::To(std::function<float()> getter, std::function<void(float)> setter,
-                          float end, float duration) {
-  return Add(std::make_shared<FloatTween>(std::move(getter), std::move(setter), end), duration,
-             nullptr);
+TweenRef TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+  return Add(std::make_shared<FloatTween>(std::move(getter), std::move(setter), end), duration, nullptr);
 }
 
-TweenRef TweenManager::ToInt64(std::function<int64_t()> getter,
-                               std::function<void(int64_t)> setter, int64_t end,
+TweenRef TweenManager::ToInt64(std::function<int64_t()> getter, std::function<void(int64_t)> setter, int64_t end,
                                float duration) {
-  return Add(std::make_shared<Int64Tween>(std::move(getter), std::move(setter), end), duration,
-             nullptr);
+  return Add(std::make_shared<Int64Tween>(std::move(getter), std::move(setter), end), duration, nullptr);
 }
 
 void TweenManager::Update(float scaledDt, float unscaledDt) {

@@ -46,7 +46,10 @@ class Tween {
   virtual void Begin(Object* target) { (void)target; }
   // Writes the value for linear progress p (0..1) of the current loop; p runs backwards on the
   // return legs of a yoyo, and is 1 exactly at the end of a forward loop.
-  virtual void Apply(Object* target, float p) { (void)target; (void)p; }
+  virtual void Apply(Object* target, float p) {
+    (void)target;
+    (void)p;
+  }
   float Eased(float p) const { return EaseValue(m_ease, p, m_amplitude, m_period); }
   bool Relative() const { return m_relative; }
 
@@ -64,15 +67,15 @@ class Tween {
   // Sends it to its end with callbacks; no effect on tweens that loop forever.
   void Complete();
 
-  float m_duration = 0;      // seconds per loop
-  float m_delay = 0;         // seconds before the start, once
+  float m_duration = 0;  // seconds per loop
+  float m_delay = 0;     // seconds before the start, once
   float m_delayElapsed = 0;
-  float m_position = 0;      // seconds into the current loop
-  float m_timeScale = 1;     // this tween's own factor, applied on top of the clock it follows
+  float m_position = 0;   // seconds into the current loop
+  float m_timeScale = 1;  // this tween's own factor, applied on top of the clock it follows
   float m_amplitude = kDefaultOvershoot;
   float m_period = 0;
-  int m_loops = 1;           // -1: forever
-  int m_loopsDone = 0;       // finished loops (only its parity is kept for endless tweens)
+  int m_loops = 1;      // -1: forever
+  int m_loopsDone = 0;  // finished loops (only its parity is kept for endless tweens)
   LoopType m_loopType = LoopType::Restart;
   Ease m_ease = Ease::OutQuad;
   bool m_ignoreTimeScale = false;
@@ -139,15 +142,13 @@ class TweenManager {
   TweenRef DelayedCall(float delay, std::function<void()> f, bool ignoreTimeScale = true);
   // Value tween: reads the start with `getter` when it starts and hands every step's value to
   // `setter`.
-  TweenRef To(std::function<float()> getter, std::function<void(float)> setter, float end,
-              float duration);
+  TweenRef To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
   // 64-bit integer value tween. Each step is start + (end - start) * eased progress computed in
   // long double (exact for every int64 where long double has a 64-bit mantissa; elsewhere
   // intermediate steps above 2^53 round to the nearest double), rounded half to even, and
   // saturated to the int64 range when a curve overshoots. The first and last steps are exactly
   // start and end.
-  TweenRef ToInt64(std::function<int64_t()> getter, std::function<void(int64_t)> setter,
-                   int64_t end, float duration);
+  TweenRef ToInt64(std::function<int64_t()> getter, std::function<void(int64_t)> setter, int64_t end, float duration);
 
   // Kills every tween whose target is `target`; for a GameObject also those whose target is one
   // of its components. With `complete`, each is first sent to its end. Returns how many ended.

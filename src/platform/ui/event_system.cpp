@@ -46,8 +46,8 @@ struct Placed {
 
 // One pass over the components of each object; a subtree whose mask leaves p outside is not
 // entered, since masks only shrink on the way down.
-void Walk(const GameObject& o, const Placed* parent, bool inCanvas, int sortingOrder, bool clipped, Rect clip,
-          Vec2 p, std::vector<Candidate>& out, size_t& order) {
+void Walk(const GameObject& o, const Placed* parent, bool inCanvas, int sortingOrder, bool clipped, Rect clip, Vec2 p,
+          std::vector<Candidate>& out, size_t& order) {
   if (!o.ActiveSelf() || o.IsDestroying()) return;
   // One type tag per component, compared with the tags of the kinds that matter here.
   static const ComponentType* const kGroup = CanvasGroup::StaticTag();

@@ -40,7 +40,7 @@ class Text final : public ComponentOf<Text, Graphic> {
   enum class Align { Left, Center, Right } align = Align::Center;
   enum class VAlign { Top, Middle, Bottom } valign = VAlign::Middle;
   bool wrap = true;
-  bool bestFit = false;  // shrink the whole text when it would overflow its rect
+  bool bestFit = false;           // shrink the whole text when it would overflow its rect
   Color shadowColor{0, 0, 0, 0};  // drawn under the glyphs when not transparent (legibility)
   Vec2 shadowOffset{2, -2};       // in the text's units
 };

@@ -76,7 +76,10 @@ class InputField final : public ComponentOf<InputField> {
   // Text typed at the caret (IME commits arrive here).
   void Append(const std::string& utf8);
   void Backspace();
-  void EndEdit() { focused = false; onEndEdit.Invoke(m_text); }
+  void EndEdit() {
+    focused = false;
+    onEndEdit.Invoke(m_text);
+  }
   void Start() override;
 
  private:

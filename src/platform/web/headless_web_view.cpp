@@ -105,7 +105,7 @@ void HeadlessWebView::Poll() {
   int generation = m_generation;
   for (auto& e : now) {
     if (generation != m_generation) break;  // re-initialised by a handler
-    WebViewHandlers h = m_handlers;  // a handler may replace the handlers while it runs
+    WebViewHandlers h = m_handlers;         // a handler may replace the handlers while it runs
     e(h);
   }
 }

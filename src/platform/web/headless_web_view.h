@@ -34,7 +34,7 @@ class HeadlessWebView final : public WebViewHost {
   void SetKeepName(bool keep) { m_keepName = keep; }
 
   // Driver controls.
-  void Navigate(const std::string& uri);      // a link of the page; "zamvi:" ones become messages
+  void Navigate(const std::string& uri);     // a link of the page; "zamvi:" ones become messages
   void FailLoad(const std::string& reason);  // the page shown fails to load
   const Page& Current() const { return m_page; }
   const std::string& LastHtml() const { return m_lastHtml; }

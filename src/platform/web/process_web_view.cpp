@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
@@ -175,7 +175,10 @@ void ProcessWebView::SendFrame(bool force) {
   int t = static_cast<int>(std::lround(m_margins.top * a.scale));
   int r = static_cast<int>(std::lround(m_margins.right * a.scale));
   int b = static_cast<int>(std::lround(m_margins.bottom * a.scale));
-  json f = {{"x", a.x + l}, {"y", a.y + t}, {"w", std::max(1, a.w - l - r)}, {"h", std::max(1, a.h - t - b)},
+  json f = {{"x", a.x + l},
+            {"y", a.y + t},
+            {"w", std::max(1, a.w - l - r)},
+            {"h", std::max(1, a.h - t - b)},
             {"shown", a.shown}};
   std::string line = Line(webwire::kFrame, f);
   if (!force && line == m_lastFrame) return;
@@ -190,7 +193,9 @@ void ProcessWebView::HandleLine(const std::string& line) {
     return;
   }
   std::string ev = j["ev"];
-  auto text = [&](const char* k) { return j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string(); };
+  auto text = [&](const char* k) {
+    return j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string();
+  };
   if (m_tap) m_tap(ev, line);
   // A handler may re-initialise the view; each event uses the handlers current when it arrives.
   if (ev == webwire::kReady) {

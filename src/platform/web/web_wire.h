@@ -15,10 +15,9 @@
 
 namespace qv::webwire {
 
-inline constexpr std::string_view kShow = "show", kHide = "hide", kLoad = "load", kHtml = "html",
-                                  kFrame = "frame", kParent = "parent", kScript = "script",
-                                  kSnapshot = "snapshot", kQuit = "quit";
-inline constexpr std::string_view kReady = "ready", kMessage = "message", kError = "error",
-                                  kStarted = "started", kLoaded = "loaded", kHooked = "hooked";
+inline constexpr std::string_view kShow = "show", kHide = "hide", kLoad = "load", kHtml = "html", kFrame = "frame",
+                                  kParent = "parent", kScript = "script", kSnapshot = "snapshot", kQuit = "quit";
+inline constexpr std::string_view kReady = "ready", kMessage = "message", kError = "error", kStarted = "started",
+                                  kLoaded = "loaded", kHooked = "hooked";
 
 }  // namespace qv::webwire

@@ -30,8 +30,8 @@ TEST(Reachability, ADefaultRouteOutsideLoopback) {
        "", true},
       {"IPv4 local network only",
        std::string(kV4Header) + "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n", v6Link, false},
-      {"IPv4 default route down", std::string(kV4Header) + "wlan0\t00000000\t0101A8C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n",
-       "", false},
+      {"IPv4 default route down",
+       std::string(kV4Header) + "wlan0\t00000000\t0101A8C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n", "", false},
       {"IPv6 default only", kV4Header, v6Default + v6Link, true},
       {"loopback reject route only", kV4Header, v6LoopbackReject, false},
       {"nothing readable", "", "", false},
@@ -46,8 +46,9 @@ TEST(DeviceFacts, ModelAndSystemTexts) {
   EXPECT_EQ(DeviceModelFromDmi("System manufacturer", "System Product Name"), "unknown");
   EXPECT_EQ(DeviceModelFromDmi("QEMU", "Standard PC | i440FX"), "QEMU Standard PC   i440FX") << "no separator inside";
 
-  const std::string release = "NAME=\"Debian GNU/Linux\"\nVERSION=\"12 (bookworm)\"\n"
-                              "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n";
+  const std::string release =
+      "NAME=\"Debian GNU/Linux\"\nVERSION=\"12 (bookworm)\"\n"
+      "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n";
   EXPECT_EQ(OsFromRelease(release, "6.1.0-18-amd64"), "Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64");
   EXPECT_EQ(OsFromRelease("NAME=Arch\nVERSION=rolling\n", ""), "Arch rolling");
   EXPECT_EQ(OsFromRelease("", "6.8"), "Linux, Linux 6.8");

@@ -86,7 +86,8 @@ TEST(Notifier, DesktopWithoutASessionBusLogsOnceAndKeepsTheSchedule) {
   }
   SetLogSink(old);
   if (!bus.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
-  if (runtime.empty()) unsetenv("XDG_RUNTIME_DIR"); else setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  if (runtime.empty()) unsetenv("XDG_RUNTIME_DIR");
+  else setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("no session bus"), std::string::npos);
 }

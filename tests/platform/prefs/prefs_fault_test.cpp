@@ -294,8 +294,7 @@ struct LogHarm {
 
 TEST(PrefsStoreFault, DamagedLogIsKeptAsideAndTold) {
   const std::vector<LogHarm> harms = {
-      {"flipped byte in an early frame's page",
-       [](const std::string& w) { return Flipped(w, 32 + 24 + 100); }, true},
+      {"flipped byte in an early frame's page", [](const std::string& w) { return Flipped(w, 32 + 24 + 100); }, true},
       {"flipped byte in a middle frame's header",
        [](const std::string& w) {
          const size_t frame = 24 + Be32(w, 8);
@@ -304,8 +303,7 @@ TEST(PrefsStoreFault, DamagedLogIsKeptAsideAndTold) {
        true},
       {"flipped byte in the log header", [](const std::string& w) { return Flipped(w, 5); }, true},
       {"last frame cut short", [](const std::string& w) { return w.substr(0, w.size() - 100); }, false},
-      {"flipped byte in the last frame",
-       [](const std::string& w) { return Flipped(w, w.size() - 10); }, false},
+      {"flipped byte in the last frame", [](const std::string& w) { return Flipped(w, w.size() - 10); }, false},
   };
   for (const LogHarm& h : harms) {
     SCOPED_TRACE(h.what);

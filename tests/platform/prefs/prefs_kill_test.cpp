@@ -24,10 +24,8 @@ std::string KeyName(int k) { return "key" + std::to_string(k); }
 // Even keys hold strings, odd keys integers, so both kinds of row are under test.
 void Write(PrefsStore& store, int64_t v) {
   const int k = static_cast<int>(v % kKeys);
-  if (k % 2 == 0)
-    store.SetString(KeyName(k), "value " + std::to_string(v));
-  else
-    store.SetInt(KeyName(k), v);
+  if (k % 2 == 0) store.SetString(KeyName(k), "value " + std::to_string(v));
+  else store.SetInt(KeyName(k), v);
 }
 
 int64_t Read(const PrefsStore& store, int k) {
@@ -75,12 +73,10 @@ TEST(PrefsStoreKill, EveryReportedWriteSurvivesSigkill) {
       durable[v % kKeys] = v;
       return true;
     };
-    for (int n = reportsBeforeKill(rng); n > 0 && report(); --n) {
-    }
+    for (int n = reportsBeforeKill(rng); n > 0 && report(); --n) {}
     ::usleep(static_cast<useconds_t>(delayUs(rng)));
     ::kill(pid, SIGKILL);
-    while (report()) {
-    }
+    while (report()) {}
     ::close(fds[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -92,10 +88,8 @@ TEST(PrefsStoreKill, EveryReportedWriteSurvivesSigkill) {
     EXPECT_TRUE(store->Damage().empty());
     for (int k = 0; k < kKeys; ++k) {
       const int64_t got = Read(*store, k);
-      if (inFlight % kKeys == k && got == inFlight)
-        durable[k] = inFlight;
-      else
-        EXPECT_EQ(got, durable[k]) << KeyName(k);
+      if (inFlight % kKeys == k && got == inFlight) durable[k] = inFlight;
+      else EXPECT_EQ(got, durable[k]) << KeyName(k);
     }
     next = inFlight + 1;
   }

@@ -164,9 +164,8 @@ TEST(PrefsStore, AbsentKeyReadsDefaultOfEveryKind) {
 // A Set of another kind replaces the value: the key never holds two kinds, also after reopen.
 TEST(PrefsStore, SetOfAnotherKindReplaces) {
   ScratchDir dir;
-  const std::vector<Entry> sequence = {{"k", int64_t{5}}, {"k", std::string("5")},
-                                       {"k", 5.0f},       {"k", true},
-                                       {"k", int64_t{-5}}};
+  const std::vector<Entry> sequence = {
+      {"k", int64_t{5}}, {"k", std::string("5")}, {"k", 5.0f}, {"k", true}, {"k", int64_t{-5}}};
   auto store = PrefsStore::Open(dir.path());
   ASSERT_TRUE(store);
   for (const Entry& e : sequence) {
@@ -208,8 +207,7 @@ TEST(PrefsStore, DeleteRemovesOnlyThatKeyAndPersists) {
 TEST(PrefsStore, NamesAndValuesNeverReachTheDiskInTheClear) {
   ScratchDir dir;
   const fs::path db = dir.path() / "prefs.db";
-  const std::vector<std::string> secrets = {"someDistinctKeyName", "someDistinctValueText",
-                                            "firstBootDate"};
+  const std::vector<std::string> secrets = {"someDistinctKeyName", "someDistinctValueText", "firstBootDate"};
   auto allBytes = [&] { return ReadFile(db) + ReadFile(fs::path(db.string() + "-wal")); };
   {
     auto store = PrefsStore::Open(dir.path());
@@ -334,32 +332,26 @@ struct FileHarm {
 const std::vector<FileHarm>& FileHarms() {
   static const std::vector<FileHarm> harms = {
       {"database replaced by garbage",
-       [](const fs::path& db, const fs::path&) { WriteFile(db, std::string(9000, '\x5a')); },
-       false},
-      {"database truncated to its first page",
-       [](const fs::path& db, const fs::path&) { Truncate(db, 4096); }, false},
-      {"database truncated inside its header",
-       [](const fs::path& db, const fs::path&) { Truncate(db, 60); }, false},
+       [](const fs::path& db, const fs::path&) { WriteFile(db, std::string(9000, '\x5a')); }, false},
+      {"database truncated to its first page", [](const fs::path& db, const fs::path&) { Truncate(db, 4096); }, false},
+      {"database truncated inside its header", [](const fs::path& db, const fs::path&) { Truncate(db, 60); }, false},
       {"database truncated to half",
-       [](const fs::path& db, const fs::path&) { Truncate(db, fs::file_size(db) / 2 + 100); },
-       false},
+       [](const fs::path& db, const fs::path&) { Truncate(db, fs::file_size(db) / 2 + 100); }, false},
       {"database emptied", [](const fs::path& db, const fs::path&) { Truncate(db, 0); }, false},
       {"database of something else",
        [](const fs::path& db, const fs::path&) {
          fs::remove(db);
          sqlite3* other = nullptr;
          sqlite3_open(db.c_str(), &other);
-         sqlite3_exec(other, "CREATE TABLE notes(x); INSERT INTO notes VALUES(1)", nullptr, nullptr,
-                      nullptr);
+         sqlite3_exec(other, "CREATE TABLE notes(x); INSERT INTO notes VALUES(1)", nullptr, nullptr, nullptr);
          sqlite3_close(other);
        },
        false},
       {"key file missing", [](const fs::path&, const fs::path& key) { fs::remove(key); }, false},
       {"key file empty", [](const fs::path&, const fs::path& key) { Truncate(key, 0); }, true},
-      {"key file one byte short", [](const fs::path&, const fs::path& key) { Truncate(key, 31); },
+      {"key file one byte short", [](const fs::path&, const fs::path& key) { Truncate(key, 31); }, true},
+      {"key file one byte long", [](const fs::path&, const fs::path& key) { WriteFile(key, ReadFile(key) + "x"); },
        true},
-      {"key file one byte long",
-       [](const fs::path&, const fs::path& key) { WriteFile(key, ReadFile(key) + "x"); }, true},
       {"key file of another install",
        [](const fs::path&, const fs::path& key) {
          static char fill = 0x11;  // a different key each time
@@ -424,8 +416,7 @@ Rows ReadRows(sqlite3* db) {
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "SELECT id, box FROM kv ORDER BY id", -1, &st, nullptr);
   auto blob = [&](int i) {
-    return std::string(static_cast<const char*>(sqlite3_column_blob(st, i)),
-                       sqlite3_column_bytes(st, i));
+    return std::string(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
   };
   while (sqlite3_step(st) == SQLITE_ROW) rows.emplace_back(blob(0), blob(1));
   sqlite3_finalize(st);
@@ -434,9 +425,7 @@ Rows ReadRows(sqlite3* db) {
 
 void WriteRow(sqlite3* db, const std::string& oldId, const std::string& id, const std::string& box) {
   sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE kv SET id = ?1, box = ?2 WHERE id = ?3", -1, &st,
-                               nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE kv SET id = ?1, box = ?2 WHERE id = ?3", -1, &st, nullptr), SQLITE_OK);
   sqlite3_bind_blob(st, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
   sqlite3_bind_blob(st, 2, box.data(), static_cast<int>(box.size()), SQLITE_TRANSIENT);
   sqlite3_bind_blob(st, 3, oldId.data(), static_cast<int>(oldId.size()), SQLITE_TRANSIENT);
@@ -458,22 +447,18 @@ struct RowHarm {
 TEST(PrefsStore, RowThatFailsToAuthenticateIsDroppedOthersKept) {
   const std::vector<RowHarm> harms = {
       {"flipped nonce byte",
-       [](sqlite3* db, const Rows& r) { WriteRow(db, r[0].first, r[0].first, Flip(r[0].second, 3)); },
-       1},
+       [](sqlite3* db, const Rows& r) { WriteRow(db, r[0].first, r[0].first, Flip(r[0].second, 3)); }, 1},
       {"flipped ciphertext byte",
-       [](sqlite3* db, const Rows& r) { WriteRow(db, r[2].first, r[2].first, Flip(r[2].second, 30)); },
-       1},
+       [](sqlite3* db, const Rows& r) { WriteRow(db, r[2].first, r[2].first, Flip(r[2].second, 30)); }, 1},
       {"flipped tag byte",
        [](sqlite3* db, const Rows& r) {
          WriteRow(db, r[1].first, r[1].first, Flip(r[1].second, r[1].second.size() - 1));
        },
        1},
       {"flipped row id byte",
-       [](sqlite3* db, const Rows& r) { WriteRow(db, r[0].first, Flip(r[0].first, 5), r[0].second); },
-       1},
+       [](sqlite3* db, const Rows& r) { WriteRow(db, r[0].first, Flip(r[0].first, 5), r[0].second); }, 1},
       {"box shortened",
-       [](sqlite3* db, const Rows& r) { WriteRow(db, r[3].first, r[3].first, r[3].second.substr(0, 20)); },
-       1},
+       [](sqlite3* db, const Rows& r) { WriteRow(db, r[3].first, r[3].first, r[3].second.substr(0, 20)); }, 1},
       {"boxes of two rows swapped",
        [](sqlite3* db, const Rows& r) {
          WriteRow(db, r[0].first, r[0].first, r[1].second);
@@ -481,9 +466,9 @@ TEST(PrefsStore, RowThatFailsToAuthenticateIsDroppedOthersKept) {
        },
        2},
   };
-  const std::vector<Entry> entries = {{"coin", int64_t{100}}, {"gem", int64_t{5}},
+  const std::vector<Entry> entries = {{"coin", int64_t{100}},      {"gem", int64_t{5}},
                                       {"lang", std::string("en")}, {"volSE", 0.5f},
-                                      {"noticeOff", true}, {"userName", std::string("😁Student42")}};
+                                      {"noticeOff", true},         {"userName", std::string("😁Student42")}};
   for (const RowHarm& h : harms) {
     SCOPED_TRACE(h.what);
     ScratchDir dir;

@@ -9,11 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,9 +50,7 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) 
 inline std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& dir,
                                                             const std::string& prefix) {
   std::vector<std::filesystem::path> out;
-  auto companion = [](const std::string& n) {
-    return n.size() > 4 && (n.ends_with("-wal") || n.ends_with("-shm"));
-  };
+  auto companion = [](const std::string& n) { return n.size() > 4 && (n.ends_with("-wal") || n.ends_with("-shm")); };
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
     if (name.rfind(prefix, 0) == 0 && !companion(name)) out.push_back(e.path());
@@ -99,15 +97,13 @@ class SmallDisk {
     ASSERT_GE(fd, 0);
     std::vector<char> chunk(65536, 'f');
     for (size_t n = chunk.size(); n > 0; n /= 2)
-      while (::write(fd, chunk.data(), n) == static_cast<ssize_t>(n)) {
-      }
+      while (::write(fd, chunk.data(), n) == static_cast<ssize_t>(n)) {}
     ::close(fd);
   }
   void Free() { std::filesystem::remove(m_path / "filler"); }
   void SetReadOnly(bool ro) {
     const unsigned long flags = MS_REMOUNT | (ro ? MS_RDONLY : 0);
-    ASSERT_EQ(::mount("qv-test", m_path.c_str(), "tmpfs", flags, m_options.c_str()), 0)
-        << std::strerror(errno);
+    ASSERT_EQ(::mount("qv-test", m_path.c_str(), "tmpfs", flags, m_options.c_str()), 0) << std::strerror(errno);
   }
 
  private:
@@ -122,9 +118,9 @@ inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& 
   std::map<std::string, std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(dir))
     if (e.is_regular_file() && e.path().filename() != "filler" &&
-        !e.path().filename().string().ends_with("-shm") &&  // SQLite rebuilds it at will
+        !e.path().filename().string().ends_with("-shm") &&                        // SQLite rebuilds it at will
         !(e.path().filename().string().ends_with("-wal") && e.file_size() == 0))  // = no log
-      files[e.path().filename().string()] = [](const std::string& b) {  // short enough to print
+      files[e.path().filename().string()] = [](const std::string& b) {            // short enough to print
         return std::to_string(b.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(b));
       }(ReadFile(e.path()));
   return files;

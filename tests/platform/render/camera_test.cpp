@@ -18,8 +18,8 @@ struct Pose {
 
 const Pose kPoses[] = {
     {{0, 0, 0}, {0, 0, 0}, 60},
-    {{0, 1, -4.2f}, {6, 0, 0}, 40},      // the battle camera
-    {{3, -2, 5}, {-30, 135, 10}, 75},    // turned about every axis
+    {{0, 1, -4.2f}, {6, 0, 0}, 40},    // the battle camera
+    {{3, -2, 5}, {-30, 135, 10}, 75},  // turned about every axis
     {{-1, 4, 2}, {80, -60, 0}, 25},
 };
 
@@ -41,7 +41,8 @@ TEST(Camera, MatricesPutWorldPointsWhereWorldToScreenPointSays) {
     for (Vec3 local : kPoints) {
       // Points placed in front of the camera, in its own frame.
       Vec3 world = cam->transform().TransformPoint(local);
-      SCOPED_TRACE(::testing::Message() << "pose fov " << pose.fov << " point " << local.x << "," << local.y << "," << local.z);
+      SCOPED_TRACE(::testing::Message() << "pose fov " << pose.fov << " point " << local.x << "," << local.y << ","
+                                        << local.z);
       float clip[4];
       vp.MulPoint(world, clip);
       ASSERT_GT(clip[3], 0);

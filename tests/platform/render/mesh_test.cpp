@@ -19,14 +19,56 @@ struct Solid {
 };
 
 const Solid kSolids[] = {
-    {"box", [] { return Mesh::Box({2, 1, 4}); }, 24, 12, {-1, -0.5f, -2}, {1, 0.5f, 2}, true},
-    {"sphere", [] { return Mesh::Sphere(0.5f, 8, 4); }, 9 * 5, 8 * 4 * 2 - 2 * 8, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-    {"capsule", [] { return Mesh::Capsule(0.5f, 3, 8, 2); }, 9 * 6, 8 * 5 * 2 - 2 * 8, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}, true},
-    {"short capsule", [] { return Mesh::Capsule(1, 1, 8, 2); }, 9 * 5, 8 * 4 * 2 - 2 * 8, {-1, -1, -1}, {1, 1, 1}, true},
+    {"box",
+     [] {
+       return Mesh::Box({2, 1, 4});
+     },
+     24,
+     12,
+     {-1, -0.5f, -2},
+     {1, 0.5f, 2},
+     true},
+    {"sphere",
+     [] { return Mesh::Sphere(0.5f, 8, 4); },
+     9 * 5,
+     8 * 4 * 2 - 2 * 8,
+     {-0.5f, -0.5f, -0.5f},
+     {0.5f, 0.5f, 0.5f},
+     true},
+    {"capsule",
+     [] { return Mesh::Capsule(0.5f, 3, 8, 2); },
+     9 * 6,
+     8 * 5 * 2 - 2 * 8,
+     {-0.5f, -1.5f, -0.5f},
+     {0.5f, 1.5f, 0.5f},
+     true},
+    {"short capsule",
+     [] { return Mesh::Capsule(1, 1, 8, 2); },
+     9 * 5,
+     8 * 4 * 2 - 2 * 8,
+     {-1, -1, -1},
+     {1, 1, 1},
+     true},
     {"cylinder", [] { return Mesh::Cylinder(1, 2, 8); }, 9 * 2 + 2 * 10, 8 * 2 + 2 * 8, {-1, -1, -1}, {1, 1, 1}, true},
     {"cone", [] { return Mesh::Cone(1, 2, 8); }, 9 * 2 + 10, 8 + 8, {-1, -1, -1}, {1, 1, 1}, true},
-    {"plane", [] { return Mesh::Plane({10, 6}, 3); }, 16, 18, {-5, 0, -3}, {5, 0, 3}, false},
-    {"quad", [] { return Mesh::Quad({2, 1}); }, 4, 2, {-1, -0.5f, 0}, {1, 0.5f, 0}, false},
+    {"plane",
+     [] {
+       return Mesh::Plane({10, 6}, 3);
+     },
+     16,
+     18,
+     {-5, 0, -3},
+     {5, 0, 3},
+     false},
+    {"quad",
+     [] {
+       return Mesh::Quad({2, 1});
+     },
+     4,
+     2,
+     {-1, -0.5f, 0},
+     {1, 0.5f, 0},
+     false},
 };
 
 TEST(Mesh, SolidsAreWellFormedWithUnitOutwardNormalsAndMatchingWinding) {
@@ -80,8 +122,14 @@ TEST(Mesh, ValidRejectsBrokenGeometry) {
       {"normals shorter than positions", [](Mesh& m) { m.normals.pop_back(); }},
       {"uvs longer than positions", [](Mesh& m) { m.uvs.push_back({}); }},
       {"colours of another length", [](Mesh& m) { m.colors.assign(3, Color::White()); }},
-      {"submesh beyond the indices", [](Mesh& m) { m.submeshes = {{0, 6}, {6, 36}}; }},
-      {"submesh splitting a triangle", [](Mesh& m) { m.submeshes = {{0, 4}}; }},
+      {"submesh beyond the indices",
+       [](Mesh& m) {
+         m.submeshes = {{0, 6}, {6, 36}};
+       }},
+      {"submesh splitting a triangle",
+       [](Mesh& m) {
+         m.submeshes = {{0, 4}};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

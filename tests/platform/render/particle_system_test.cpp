@@ -46,11 +46,11 @@ TEST(ParticleSystem, RateAndBurstsEmitWhatTheyShouldPerCycle) {
     int expected;
   };
   const Case cases[] = {
-      {10, {}, 5, 0.5f, true, 5},                 // rate alone
+      {10, {}, 5, 0.5f, true, 5},  // rate alone
       {0, {{0, 7}, {0.25f, 3}}, 1, 0.5f, true, 10},
-      {0, {{0, 7}}, 0.4f, 0.9f, true, 21},        // a burst per cycle: at 0, 0.4 and 0.8
-      {0, {{0, 7}}, 0.4f, 0.9f, false, 7},        // one cycle only
-      {20, {}, 0.25f, 0.9f, false, 5},            // rate stops with the run
+      {0, {{0, 7}}, 0.4f, 0.9f, true, 21},  // a burst per cycle: at 0, 0.4 and 0.8
+      {0, {{0, 7}}, 0.4f, 0.9f, false, 7},  // one cycle only
+      {20, {}, 0.25f, 0.9f, false, 5},      // rate stops with the run
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -208,10 +208,8 @@ TEST(ParticleSystem, WorldSpaceParticlesStayWhereTheyWereBornLocalOnesFollow) {
     ps->Emit(1);
     o->transform().SetPosition({0, 3, 0});
     Vec3 w = ps->WorldPosition(ps->Particles()[0]);
-    if (space == ParticleSystem::Space::World)
-      EXPECT_EQ(w, (Vec3{10, 0, 0}));
-    else
-      EXPECT_EQ(w, (Vec3{0, 3, 0}));
+    if (space == ParticleSystem::Space::World) EXPECT_EQ(w, (Vec3{10, 0, 0}));
+    else EXPECT_EQ(w, (Vec3{0, 3, 0}));
   }
 }
 

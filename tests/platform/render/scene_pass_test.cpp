@@ -45,7 +45,7 @@ TEST(ScenePass, CamerasDrawInDepthOrderAndOnlyWhenActiveAndEnabled) {
   std::vector<const Camera*> order = ScenePass::Cameras(*w.scene);
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order[0], main);
-  EXPECT_EQ(order[1], ui);   // equal depths keep scene order
+  EXPECT_EQ(order[1], ui);  // equal depths keep scene order
   EXPECT_EQ(order[2], tie);
 }
 

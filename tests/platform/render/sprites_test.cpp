@@ -22,14 +22,10 @@ TEST(SpriteRegistry, NamesResolveByRegistrationCatalogueThenFamily) {
     const char* text;
   };
   const Case cases[] = {
-      {"ui/rounded", true, K::Shape, S::RoundedRect, ""},
-      {"Sprite Assets/coin", true, K::Shape, S::Coin, ""},
-      {"icon/drink", true, K::Emoji, S::Circle, "🧃"},
-      {"emoji/💵", true, K::Emoji, S::Circle, "💵"},
-      {"logo/boss", true, K::Word, S::RoundedRect, "BOSS"},
-      {"emoji/", false, K::Shape, S::Circle, ""},
-      {"icon/no-such-icon", false, K::Shape, S::Circle, ""},
-      {"", false, K::Shape, S::Circle, ""},
+      {"ui/rounded", true, K::Shape, S::RoundedRect, ""},    {"Sprite Assets/coin", true, K::Shape, S::Coin, ""},
+      {"icon/drink", true, K::Emoji, S::Circle, "🧃"},     {"emoji/💵", true, K::Emoji, S::Circle, "💵"},
+      {"logo/boss", true, K::Word, S::RoundedRect, "BOSS"},  {"emoji/", false, K::Shape, S::Circle, ""},
+      {"icon/no-such-icon", false, K::Shape, S::Circle, ""}, {"", false, K::Shape, S::Circle, ""},
   };
   SpriteRegistry reg;
   for (const Case& c : cases) {
@@ -60,7 +56,8 @@ TEST(SpriteRegistry, RichTextIconsAreGemCoinAndGoldenEgg) {
 
 TEST(SpriteRaster, ShapesCoverTheirMiddleNotTheirCornersAndArePremultiplied) {
   using S = SpriteDef::Shape;
-  const S round[] = {S::Square, S::Circle, S::Soft, S::Ray, S::Star, S::Spark, S::Heart, S::Gem, S::Coin, S::Egg, S::Diamond};
+  const S round[] = {S::Square, S::Circle, S::Soft, S::Ray, S::Star,   S::Spark,
+                     S::Heart,  S::Gem,    S::Coin, S::Egg, S::Diamond};
   for (S shape : round) {
     SCOPED_TRACE(static_cast<int>(shape));
     SpriteDef d;

@@ -143,11 +143,11 @@ TEST(UiBuilder, TapsLandOnWhatIsDrawnThereOnLetterboxedScreens) {
       ui.engine.input.TouchUp(0, p);
       ui.engine.Frame(1.0f / 60);
     };
-    tap({r.x + 2, r.y + 2});                  // inside the drawn button, near its corner
+    tap({r.x + 2, r.y + 2});  // inside the drawn button, near its corner
     tap({r.x + r.w - 2, r.y + r.h - 2});
     EXPECT_EQ(clicks, 2);
-    tap({r.x - 3, r.y + r.h * 0.5f});         // just left of it
-    tap({r.x + r.w * 0.5f, r.y + r.h + 3});   // just above it
+    tap({r.x - 3, r.y + r.h * 0.5f});        // just left of it
+    tap({r.x + r.w * 0.5f, r.y + r.h + 3});  // just above it
     EXPECT_EQ(clicks, 2);
   }
   Camera::SetScreenSize(750, 1334);
@@ -222,7 +222,14 @@ TEST(UiBuilder, ImageTypesShapeTheirQuads) {
       {"fitted picture", "shape/star", Image::Type::Simple, {200, 100}, 1, true, 1, {50, 0, 100, 100}},
       {"nine-slice", "ui/rounded", Image::Type::Sliced, {200, 100}, 1, false, 9, {0, 0, 20, 20}},
       {"nine-slice smaller than its borders", "ui/rounded", Image::Type::Sliced, {30, 16}, 1, false, 6, {0, 0, 8, 8}},
-      {"sliced without borders stretches", "shape/star", Image::Type::Sliced, {200, 100}, 1, false, 1, {0, 0, 200, 100}},
+      {"sliced without borders stretches",
+       "shape/star",
+       Image::Type::Sliced,
+       {200, 100},
+       1,
+       false,
+       1,
+       {0, 0, 200, 100}},
       {"filled a quarter", "", Image::Type::Filled, {200, 100}, 0.25f, false, 1, {0, 0, 50, 100}},
       {"filled past the end", "", Image::Type::Filled, {200, 100}, 3, false, 1, {0, 0, 200, 100}},
       {"filled nothing", "", Image::Type::Filled, {200, 100}, 0, false, 0, {}},
@@ -253,7 +260,8 @@ TEST(UiBuilder, RotatedAndScaledImagesTurnTheirCorners) {
 
 TEST(UiBuilder, ImagesShareOneBatchUntilTheClipChanges) {
   Ui ui;
-  for (int i = 0; i < 60; ++i) ui.Img(ui.canvas, "Img", {float(i * 10), 0}, {8, 8}, {1, 1, 1, 1}, i % 3 ? "ui/rounded" : "");
+  for (int i = 0; i < 60; ++i)
+    ui.Img(ui.canvas, "Img", {float(i * 10), 0}, {8, 8}, {1, 1, 1, 1}, i % 3 ? "ui/rounded" : "");
   EXPECT_EQ(ui.Draw().Batches().size(), 1u);
   GameObject* masked = ui.Box(ui.canvas, "Masked", {0, 500}, {300, 300});
   masked->AddComponent<RectMask>();
@@ -358,7 +366,8 @@ TEST(UiBuilder, BestFitShrinksAnOverflowingLabelIntoItsRect) {
   t->wrap = false;
   auto overflow = [&] {
     float x0 = 1e9f, x1 = -1e9f;
-    for (const QuadInfo& q : Quads(ui.Draw())) x0 = std::min(x0, q.bounds.x), x1 = std::max(x1, q.bounds.x + q.bounds.w);
+    for (const QuadInfo& q : Quads(ui.Draw()))
+      x0 = std::min(x0, q.bounds.x), x1 = std::max(x1, q.bounds.x + q.bounds.w);
     return std::pair{x0, x1};
   };
   auto [a0, a1] = overflow();

@@ -186,10 +186,10 @@ TEST_F(FontSystemTest, EmojiComeFromTheColourFontAsOneGlyphPerSequence) {
   const Case cases[] = {
       {"A\U0001F468\u200D\U0001F393B", {false, true, false}},  // 👨‍🎓 is one glyph
       {"\U0001F468\u200D\U0001F469\u200D\U0001F467", {true}},
-      {"\U0001F44D\U0001F3FD", {true}},                        // skin tone
-      {"\U0001F1EF\U0001F1F5", {true}},                        // flag
-      {"\u00A9\uFE0F\u00A9", {true, false}},                    // VS16 asks for the emoji form
-      {"\u2764", {true}},                                     // the text font lacks it
+      {"\U0001F44D\U0001F3FD", {true}},       // skin tone
+      {"\U0001F1EF\U0001F1F5", {true}},       // flag
+      {"\u00A9\uFE0F\u00A9", {true, false}},  // VS16 asks for the emoji form
+      {"\u2764", {true}},                     // the text font lacks it
       {"\u3042\U0001F600\u3044", {false, true, false}},
   };
   for (const Case& c : cases) {
@@ -294,7 +294,9 @@ TEST_F(FontSystemTest, HostileInputGivesFiniteQuadsAndNeverCrashes) {
     return std::isfinite(l.size.x) && std::isfinite(l.size.y);
   };
   // Invalid UTF-8 is shown as replacement glyphs around the valid text.
-  Layout bad = Lay("\xFF\xFE" "abc\xE3\x81");
+  Layout bad =
+      Lay("\xFF\xFE"
+          "abc\xE3\x81");
   EXPECT_TRUE(finite(bad));
   EXPECT_GE(bad.glyphs.size(), 3u);
 
@@ -312,8 +314,8 @@ TEST_F(FontSystemTest, HostileInputGivesFiniteQuadsAndNeverCrashes) {
   Layout big = Lay(huge, Style{}, {750, 1334});
   EXPECT_TRUE(finite(big));
   EXPECT_FALSE(big.glyphs.empty());
-  EXPECT_TRUE(std::any_of(m_log.begin(), m_log.end(),
-                          [](const std::string& l) { return l.find("cut") != std::string::npos; }));
+  EXPECT_TRUE(
+      std::any_of(m_log.begin(), m_log.end(), [](const std::string& l) { return l.find("cut") != std::string::npos; }));
 
   // Random bytes, heavy on markup characters.
   uint32_t seed = 12345;

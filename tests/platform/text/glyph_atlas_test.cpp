@@ -58,8 +58,7 @@ TEST(TextGlyphAtlas, GrowsPagesUpToTheCapThenRefuses) {
 TEST(TextGlyphAtlas, ClearEmptiesEveryPageAndMarksItDirty) {
   GlyphAtlas atlas(16, 1);
   auto img = Solid(6, 6, 255);
-  while (atlas.Insert(6, 6, img.data())) {
-  }
+  while (atlas.Insert(6, 6, img.data())) {}
   atlas.ClearDirty();
   atlas.Clear();
   const AtlasPage& page = atlas.Pages()[0];

@@ -17,9 +17,7 @@ std::vector<LineItem> Items(std::u32string_view text, Style::Align align = Style
   char32_t prev = 0;
   for (char32_t c : text) {
     LineItem it;
-    it.kind = c == '\n'     ? LineItem::Kind::Newline
-              : IsSpace(c) ? LineItem::Kind::Space
-                           : LineItem::Kind::Visible;
+    it.kind = c == '\n' ? LineItem::Kind::Newline : IsSpace(c) ? LineItem::Kind::Space : LineItem::Kind::Visible;
     it.advance = c == '\n' ? 0 : 10;
     it.ascent = 8;
     it.descent = 2;
@@ -53,10 +51,10 @@ TEST(TextLineBreak, WrapsAtSpacesAndBetweenCjkButNeverInsideAWord) {
       {U"BossSpecialDMG x", 50, {U"BossSpecialDMG ", U"x"}},
       {U"ab      c", 50, {U"ab      ", U"c"}},  // spaces hang past the edge
       {U"あいうえおかき", 30, {U"あいう", U"えおか", U"き"}},
-      {U"あいう。", 30, {U"あい", U"う。"}},        // "。" never starts a line
+      {U"あいう。", 30, {U"あい", U"う。"}},  // "。" never starts a line
       {U"「あいう", 30, {U"「あい", U"う"}},
-      {U"Lvアップ", 30, {U"Lv", U"アップ"}},      // a small kana never starts a line
-      {U"x", 5, {U"x"}},                          // one item wider than the line stays
+      {U"Lvアップ", 30, {U"Lv", U"アップ"}},  // a small kana never starts a line
+      {U"x", 5, {U"x"}},                      // one item wider than the line stays
       {U"a\n\nb", 100, {U"a", U"", U"b"}},
       {U"a\n", 100, {U"a", U""}},
       {U"\n", 100, {U"", U""}},
@@ -103,8 +101,7 @@ TEST(TextLinePlace, VerticalAlignmentInTheBox) {
     float firstBaseline;
   };
   // Two lines: height = 8 + (2 + 8) + 2 = 20 in a box 50 high.
-  const Case cases[] = {
-      {Style::VAlign::Top, 42}, {Style::VAlign::Middle, 27}, {Style::VAlign::Bottom, 12}};
+  const Case cases[] = {{Style::VAlign::Top, 42}, {Style::VAlign::Middle, 27}, {Style::VAlign::Bottom, 12}};
   for (const Case& c : cases) {
     auto items = Items(U"abc\nd");
     auto lines = BreakLines(items, 0);

@@ -20,13 +20,13 @@ TEST(TextUnicode, DecodeReplacesEveryIllFormedSequence) {
   const Case cases[] = {
       {"a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80", U"aéあ😀"},
       {"\xFF", {R}},
-      {"\x80x", {R, 'x'}},                        // stray continuation
-      {"\xC0\xAF", {R, R}},                       // overlong '/'
-      {"\xE0\x80\xAF", {R, R, R}},                // overlong, three bytes
-      {"\xED\xA0\x80", {R, R, R}},                // surrogate
-      {"\xF4\x90\x80\x80", {R, R, R, R}},         // above U+10FFFF
-      {"\xE3\x81", {R, R}},                       // truncated at the end
-      {"\xE3\x81x", {R, R, 'x'}},                 // truncated in the middle
+      {"\x80x", {R, 'x'}},                 // stray continuation
+      {"\xC0\xAF", {R, R}},                // overlong '/'
+      {"\xE0\x80\xAF", {R, R, R}},         // overlong, three bytes
+      {"\xED\xA0\x80", {R, R, R}},         // surrogate
+      {"\xF4\x90\x80\x80", {R, R, R, R}},  // above U+10FFFF
+      {"\xE3\x81", {R, R}},                // truncated at the end
+      {"\xE3\x81x", {R, R, 'x'}},          // truncated in the middle
       {"a\0b"s, {'a', 0, 'b'}},
   };
   for (const Case& c : cases) {
@@ -43,16 +43,16 @@ TEST(TextUnicode, ClustersKeepEmojiSequencesAndMarksWhole) {
   const Case cases[] = {
       {U"", {}},
       {U"ab", {0, 1}},
-      {U"👨\u200D🎓x", {0, 3}},                    // ZWJ sequence
+      {U"👨\u200D🎓x", {0, 3}},  // ZWJ sequence
       {U"👨\u200D👩\u200D👧\u200D👦", {0}},
-      {U"👍🏽!", {0, 2}},                           // skin tone
-      {U"❤\uFE0F❤", {0, 2}},                       // variation selector
-      {U"1\uFE0F\u20E3", {0}},                     // keycap
-      {U"🇯🇵🇺🇸🇫", {0, 2, 4}},                      // flags pair up; a lone indicator stays alone
-      {U"e\u0301a", {0, 2}},                       // combining accent
-      {U"か\u3099", {0}},                          // combining voicing mark
-      {U"a\n\u0301", {0, 1, 2}},                   // nothing joins a line break
-      {U"\u200D\u200Da", {0}},                     // stray joiners glue, never crash
+      {U"👍🏽!", {0, 2}},     // skin tone
+      {U"❤\uFE0F❤", {0, 2}},      // variation selector
+      {U"1\uFE0F\u20E3", {0}},    // keycap
+      {U"🇯🇵🇺🇸🇫", {0, 2, 4}},      // flags pair up; a lone indicator stays alone
+      {U"e\u0301a", {0, 2}},      // combining accent
+      {U"か\u3099", {0}},         // combining voicing mark
+      {U"a\n\u0301", {0, 1, 2}},  // nothing joins a line break
+      {U"\u200D\u200Da", {0}},    // stray joiners glue, never crash
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::vector<uint32_t>(c.cps.begin(), c.cps.end())));
@@ -66,12 +66,12 @@ TEST(TextUnicode, BreakChances) {
     bool canBreak;
   };
   const Case cases[] = {
-      {'a', 'b', false},     {' ', 'a', true},      {'a', ' ', false},    {' ', ' ', false},
-      {U'あ', U'い', true},  {'a', U'あ', true},    {U'漢', 'a', true},   {U'　', U'あ', true},
-      {U'あ', U'。', false}, {U'あ', U'ー', false}, {U'あ', U'ょ', false}, {U'「', U'あ', false},
-      {U'あ', U'！', false}, {U'あ', '!', false},   {'a', U'😀', true},   {U'😀', U'😀', true},
-      {0xA0, 'a', false},    {'a', 0xA0, false},    {'1', kObjectChar, false},
-      {kObjectChar, U'を', true},                   {0x200B, 'a', true},
+      {'a', 'b', false},     {' ', 'a', true},      {'a', ' ', false},         {' ', ' ', false},
+      {U'あ', U'い', true},  {'a', U'あ', true},    {U'漢', 'a', true},        {U'　', U'あ', true},
+      {U'あ', U'。', false}, {U'あ', U'ー', false}, {U'あ', U'ょ', false},     {U'「', U'あ', false},
+      {U'あ', U'！', false}, {U'あ', '!', false},   {'a', U'😀', true},         {U'😀', U'😀', true},
+      {0xA0, 'a', false},    {'a', 0xA0, false},    {'1', kObjectChar, false}, {kObjectChar, U'を', true},
+      {0x200B, 'a', true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << uint32_t(c.before) << " " << uint32_t(c.after));

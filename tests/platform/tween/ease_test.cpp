@@ -8,13 +8,12 @@ namespace qv {
 namespace {
 
 constexpr Ease kAll[] = {
-    Ease::Linear,     Ease::InSine,     Ease::OutSine,      Ease::InOutSine,  Ease::InQuad,
-    Ease::OutQuad,    Ease::InOutQuad,  Ease::InCubic,      Ease::OutCubic,   Ease::InOutCubic,
-    Ease::InQuart,    Ease::OutQuart,   Ease::InOutQuart,   Ease::InQuint,    Ease::OutQuint,
-    Ease::InOutQuint, Ease::InExpo,     Ease::OutExpo,      Ease::InOutExpo,  Ease::InCirc,
-    Ease::OutCirc,    Ease::InOutCirc,  Ease::InElastic,    Ease::OutElastic, Ease::InOutElastic,
-    Ease::InBack,     Ease::OutBack,    Ease::InOutBack,    Ease::InBounce,   Ease::OutBounce,
-    Ease::InOutBounce, Ease::Flash,     Ease::InFlash,      Ease::OutFlash,   Ease::InOutFlash,
+    Ease::Linear,       Ease::InSine,  Ease::OutSine,  Ease::InOutSine,  Ease::InQuad,     Ease::OutQuad,
+    Ease::InOutQuad,    Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InQuart,    Ease::OutQuart,
+    Ease::InOutQuart,   Ease::InQuint, Ease::OutQuint, Ease::InOutQuint, Ease::InExpo,     Ease::OutExpo,
+    Ease::InOutExpo,    Ease::InCirc,  Ease::OutCirc,  Ease::InOutCirc,  Ease::InElastic,  Ease::OutElastic,
+    Ease::InOutElastic, Ease::InBack,  Ease::OutBack,  Ease::InOutBack,  Ease::InBounce,   Ease::OutBounce,
+    Ease::InOutBounce,  Ease::Flash,   Ease::InFlash,  Ease::OutFlash,   Ease::InOutFlash,
 };
 
 TEST(TweenEase, EveryCurveStartsAtZeroAndEndsAtOneAndClampsItsInput) {
@@ -33,20 +32,11 @@ TEST(TweenEase, KnownValues) {
     float t, expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},
-      {Ease::InQuad, 0.5f, 0.25f},
-      {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InOutQuad, 0.25f, 0.125f},
-      {Ease::InOutQuad, 0.75f, 0.875f},
-      {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::OutSine, 0.5f, 0.70710678f},
-      {Ease::OutExpo, 0.5f, 0.96875f},
-      {Ease::InExpo, 0.5f, 0.03125f},
-      {Ease::InBack, 0.5f, -0.0876975f},
-      {Ease::OutBack, 0.5f, 1.0876975f},
-      {Ease::OutBounce, 0.5f, 0.765625f},
-      {Ease::InBounce, 0.5f, 0.234375f},
-      {Ease::OutElastic, 0.5f, 0.978372f},
+      {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},         {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::InOutQuad, 0.75f, 0.875f},    {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutSine, 0.5f, 0.70710678f}, {Ease::OutExpo, 0.5f, 0.96875f},     {Ease::InExpo, 0.5f, 0.03125f},
+      {Ease::InBack, 0.5f, -0.0876975f},  {Ease::OutBack, 0.5f, 1.0876975f},   {Ease::OutBounce, 0.5f, 0.765625f},
+      {Ease::InBounce, 0.5f, 0.234375f},  {Ease::OutElastic, 0.5f, 0.978372f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ease));
@@ -55,12 +45,11 @@ TEST(TweenEase, KnownValues) {
 }
 
 TEST(TweenEase, InOutCurvesAreSymmetricAboutTheMiddle) {
-  for (Ease e : {Ease::InOutSine, Ease::InOutQuad, Ease::InOutCubic, Ease::InOutExpo,
-                 Ease::InOutCirc, Ease::InOutBack, Ease::InOutBounce}) {
+  for (Ease e : {Ease::InOutSine, Ease::InOutQuad, Ease::InOutCubic, Ease::InOutExpo, Ease::InOutCirc, Ease::InOutBack,
+                 Ease::InOutBounce}) {
     SCOPED_TRACE(static_cast<int>(e));
     EXPECT_NEAR(EaseValue(e, 0.5f), 0.5f, 1e-5f);
-    for (float t : {0.1f, 0.2f, 0.35f})
-      EXPECT_NEAR(EaseValue(e, t) + EaseValue(e, 1 - t), 1, 1e-5f);
+    for (float t : {0.1f, 0.2f, 0.35f}) EXPECT_NEAR(EaseValue(e, t) + EaseValue(e, 1 - t), 1, 1e-5f);
   }
   EXPECT_NEAR(EaseValue(Ease::InOutElastic, 0.5f), 0.5f, 1e-5f);  // its two halves differ
 }
@@ -79,8 +68,8 @@ TEST(TweenEase, BackAndElasticOvershootOthersStayInRange) {
   EXPECT_LT(extremes(Ease::InBack).first, -0.09f);
   EXPECT_GT(extremes(Ease::OutElastic).second, 1.1f);
   EXPECT_GT(EaseValue(Ease::OutBack, 0.5f, 3), EaseValue(Ease::OutBack, 0.5f));  // parameter used
-  for (Ease e : {Ease::Linear, Ease::OutQuad, Ease::InOutCubic, Ease::OutExpo, Ease::OutBounce,
-                 Ease::InOutSine, Ease::OutCirc, Ease::InOutFlash}) {
+  for (Ease e : {Ease::Linear, Ease::OutQuad, Ease::InOutCubic, Ease::OutExpo, Ease::OutBounce, Ease::InOutSine,
+                 Ease::OutCirc, Ease::InOutFlash}) {
     auto [lo, hi] = extremes(e);
     EXPECT_GE(lo, 0) << static_cast<int>(e);
     EXPECT_LE(hi, 1) << static_cast<int>(e);

@@ -32,8 +32,13 @@ TEST(TweenDelayedCall, FiresOnceWhenItsDelayHasPassedNeverAtCreation) {
     float delay, dt;
     int firesOnFrame;  // 1-based
   };
-  const Case cases[] = {{0, 0.25f, 1}, {0, 0, 1}, {1, 0.25f, 4}, {0.3f, 0.25f, 2},
-                        {2, 0.5f, 4},  {-1, 0.5f, 1}, {std::numeric_limits<float>::quiet_NaN(), 0.5f, 1}};
+  const Case cases[] = {{0, 0.25f, 1},
+                        {0, 0, 1},
+                        {1, 0.25f, 4},
+                        {0.3f, 0.25f, 2},
+                        {2, 0.5f, 4},
+                        {-1, 0.5f, 1},
+                        {std::numeric_limits<float>::quiet_NaN(), 0.5f, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.delay);
     TweenManager m;
@@ -67,8 +72,9 @@ TEST(TweenDelayedCall, KillBeforeFiringPreventsTheCall) {
 TEST(TweenTimeScale, ScaledTweensFollowGameTimeAndIgnoringOnesRealTime) {
   TweenManager m;
   int real = 0, game = 0;
-  m.DelayedCall(1, [&] { ++real; });                      // ignores the time scale by default
-  m.DelayedCall(1, [&] { ++game; }, /*ignoreTimeScale=*/false);
+  m.DelayedCall(1, [&] { ++real; });  // ignores the time scale by default
+  m.DelayedCall(
+      1, [&] { ++game; }, /*ignoreTimeScale=*/false);
   Probe p;
   p.Start(m, 1).SetUpdate(true);
   for (int i = 0; i < 4; ++i) m.Update(0, 0.25f);  // game time stands still
@@ -83,13 +89,16 @@ TEST(TweenTimeScale, OwnScaleSpeedsUpTheDelayAndCanChangeWhileWaiting) {
   TweenManager m;
   int fired = 0;
   // A wait of 1 s at scale 2 lasts 0.5 s.
-  TweenRef a = m.DelayedCall(1, [&] { ++fired; }, false).SetTimeScale(2);
+  TweenRef a = m.DelayedCall(
+                    1, [&] { ++fired; }, false)
+                   .SetTimeScale(2);
   Step(m, 3, 0.125f);
   EXPECT_EQ(fired, 0);
   Step(m, 1, 0.125f);
   EXPECT_EQ(fired, 1);
   // 0.25 s at scale 1 leaves 0.75 s of its clock; at scale 4 that is 0.1875 s more.
-  TweenRef b = m.DelayedCall(1, [&] { ++fired; }, false);
+  TweenRef b = m.DelayedCall(
+      1, [&] { ++fired; }, false);
   Step(m, 2, 0.125f);
   b.SetTimeScale(4);
   EXPECT_EQ(b.TimeScale(), 4);
@@ -108,10 +117,9 @@ TEST(TweenTiming, StartValueIsReadWhenTheDelayEnds) {
   TweenManager m;
   float source = 10, value = 0;
   int starts = 0;
-  m.To([&] { return source; }, [&](float v) { value = v; }, 20, 1)
-      .SetEase(Ease::Linear)
-      .SetDelay(0.5f)
-      .OnStart([&] { ++starts; });
+  m.To([&] { return source; }, [&](float v) { value = v; }, 20, 1).SetEase(Ease::Linear).SetDelay(0.5f).OnStart([&] {
+    ++starts;
+  });
   Step(m, 1, 0.25f);
   source = 16;  // changed during the delay
   Step(m, 1, 0.25f);
@@ -149,11 +157,16 @@ TEST(TweenLoops, RestartAndYoyoSamples) {
     bool complete;
   };
   const Case cases[] = {
-      {LoopType::Restart, 3, 0.25f, 0.25f, false}, {LoopType::Restart, 3, 1.25f, 0.25f, false},
-      {LoopType::Restart, 3, 2.5f, 0.5f, false},   {LoopType::Restart, 3, 3, 1, true},
-      {LoopType::Restart, 3, 9, 1, true},          {LoopType::Yoyo, 2, 0.75f, 0.75f, false},
-      {LoopType::Yoyo, 2, 1.25f, 0.75f, false},    {LoopType::Yoyo, 2, 2, 0, true},
-      {LoopType::Yoyo, 3, 2.25f, 0.25f, false},    {LoopType::Yoyo, 3, 3, 1, true},
+      {LoopType::Restart, 3, 0.25f, 0.25f, false},
+      {LoopType::Restart, 3, 1.25f, 0.25f, false},
+      {LoopType::Restart, 3, 2.5f, 0.5f, false},
+      {LoopType::Restart, 3, 3, 1, true},
+      {LoopType::Restart, 3, 9, 1, true},
+      {LoopType::Yoyo, 2, 0.75f, 0.75f, false},
+      {LoopType::Yoyo, 2, 1.25f, 0.75f, false},
+      {LoopType::Yoyo, 2, 2, 0, true},
+      {LoopType::Yoyo, 3, 2.25f, 0.25f, false},
+      {LoopType::Yoyo, 3, 3, 1, true},
       {LoopType::Yoyo, 0, 1, 1, true},  // 0 loops play once
   };
   for (const Case& c : cases) {
@@ -178,7 +191,7 @@ TEST(TweenLoops, EndlessLoopsNeverCompleteAndKeepTheirDirection) {
     TweenRef r = p.Start(m, 1).SetLoops(-1, type);
     Step(m, 81, 0.125f);  // 10.125 s: loop 10, an even one
     EXPECT_FLOAT_EQ(p.value, 0.125f);
-    Step(m, 8, 0.125f);   // loop 11: backwards on a yoyo
+    Step(m, 8, 0.125f);  // loop 11: backwards on a yoyo
     EXPECT_FLOAT_EQ(p.value, type == LoopType::Yoyo ? 0.875f : 0.125f);
     m.Update(1e7f, 1e7f);  // a huge step neither completes nor breaks it
     r.Complete();          // no end to go to
@@ -332,8 +345,7 @@ TEST(TweenValue, Int64ReachesLargeValuesExactlyAndRoundsHalfToEven) {
     SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " @" << c.progress);
     TweenManager m;
     int64_t value = 0;
-    m.ToInt64([&] { return c.from; }, [&](int64_t v) { value = v; }, c.to, 1)
-        .SetEase(Ease::Linear);
+    m.ToInt64([&] { return c.from; }, [&](int64_t v) { value = v; }, c.to, 1).SetEase(Ease::Linear);
     Step(m, 1, c.progress);
     EXPECT_EQ(value, c.expected);
   }
@@ -344,8 +356,7 @@ TEST(TweenValue, Int64StepsStayInOrderAndOvershootSaturates) {
   const int64_t goal = 987'654'321'987'654'321;
   std::vector<int64_t> seen, over;
   m.ToInt64([] { return int64_t{0}; }, [&](int64_t v) { seen.push_back(v); }, goal, 1);
-  m.ToInt64([] { return int64_t{0}; }, [&](int64_t v) { over.push_back(v); },
-            std::numeric_limits<int64_t>::max(), 1)
+  m.ToInt64([] { return int64_t{0}; }, [&](int64_t v) { over.push_back(v); }, std::numeric_limits<int64_t>::max(), 1)
       .SetEase(Ease::OutBack);
   Step(m, 64, 1.0f / 64);
   ASSERT_EQ(seen.size(), 64u);  // every update hands its value over
@@ -357,8 +368,7 @@ TEST(TweenValue, Int64StepsStayInOrderAndOvershootSaturates) {
 
   // Relative past the end of the range saturates instead of wrapping.
   int64_t rel = 0;
-  m.ToInt64([] { return std::numeric_limits<int64_t>::max() - 5; }, [&](int64_t v) { rel = v; },
-            100, 0.5f)
+  m.ToInt64([] { return std::numeric_limits<int64_t>::max() - 5; }, [&](int64_t v) { rel = v; }, 100, 0.5f)
       .SetRelative();
   Step(m, 1, 0.5f);
   EXPECT_EQ(rel, std::numeric_limits<int64_t>::max());

@@ -173,7 +173,7 @@ TEST_F(TweenSceneTest, PunchSwingsAndSettlesExactlyOnTheStart) {
       pastStart = std::min(pastStart, along);
     }
     EXPECT_NEAR(furthest, c.amount.Length(), 0.01f * c.amount.Length());  // out by the punch
-    EXPECT_LT(pastStart, -0.3f * c.amount.Length());  // and back beyond the start
+    EXPECT_LT(pastStart, -0.3f * c.amount.Length());                      // and back beyond the start
     ExpectNear((t.*c.read)(), start, 1e-3f);
     EXPECT_EQ(completes, 1);
   }
@@ -259,18 +259,22 @@ TEST_F(TweenSceneTest, NullTargetsGiveInactiveHandles) {
 // A destroyed target ends its tweens without callbacks, however the destruction comes.
 TEST_F(TweenSceneTest, DestroyedTargetStopsItsTweensSilently) {
   enum class When { BeforeFrame, ByParent, InEarlierCallback, InOwnUpdate, AfterFree };
-  for (When when : {When::BeforeFrame, When::ByParent, When::InEarlierCallback, When::InOwnUpdate,
-                    When::AfterFree}) {
+  for (When when : {When::BeforeFrame, When::ByParent, When::InEarlierCallback, When::InOwnUpdate, When::AfterFree}) {
     SCOPED_TRACE(static_cast<int>(when));
     GameObject* parent = Make("parent");
     GameObject* go = Make("go", &parent->transform());
     Ref<GameObject> handle(go);
     int calls = 0;
     if (when == When::InEarlierCallback)
-      engine.tweens.DelayedCall(0.25f, [handle] { if (handle) handle->Destroy(); });
+      engine.tweens.DelayedCall(0.25f, [handle] {
+        if (handle) handle->Destroy();
+      });
     TweenRef r = DOLocalMoveX(&go->transform(), 5, 0.25f);
     r.OnComplete([&] { ++calls; });
-    if (when == When::InOwnUpdate) r.OnUpdate([handle] { if (handle) handle->Destroy(); });
+    if (when == When::InOwnUpdate)
+      r.OnUpdate([handle] {
+        if (handle) handle->Destroy();
+      });
     TweenRef fade = DOFade(go->AddComponent<Image>(), 0, 0.25f).OnComplete([&] { ++calls; });
     if (when == When::AfterFree) Frames(1);
     if (when == When::BeforeFrame || when == When::AfterFree) go->Destroy();

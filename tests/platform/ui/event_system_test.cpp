@@ -77,8 +77,8 @@ TEST(EventSystem, InactiveDisabledAndBlockedObjectsLetClicksThrough) {
       {"no raycast", [](Button* b) { b->gameObject()->GetComponent<Image>()->raycastTarget = false; }, 0, 1},
       // A non-interactable button still catches the click; nothing fires.
       {"not interactable", [](Button* b) { b->interactable = false; }, 0, 0},
-      {"group not interactable",
-       [](Button* b) { b->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }, 0, 0},
+      {"group not interactable", [](Button* b) { b->gameObject()->AddComponent<CanvasGroup>()->interactable = false; },
+       0, 0},
       {"group not blocking", [](Button* b) { b->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, 0,
        1},
   };

@@ -9,7 +9,8 @@ std::string InfoLog(GLuint object, bool program) {
   GLint len = 0;
   program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &len) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &len);
   std::vector<char> buf(static_cast<size_t>(len > 1 ? len : 1), '\0');
-  program ? glGetProgramInfoLog(object, len, nullptr, buf.data()) : glGetShaderInfoLog(object, len, nullptr, buf.data());
+  program ? glGetProgramInfoLog(object, len, nullptr, buf.data())
+          : glGetShaderInfoLog(object, len, nullptr, buf.data());
   return buf.data();
 }
 

@@ -266,7 +266,8 @@ void Renderer::Impl::SyncTextures() {
     bool fresh = EnsureTexture(atlasTex[i], pages[i].size, pages[i].size);
     if (!fresh && !pages[i].dirty) continue;
     glBindTexture(GL_TEXTURE_2D, atlasTex[i].id);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pages[i].size, pages[i].size, GL_RGBA, GL_UNSIGNED_BYTE, pages[i].rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pages[i].size, pages[i].size, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pages[i].rgba.data());
   }
   sprites->Atlas().ClearDirty();
   if (!fonts) return;
@@ -276,7 +277,8 @@ void Renderer::Impl::SyncTextures() {
     const text::AtlasPage& p = glyphs[i];
     bool fresh = EnsureTexture(glyphTex[i], p.width, p.height);
     if (!fresh && !p.dirty) continue;
-    int top = fresh ? 0 : std::clamp(p.dirtyTop, 0, p.height), bottom = fresh ? p.height : std::clamp(p.dirtyBottom, 0, p.height);
+    int top = fresh ? 0 : std::clamp(p.dirtyTop, 0, p.height),
+        bottom = fresh ? p.height : std::clamp(p.dirtyBottom, 0, p.height);
     if (bottom <= top) top = 0, bottom = p.height;
     glBindTexture(GL_TEXTURE_2D, glyphTex[i].id);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, p.width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -297,7 +299,8 @@ void Renderer::Impl::EnsureQuadIndices(size_t quads) {
   }
   glBindVertexArray(quadVao);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
   quadIndexCapacity = cap;
 }
 
@@ -307,8 +310,8 @@ void Renderer::Impl::DrawQuads(const DrawList& list, const Mat4& matrix) {
   EnsureQuadIndices(list.QuadCount());
   glBindVertexArray(quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(DrawVertex)), list.Vertices().data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(DrawVertex)),
+               list.Vertices().data(), GL_STREAM_DRAW);
   glEnable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
   // State is set only where it changes from one batch to the next.
@@ -335,10 +338,8 @@ void Renderer::Impl::DrawQuads(const DrawList& list, const Mat4& matrix) {
     bool blend = !(flat && b.opaque);
     if (blend != blending) {
       blending = blend;
-      if (blend)
-        glEnable(GL_BLEND);
-      else
-        glDisable(GL_BLEND);
+      if (blend) glEnable(GL_BLEND);
+      else glDisable(GL_BLEND);
     }
     if (!(b.clip == scissor)) {
       scissor = b.clip;
@@ -395,8 +396,8 @@ GpuMesh* Renderer::Impl::Upload(const Mesh& mesh) {
     glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(offsets[a]));
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   return &g;
 }
@@ -428,7 +429,8 @@ void Renderer::Impl::DrawMesh(const MeshDraw& d, const CameraView& view, bool op
   glUniform1i(uTextured, textured ? 1 : 0);
   // A mirroring scale turns the triangles' winding around.
   const float* m = d.model.m;
-  float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) + m[8] * (m[1] * m[6] - m[5] * m[2]);
+  float det =
+      m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) + m[8] * (m[1] * m[6] - m[5] * m[2]);
   glFrontFace(det < 0 ? GL_CCW : GL_CW);
   Mesh::Submesh sub = d.mesh->GetSubmesh(d.submesh);
   glBindVertexArray(g->vao);
@@ -461,8 +463,8 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
   bool clipped = clip.x > 0 || clip.y > 0 || clip.w < 1 || clip.h < 1;
   if (clipped) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(clip.x * width), static_cast<GLint>(clip.y * height), static_cast<GLsizei>(clip.w * width + 0.5f),
-              static_cast<GLsizei>(clip.h * height + 0.5f));
+    glScissor(static_cast<GLint>(clip.x * width), static_cast<GLint>(clip.y * height),
+              static_cast<GLsizei>(clip.w * width + 0.5f), static_cast<GLsizei>(clip.h * height + 0.5f));
   }
   if (!pass.opaque.empty() || !pass.transparent.empty()) {
     glUseProgram(meshProgram);
@@ -479,9 +481,10 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  const ClipRect whole = clipped ? ClipRect{static_cast<int>(clip.x * width), static_cast<int>(clip.y * height),
-                                             static_cast<int>(clip.w * width + 0.5f), static_cast<int>(clip.h * height + 0.5f)}
-                                  : ClipRect{0, 0, width, height};
+  const ClipRect whole =
+      clipped ? ClipRect{static_cast<int>(clip.x * width), static_cast<int>(clip.y * height),
+                         static_cast<int>(clip.w * width + 0.5f), static_cast<int>(clip.h * height + 0.5f)}
+              : ClipRect{0, 0, width, height};
   for (const TransparentDraw& t : pass.transparent) {
     if (t.particles) {
       quads.Clear();
