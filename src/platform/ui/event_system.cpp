@@ -33,7 +33,7 @@ Rect Intersect(Rect a, Rect b) {
 struct Placed {
   const Transform& t;
   const Placed* parent;
-  mutable Transform::World world;
+  mutable Transform::World world = {};
   mutable bool known = false;
   const Transform::World& Get() const {
     if (!known) {
