@@ -24,7 +24,11 @@
 namespace qv {
 namespace {
 
-const char* kMeshVs = R"(#version 300 es
+// The mesh shaders are built per material variant (shading, textured, opaque) from one source:
+// a software rasteriser runs both sides of a branch on a uniform for every fragment, so the
+// untextured backdrop paid for a texture fetch it threw away. Each variant is compiled at its
+// first use; only the toon untextured opaque one is built at start, to find a broken driver.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -42,40 +46,49 @@ void main() {
 }
 )";
 
-// Toon: two soft bands (lit, and a bright shadow); Lambert: diffuse over a high ambient.
-// Textures are premultiplied; the output is premultiplied for blending, opaque alpha 1.
-// Vertex colours and the material colour multiply.
-const char* kMeshFs = R"(#version 300 es
+// Toon (SHADING 0): two soft bands (lit, and a bright shadow); Lambert (1): diffuse over a high
+// ambient; unlit (2). Textures are premultiplied; the output is premultiplied for blending,
+// opaque alpha 1. Vertex colours and the material colour multiply.
+const char* kMeshFs = R"(
 precision highp float;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uColor;
-uniform int uShading;
-uniform bool uTextured;
 uniform vec4 uUvRect;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
-uniform bool uOpaque;
 out vec4 outColor;
 void main() {
   vec4 base = uColor * vColor;
-  if (uTextured) {
-    vec4 t = texture(uTex, uUvRect.xy + clamp(vUv, 0.0, 1.0) * uUvRect.zw);
-    // Opaque: the picture lies over the material colour (a face over skin); transparent:
-    // its alpha cuts the surface too.
-    if (uOpaque) base.rgb *= vec3(1.0 - t.a) + t.rgb;
-    else base *= vec4(t.rgb / max(t.a, 1e-4), t.a);
-  }
-  float lit = 1.0;
-  if (uShading != 2) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = dot(n, uLightDir);
-    lit = uShading == 0 ? mix(0.72, 1.0, smoothstep(0.0, 0.08, ndl)) : 0.55 + 0.45 * max(ndl, 0.0);
-  }
+#if TEXTURED
+  vec4 t = texture(uTex, uUvRect.xy + clamp(vUv, 0.0, 1.0) * uUvRect.zw);
+#if OPAQUE
+  // The picture lies over the material colour (a face over skin).
+  base.rgb *= vec3(1.0 - t.a) + t.rgb;
+#else
+  // Its alpha cuts the surface too.
+  base *= vec4(t.rgb / max(t.a, 1e-4), t.a);
+#endif
+#endif
+#if SHADING == 2
+  vec3 c = base.rgb;
+#else
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = dot(n, uLightDir);
+#if SHADING == 0
+  float lit = mix(0.72, 1.0, smoothstep(0.0, 0.08, ndl));
+#else
+  float lit = 0.55 + 0.45 * max(ndl, 0.0);
+#endif
   vec3 c = base.rgb * lit;
-  outColor = uOpaque ? vec4(c, 1.0) : vec4(c * base.a, base.a);
+#endif
+#if OPAQUE
+  outColor = vec4(c, 1.0);
+#else
+  outColor = vec4(c * base.a, base.a);
+#endif
 }
 )";
 
@@ -133,6 +146,20 @@ struct Texture {
   int w = 0, h = 0;
 };
 
+// One linked mesh program and its uniforms. `tried` with id 0: it failed to build (logged once).
+struct MeshProgram {
+  GLuint id = 0;
+  bool tried = false;
+  GLint uMvp = -1, uNormalMatrix = -1, uColor = -1, uUvRect = -1;
+};
+
+constexpr int kShadings = 3;
+constexpr int kMeshVariants = kShadings * 2 * 2;
+
+int MeshVariant(Material::Shading shading, bool textured, bool opaque) {
+  return (static_cast<int>(shading) * 2 + (textured ? 1 : 0)) * 2 + (opaque ? 1 : 0);
+}
+
 void SetTextureParams() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -165,9 +192,9 @@ struct Renderer::Impl {
   int64_t frame = 0;
   int width = 0, height = 0;
 
-  GLuint meshProgram = 0, quadProgram = 0, flatProgram = 0;
-  GLint uMvp = -1, uNormalMatrix = -1, uColor = -1, uShading = -1, uTextured = -1, uUvRect = -1, uLightDir = -1,
-        uOpaque = -1, uMatrix = -1, uFlatMatrix = -1;
+  MeshProgram meshPrograms[kMeshVariants];
+  GLuint quadProgram = 0, flatProgram = 0;
+  GLint uMatrix = -1, uFlatMatrix = -1;
   // The depth buffer holds something a later camera must not see: set by drawing meshes,
   // cleared lazily before the next camera draws meshes (a camera without meshes clears none).
   bool depthWritten = true;
@@ -179,6 +206,7 @@ struct Renderer::Impl {
 
   ~Impl();
   bool Init(std::string* why);
+  const MeshProgram* MeshProgramFor(int variant, std::string* why = nullptr);
   void SyncTextures();
   void EnsureQuadIndices(size_t quads);
   void DrawQuads(const DrawList& list, const Mat4& matrix);
@@ -201,28 +229,43 @@ Renderer::Impl::~Impl() {
   glDeleteVertexArrays(1, &quadVao);
   glDeleteBuffers(1, &quadVbo);
   glDeleteBuffers(1, &quadIbo);
-  glDeleteProgram(meshProgram);
+  for (MeshProgram& p : meshPrograms) glDeleteProgram(p.id);
   glDeleteProgram(quadProgram);
   glDeleteProgram(flatProgram);
 }
 
+const MeshProgram* Renderer::Impl::MeshProgramFor(int variant, std::string* why) {
+  MeshProgram& p = meshPrograms[variant];
+  if (p.tried) return p.id ? &p : nullptr;
+  p.tried = true;
+  const int shading = variant / 4, textured = variant / 2 % 2, opaque = variant % 2;
+  const std::string head = "#version 300 es\n#define SHADING " + std::to_string(shading) + "\n#define TEXTURED " +
+                           std::to_string(textured) + "\n#define OPAQUE " + std::to_string(opaque) + "\n";
+  const std::string vs = head + kMeshVs, fs = head + kMeshFs;
+  std::string reason;
+  p.id = gl::BuildProgram(vs.c_str(), fs.c_str(), &reason);
+  if (!p.id) {
+    LogLine("render: mesh shader " + std::to_string(variant) + " not built (" + reason + "); its meshes are not drawn");
+    if (why) *why = reason;
+    return nullptr;
+  }
+  p.uMvp = glGetUniformLocation(p.id, "uMvp");
+  p.uNormalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
+  p.uColor = glGetUniformLocation(p.id, "uColor");
+  p.uUvRect = glGetUniformLocation(p.id, "uUvRect");
+  glUseProgram(p.id);
+  glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
+  glUniform3f(glGetUniformLocation(p.id, "uLightDir"), kLightDir.x, kLightDir.y, kLightDir.z);
+  return &p;
+}
+
 bool Renderer::Impl::Init(std::string* why) {
-  meshProgram = gl::BuildProgram(kMeshVs, kMeshFs, why);
-  quadProgram = meshProgram ? gl::BuildProgram(kQuadVs, kQuadFs, why) : 0;
+  if (!MeshProgramFor(MeshVariant(Material::Shading::Toon, false, true), why)) return false;
+  quadProgram = gl::BuildProgram(kQuadVs, kQuadFs, why);
   flatProgram = quadProgram ? gl::BuildProgram(kQuadVs, kFlatFs, why) : 0;
-  if (!meshProgram || !quadProgram || !flatProgram) return false;
-  uMvp = glGetUniformLocation(meshProgram, "uMvp");
-  uNormalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
-  uColor = glGetUniformLocation(meshProgram, "uColor");
-  uShading = glGetUniformLocation(meshProgram, "uShading");
-  uTextured = glGetUniformLocation(meshProgram, "uTextured");
-  uUvRect = glGetUniformLocation(meshProgram, "uUvRect");
-  uLightDir = glGetUniformLocation(meshProgram, "uLightDir");
-  uOpaque = glGetUniformLocation(meshProgram, "uOpaque");
+  if (!quadProgram || !flatProgram) return false;
   uMatrix = glGetUniformLocation(quadProgram, "uMatrix");
   uFlatMatrix = glGetUniformLocation(flatProgram, "uMatrix");
-  glUseProgram(meshProgram);
-  glUniform1i(glGetUniformLocation(meshProgram, "uTex"), 0);
   glUseProgram(quadProgram);
   glUniform1i(glGetUniformLocation(quadProgram, "uTex"), 0);
 
@@ -406,27 +449,24 @@ void Renderer::Impl::DrawMesh(const MeshDraw& d, const CameraView& view, bool op
   GpuMesh* g = Upload(*d.mesh);
   if (!g) return;
   const Material& mat = *d.material;
-  glUseProgram(meshProgram);
+  SpriteSource::Resolved r;
+  if (!mat.texture.empty()) r = sprites->Resolve(mat.texture);
+  const bool textured = r.kind == SpriteSource::Kind::Image;
+  const MeshProgram* prog = MeshProgramFor(MeshVariant(mat.shading, textured, opaque));
+  if (!prog) return;
+  glUseProgram(prog->id);
   Mat4 mvp = view.viewProjection * d.model;
-  glUniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m);
-  glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, d.normalMatrix);
-  glUniform4f(uColor, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-  glUniform1i(uShading, static_cast<int>(mat.shading));
-  glUniform1i(uOpaque, opaque ? 1 : 0);
-  bool textured = false;
-  if (!mat.texture.empty()) {
-    SpriteSource::Resolved r = sprites->Resolve(mat.texture);
-    if (r.kind == SpriteSource::Kind::Image) {
-      SyncTextures();
-      const std::vector<Texture>& pages = r.image.tex.source == TexRef::Source::Atlas ? atlasTex : glyphTex;
-      size_t page = static_cast<size_t>(r.image.tex.page);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, page < pages.size() ? pages[page].id : dummyTex);
-      glUniform4f(uUvRect, r.image.uv.x, r.image.uv.y, r.image.uv.w, r.image.uv.h);
-      textured = true;
-    }
+  glUniformMatrix4fv(prog->uMvp, 1, GL_FALSE, mvp.m);
+  glUniformMatrix3fv(prog->uNormalMatrix, 1, GL_FALSE, d.normalMatrix);
+  glUniform4f(prog->uColor, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+  if (textured) {
+    SyncTextures();
+    const std::vector<Texture>& pages = r.image.tex.source == TexRef::Source::Atlas ? atlasTex : glyphTex;
+    size_t page = static_cast<size_t>(r.image.tex.page);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, page < pages.size() ? pages[page].id : dummyTex);
+    glUniform4f(prog->uUvRect, r.image.uv.x, r.image.uv.y, r.image.uv.w, r.image.uv.h);
   }
-  glUniform1i(uTextured, textured ? 1 : 0);
   // A mirroring scale turns the triangles' winding around.
   const float* m = d.model.m;
   float det =
@@ -465,10 +505,6 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<GLint>(clip.x * width), static_cast<GLint>(clip.y * height),
               static_cast<GLsizei>(clip.w * width + 0.5f), static_cast<GLsizei>(clip.h * height + 0.5f));
-  }
-  if (!pass.opaque.empty() || !pass.transparent.empty()) {
-    glUseProgram(meshProgram);
-    glUniform3f(uLightDir, kLightDir.x, kLightDir.y, kLightDir.z);
   }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
