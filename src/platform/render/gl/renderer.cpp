@@ -13,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_batch.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/scene_pass.h"
@@ -24,45 +25,42 @@
 namespace qv {
 namespace {
 
-// The mesh shaders are built per material variant (shading, textured, opaque) from one source:
-// a software rasteriser runs both sides of a branch on a uniform for every fragment, so the
-// untextured backdrop paid for a texture fetch it threw away. Each variant is compiled at its
-// first use; only the toon untextured opaque one is built at start, to find a broken driver.
+// The mesh shaders come in variants (how the light is worked out, textured, opaque) built from
+// one source: a software rasteriser runs both sides of a branch on a uniform for every
+// fragment. Each variant is compiled at its first use; only the baked untextured opaque one is
+// built at start, to find a broken driver. Vertices arrive in world space (see MeshBatcher).
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uMvp;
-uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  gl_Position = uMvp * vec4(aPos, 1.0);
-  vNormal = uNormalMatrix * aNormal;
+  gl_Position = uViewProjection * vec4(aPos, 1.0);
+  vNormal = aNormal;
   vUv = aUv;
   vColor = aColor;
 }
 )";
 
-// Toon (SHADING 0): two soft bands (lit, and a bright shadow); Lambert (1): diffuse over a high
-// ambient; unlit (2). Textures are premultiplied; the output is premultiplied for blending,
-// opaque alpha 1. Vertex colours and the material colour multiply.
+// LIGHT 0: baked into the vertex colour; 1: toon, two soft bands (lit, and a bright shadow);
+// 2: Lambert, diffuse over a high ambient. Textures are premultiplied; the output is
+// premultiplied for blending, opaque alpha 1.
 const char* kMeshFs = R"(
 precision highp float;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform vec4 uColor;
-uniform vec4 uUvRect;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
 out vec4 outColor;
 void main() {
-  vec4 base = uColor * vColor;
+  vec4 base = vColor;
 #if TEXTURED
-  vec4 t = texture(uTex, uUvRect.xy + clamp(vUv, 0.0, 1.0) * uUvRect.zw);
+  vec4 t = texture(uTex, vUv);
 #if OPAQUE
   // The picture lies over the material colour (a face over skin).
   base.rgb *= vec3(1.0 - t.a) + t.rgb;
@@ -71,13 +69,11 @@ void main() {
   base *= vec4(t.rgb / max(t.a, 1e-4), t.a);
 #endif
 #endif
-#if SHADING == 2
+#if LIGHT == 0
   vec3 c = base.rgb;
 #else
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float ndl = dot(n, uLightDir);
-#if SHADING == 0
+  float ndl = dot(normalize(vNormal), uLightDir);
+#if LIGHT == 1
   float lit = mix(0.72, 1.0, smoothstep(0.0, 0.08, ndl));
 #else
   float lit = 0.55 + 0.45 * max(ndl, 0.0);
@@ -134,30 +130,23 @@ void main() {
 const Vec3 kLightDir = Vec3{-0.35f, 0.75f, -0.55f}.Normalized();
 constexpr int64_t kMeshIdleFrames = 300;
 
-struct GpuMesh {
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  uint32_t revision = 0;
-  int64_t lastUsed = 0;
-  bool uploaded = false, valid = false;
-};
-
 struct Texture {
   GLuint id = 0;
   int w = 0, h = 0;
 };
 
-// One linked mesh program and its uniforms. `tried` with id 0: it failed to build (logged once).
+// One linked mesh program. `tried` with id 0: it failed to build (logged once).
 struct MeshProgram {
   GLuint id = 0;
   bool tried = false;
-  GLint uMvp = -1, uNormalMatrix = -1, uColor = -1, uUvRect = -1;
+  GLint uViewProjection = -1;
 };
 
-constexpr int kShadings = 3;
-constexpr int kMeshVariants = kShadings * 2 * 2;
+constexpr int kMeshLights = 3;
+constexpr int kMeshVariants = kMeshLights * 2 * 2;
 
-int MeshVariant(Material::Shading shading, bool textured, bool opaque) {
-  return (static_cast<int>(shading) * 2 + (textured ? 1 : 0)) * 2 + (opaque ? 1 : 0);
+int MeshVariant(const MeshBatchKey& k) {
+  return (static_cast<int>(k.light) * 2 + (k.textured ? 1 : 0)) * 2 + (k.opaque ? 1 : 0);
 }
 
 void SetTextureParams() {
@@ -187,6 +176,8 @@ struct Renderer::Impl {
   std::unique_ptr<SpriteSource> sprites;
   std::unique_ptr<UiBuilder> ui;
   ScenePass pass;
+  MeshBatcher batcher{kLightDir};
+  std::vector<std::pair<size_t, const ParticleSystem*>> particleMarks;  // drawn before batch .first
   DrawList quads;
   Stats stats;
   int64_t frame = 0;
@@ -200,9 +191,9 @@ struct Renderer::Impl {
   bool depthWritten = true;
   GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
   size_t quadIndexCapacity = 0;  // quads the index buffer covers
+  GLuint meshVao = 0, meshVbo = 0, meshIbo = 0;
   GLuint dummyTex = 0;
   std::vector<Texture> atlasTex, glyphTex;
-  std::unordered_map<uint64_t, GpuMesh> meshes;
 
   ~Impl();
   bool Init(std::string* why);
@@ -210,19 +201,17 @@ struct Renderer::Impl {
   void SyncTextures();
   void EnsureQuadIndices(size_t quads);
   void DrawQuads(const DrawList& list, const Mat4& matrix);
-  GpuMesh* Upload(const Mesh& mesh);
-  void DrawMesh(const MeshDraw& d, const CameraView& view, bool opaque);
+  void BatchMeshes(const CameraView& view);
+  void DrawMeshBatch(const MeshBatch& b, const CameraView& view);
+  void DrawParticles(const ParticleSystem& ps, const CameraView& view, const ClipRect& whole, bool clipped);
   void DrawCamera(const Scene& scene, const Camera& cam);
   void DrawUi(const Camera* cam);
-  void EvictMeshes();
 };
 
 Renderer::Impl::~Impl() {
-  for (auto& [id, g] : meshes) {
-    glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteBuffers(1, &g.ibo);
-  }
+  glDeleteVertexArrays(1, &meshVao);
+  glDeleteBuffers(1, &meshVbo);
+  glDeleteBuffers(1, &meshIbo);
   for (auto* list : {&atlasTex, &glyphTex})
     for (Texture& t : *list) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &dummyTex);
@@ -238,8 +227,8 @@ const MeshProgram* Renderer::Impl::MeshProgramFor(int variant, std::string* why)
   MeshProgram& p = meshPrograms[variant];
   if (p.tried) return p.id ? &p : nullptr;
   p.tried = true;
-  const int shading = variant / 4, textured = variant / 2 % 2, opaque = variant % 2;
-  const std::string head = "#version 300 es\n#define SHADING " + std::to_string(shading) + "\n#define TEXTURED " +
+  const int light = variant / 4, textured = variant / 2 % 2, opaque = variant % 2;
+  const std::string head = "#version 300 es\n#define LIGHT " + std::to_string(light) + "\n#define TEXTURED " +
                            std::to_string(textured) + "\n#define OPAQUE " + std::to_string(opaque) + "\n";
   const std::string vs = head + kMeshVs, fs = head + kMeshFs;
   std::string reason;
@@ -249,10 +238,7 @@ const MeshProgram* Renderer::Impl::MeshProgramFor(int variant, std::string* why)
     if (why) *why = reason;
     return nullptr;
   }
-  p.uMvp = glGetUniformLocation(p.id, "uMvp");
-  p.uNormalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
-  p.uColor = glGetUniformLocation(p.id, "uColor");
-  p.uUvRect = glGetUniformLocation(p.id, "uUvRect");
+  p.uViewProjection = glGetUniformLocation(p.id, "uViewProjection");
   glUseProgram(p.id);
   glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
   glUniform3f(glGetUniformLocation(p.id, "uLightDir"), kLightDir.x, kLightDir.y, kLightDir.z);
@@ -260,7 +246,7 @@ const MeshProgram* Renderer::Impl::MeshProgramFor(int variant, std::string* why)
 }
 
 bool Renderer::Impl::Init(std::string* why) {
-  if (!MeshProgramFor(MeshVariant(Material::Shading::Toon, false, true), why)) return false;
+  if (!MeshProgramFor(MeshVariant(MeshBatchKey{}), why)) return false;
   quadProgram = gl::BuildProgram(kQuadVs, kQuadFs, why);
   flatProgram = quadProgram ? gl::BuildProgram(kQuadVs, kFlatFs, why) : 0;
   if (!quadProgram || !flatProgram) return false;
@@ -282,6 +268,21 @@ bool Renderer::Impl::Init(std::string* why) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, color)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+
+  glGenVertexArrays(1, &meshVao);
+  glGenBuffers(1, &meshVbo);
+  glGenBuffers(1, &meshIbo);
+  glBindVertexArray(meshVao);
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+  const GLsizei meshStride = sizeof(MeshVertex);
+  const size_t meshOffsets[4] = {offsetof(MeshVertex, position), offsetof(MeshVertex, normal), offsetof(MeshVertex, uv),
+                                 offsetof(MeshVertex, color)};
+  const GLint meshSizes[4] = {3, 3, 2, 4};
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, meshSizes[a], GL_FLOAT, GL_FALSE, meshStride, reinterpret_cast<void*>(meshOffsets[a]));
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -397,88 +398,69 @@ void Renderer::Impl::DrawQuads(const DrawList& list, const Mat4& matrix) {
   glBindVertexArray(0);
 }
 
-GpuMesh* Renderer::Impl::Upload(const Mesh& mesh) {
-  GpuMesh& g = meshes[mesh.id()];
-  g.lastUsed = frame;
-  if (g.uploaded && g.revision == mesh.Revision()) return g.valid ? &g : nullptr;
-  g.uploaded = true;
-  g.revision = mesh.Revision();
-  const char* problem = nullptr;
-  g.valid = mesh.Valid(&problem) && !mesh.indices.empty();
-  if (!g.valid) {
-    LogLine(std::string("render: mesh not drawn: ") + (problem ? problem : "no triangles"));
-    return nullptr;
+// One stream for every mesh batch of the camera, uploaded once.
+void Renderer::Impl::BatchMeshes(const CameraView& view) {
+  auto lookup = [this](const std::string& sprite, TexRef* tex, Rect* uv) {
+    SpriteSource::Resolved r = sprites->Resolve(sprite);
+    if (r.kind != SpriteSource::Kind::Image) return false;
+    *tex = r.image.tex;
+    *uv = r.image.uv;
+    return true;
+  };
+  batcher.Begin(frame, view.position);
+  batcher.AddOpaque(pass.opaque, lookup);
+  particleMarks.clear();
+  for (const TransparentDraw& t : pass.transparent) {
+    if (t.particles) {
+      batcher.Break();
+      particleMarks.push_back({batcher.Batches().size(), t.particles});
+    } else {
+      batcher.AddTransparent(pass.transparentMeshes[static_cast<size_t>(t.mesh)], lookup);
+    }
   }
-  // Missing attributes get neutral values: smooth normals, zero uvs, white.
-  const size_t n = mesh.positions.size();
-  std::vector<Vec3> normals = mesh.normals;
-  if (normals.size() != n) {
-    Mesh copy = mesh;
-    copy.RecalculateNormals();
-    normals = std::move(copy.normals);
-  }
-  std::vector<Vec2> uvs = mesh.uvs.size() == n ? mesh.uvs : std::vector<Vec2>(n);
-  std::vector<Color> colors = mesh.colors.size() == n ? mesh.colors : std::vector<Color>(n, Color::White());
-  const size_t pb = n * sizeof(Vec3), nb = n * sizeof(Vec3), ub = n * sizeof(Vec2), cb = n * sizeof(Color);
-  if (!g.vao) {
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ibo);
-  }
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pb + nb + ub + cb), nullptr, GL_STATIC_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(pb), mesh.positions.data());
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(pb), static_cast<GLsizeiptr>(nb), normals.data());
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(pb + nb), static_cast<GLsizeiptr>(ub), uvs.data());
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(pb + nb + ub), static_cast<GLsizeiptr>(cb), colors.data());
-  const GLint sizes[4] = {3, 3, 2, 4};
-  const size_t offsets[4] = {0, pb, pb + nb, pb + nb + ub};
-  for (GLuint a = 0; a < 4; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(offsets[a]));
-  }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  if (batcher.Indices().empty()) return;
+  glBindVertexArray(meshVao);
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batcher.Vertices().size() * sizeof(MeshVertex)),
+               batcher.Vertices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batcher.Indices().size() * sizeof(uint32_t)),
+               batcher.Indices().data(), GL_STREAM_DRAW);
   glBindVertexArray(0);
-  return &g;
+  SyncTextures();  // resolving the textures may have drawn new pictures into the atlas
 }
 
-void Renderer::Impl::DrawMesh(const MeshDraw& d, const CameraView& view, bool opaque) {
-  GpuMesh* g = Upload(*d.mesh);
-  if (!g) return;
-  const Material& mat = *d.material;
-  SpriteSource::Resolved r;
-  if (!mat.texture.empty()) r = sprites->Resolve(mat.texture);
-  const bool textured = r.kind == SpriteSource::Kind::Image;
-  const MeshProgram* prog = MeshProgramFor(MeshVariant(mat.shading, textured, opaque));
-  if (!prog) return;
+void Renderer::Impl::DrawMeshBatch(const MeshBatch& b, const CameraView& view) {
+  const MeshProgram* prog = MeshProgramFor(MeshVariant(b.key));
+  if (!prog || b.indexCount == 0) return;
   glUseProgram(prog->id);
-  Mat4 mvp = view.viewProjection * d.model;
-  glUniformMatrix4fv(prog->uMvp, 1, GL_FALSE, mvp.m);
-  glUniformMatrix3fv(prog->uNormalMatrix, 1, GL_FALSE, d.normalMatrix);
-  glUniform4f(prog->uColor, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-  if (textured) {
-    SyncTextures();
-    const std::vector<Texture>& pages = r.image.tex.source == TexRef::Source::Atlas ? atlasTex : glyphTex;
-    size_t page = static_cast<size_t>(r.image.tex.page);
+  glUniformMatrix4fv(prog->uViewProjection, 1, GL_FALSE, view.viewProjection.m);
+  if (b.key.textured) {
+    const std::vector<Texture>& pages = b.key.tex.source == TexRef::Source::Atlas ? atlasTex : glyphTex;
+    size_t page = static_cast<size_t>(b.key.tex.page);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, page < pages.size() ? pages[page].id : dummyTex);
-    glUniform4f(prog->uUvRect, r.image.uv.x, r.image.uv.y, r.image.uv.w, r.image.uv.h);
   }
-  // A mirroring scale turns the triangles' winding around.
-  const float* m = d.model.m;
-  float det =
-      m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) + m[8] * (m[1] * m[6] - m[5] * m[2]);
-  glFrontFace(det < 0 ? GL_CCW : GL_CW);
-  Mesh::Submesh sub = d.mesh->GetSubmesh(d.submesh);
-  glBindVertexArray(g->vao);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)));
+  glBindVertexArray(meshVao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
   glBindVertexArray(0);
   ++stats.drawCalls;
-  ++stats.meshDraws;
+  stats.meshDraws += b.parts;
+  ++stats.meshBatches;
+}
+
+void Renderer::Impl::DrawParticles(const ParticleSystem& ps, const CameraView& view, const ClipRect& whole,
+                                   bool clipped) {
+  quads.Clear();
+  ScenePass::ParticleQuads(ps, view, *sprites, whole, quads);
+  stats.particleQuads += static_cast<int>(quads.QuadCount());
+  glDisable(GL_CULL_FACE);
+  DrawQuads(quads, view.viewProjection);
+  if (clipped) {  // the quads leave the scissor off
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(whole.x, whole.y, whole.w, whole.h);
+  }
+  glEnable(GL_CULL_FACE);
 }
 
 void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
@@ -506,13 +488,17 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
     glScissor(static_cast<GLint>(clip.x * width), static_cast<GLint>(clip.y * height),
               static_cast<GLsizei>(clip.w * width + 0.5f), static_cast<GLsizei>(clip.h * height + 0.5f));
   }
+  BatchMeshes(view);
+  const std::vector<MeshBatch>& batches = batcher.Batches();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // mirrored parts had their winding turned by the batcher
   glDisable(GL_BLEND);
-  for (const MeshDraw& d : pass.opaque) DrawMesh(d, view, true);
-  if (!pass.opaque.empty()) depthWritten = true;
+  size_t next = 0;
+  for (; next < batches.size() && batches[next].key.opaque; ++next) DrawMeshBatch(batches[next], view);
+  if (next > 0) depthWritten = true;
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -521,21 +507,11 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
       clipped ? ClipRect{static_cast<int>(clip.x * width), static_cast<int>(clip.y * height),
                          static_cast<int>(clip.w * width + 0.5f), static_cast<int>(clip.h * height + 0.5f)}
               : ClipRect{0, 0, width, height};
-  for (const TransparentDraw& t : pass.transparent) {
-    if (t.particles) {
-      quads.Clear();
-      ScenePass::ParticleQuads(*t.particles, view, *sprites, whole, quads);
-      stats.particleQuads += static_cast<int>(quads.QuadCount());
-      glDisable(GL_CULL_FACE);
-      DrawQuads(quads, view.viewProjection);
-      if (clipped) {  // the quads leave the scissor off
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(whole.x, whole.y, whole.w, whole.h);
-      }
-      glEnable(GL_CULL_FACE);
-    } else {
-      DrawMesh(pass.transparentMeshes[static_cast<size_t>(t.mesh)], view, false);
-    }
+  size_t mark = 0;
+  for (; next <= batches.size(); ++next) {
+    for (; mark < particleMarks.size() && particleMarks[mark].first == next; ++mark)
+      DrawParticles(*particleMarks[mark].second, view, whole, clipped);
+    if (next < batches.size()) DrawMeshBatch(batches[next], view);
   }
   glDepthMask(GL_TRUE);
   glFrontFace(GL_CW);
@@ -561,20 +537,6 @@ void Renderer::Impl::DrawUi(const Camera* cam) {
   stats.uiQuads += static_cast<int>(quads.QuadCount());
   stats.uiBatches += static_cast<int>(quads.Batches().size());
   DrawQuads(quads, Mat4::Ortho2D(screen.x, screen.y));
-}
-
-void Renderer::Impl::EvictMeshes() {
-  if (frame % 60) return;
-  for (auto it = meshes.begin(); it != meshes.end();) {
-    if (frame - it->second.lastUsed > kMeshIdleFrames) {
-      glDeleteVertexArrays(1, &it->second.vao);
-      glDeleteBuffers(1, &it->second.vbo);
-      glDeleteBuffers(1, &it->second.ibo);
-      it = meshes.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 Renderer::Renderer() : m(std::make_unique<Impl>()) {}
@@ -617,7 +579,7 @@ void Renderer::Draw(const Scene* scene, int width, int height) {
     for (const Camera* cam : cameras) d.DrawCamera(*scene, *cam);
     d.DrawUi(nullptr);
   }
-  d.EvictMeshes();
+  if (d.frame % 60 == 0) d.batcher.Evict(kMeshIdleFrames);
 }
 
 }  // namespace qv

@@ -23,7 +23,8 @@ class Renderer {
  public:
   struct Stats {
     int drawCalls = 0;
-    int meshDraws = 0;
+    int meshDraws = 0;    // mesh parts drawn
+    int meshBatches = 0;  // the draw calls they took
     int particleQuads = 0;
     int uiQuads = 0;
     int uiBatches = 0;
