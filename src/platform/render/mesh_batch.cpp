@@ -102,7 +102,8 @@ void MeshBatcher::Emit(const MeshDraw& d, const MeshBatchKey& key, const Rect& u
     v.position = MulPoint(d.model, mesh.positions[i]);
     v.normal = MulNormal(d.normalMatrix, normals[i]);
     Color c = mat.color;
-    if (!mesh.colors.empty()) c = {c.r * mesh.colors[i].r, c.g * mesh.colors[i].g, c.b * mesh.colors[i].b, c.a * mesh.colors[i].a};
+    if (!mesh.colors.empty())
+      c = {c.r * mesh.colors[i].r, c.g * mesh.colors[i].g, c.b * mesh.colors[i].b, c.a * mesh.colors[i].a};
     if (bake) {
       float len = v.normal.Length();
       float lit = Light(mat.shading, len > 0 ? v.normal * (1 / len) : Vec3{}, m_light);

@@ -497,7 +497,12 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
   glFrontFace(GL_CW);  // mirrored parts had their winding turned by the batcher
   glDisable(GL_BLEND);
   size_t next = 0;
-  for (; next < batches.size() && batches[next].key.opaque; ++next) DrawMeshBatch(batches[next], view);
+  // Each opaque batch is handed to the rasteriser as soon as it is submitted, so its pixels
+  // are filled while the next batch's triangles are still being set up.
+  for (; next < batches.size() && batches[next].key.opaque; ++next) {
+    DrawMeshBatch(batches[next], view);
+    glFlush();
+  }
   if (next > 0) depthWritten = true;
 
   glEnable(GL_BLEND);
