@@ -5,14 +5,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/game_run.h"
+#include "support/game_process.h"
 
 namespace qv::test {
 namespace {
@@ -32,10 +30,7 @@ T Read(const std::string& d, size_t at) {
 
 // 16-bit integer or 32-bit float PCM (plain or extensible header), any channel count.
 bool LoadWav(const std::string& path, Recording* r, std::string* why) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string d = ss.str();
+  const std::string d = ReadFile(path);
   if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0)
     return *why = "not a wave file", false;
   int channels = 0, bits = 0, format = 0;
@@ -79,26 +74,16 @@ float Rms(const Recording& r, float from, float to) {
   return b > a ? static_cast<float>(std::sqrt(s / static_cast<double>(b - a))) : 0;
 }
 
-// Times where a sound starts: the 5 ms energy rises above a floor and well above the 10 ms
-// before it.
 // Runs the script on a fresh install with the sound written to a wave file; the script's
 // printed lines come back in *out.
 bool Record(const std::string& script, Recording* rec, std::string* out, std::string* why) {
   TempDir dir;
   std::string wav = (dir.Path() / "out.wav").string(), conf = (dir.Path() / "al.conf").string();
   std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav << "\n";
-  std::ofstream(dir.Path() / "s.qvs") << script;
-  std::string log = (dir.Path() / "log").string();
-  std::string cmd = "ALSOFT_CONF='" + conf + "' '" + QV_GAME_BIN +
-                    "' --headless --keep-name --realtime --lang en --seed 7 --data-dir '" +
-                    (dir.Path() / "data").string() + "' --script '" + (dir.Path() / "s.qvs").string() + "' > '" + log +
-                    "' 2>&1";
-  int rc = std::system(cmd.c_str());
-  std::ifstream l(log);
-  std::stringstream ls;
-  ls << l.rdbuf();
-  *out = ls.str();
-  if (rc != 0) return *why = "the game failed:\n" + *out, false;
+  GameProcess run = RunGame(dir, script, {"--headless", "--keep-name", "--realtime", "--lang", "en", "--seed", "7"},
+                            {"ALSOFT_CONF=" + conf});
+  *out = run.log;
+  if (!run.Ok()) return *why = "the game failed:\n" + *out, false;
   return LoadWav(wav, rec, why);
 }
 
