@@ -1,6 +1,7 @@
 // What the game really plays, recorded: the game runs headless on OpenAL's wave-file output
 // with its frames paced to real time, and the recording is measured: the boss brings its own
-// music, and music and effects at volume 0 from the sliders are silence.
+// music, and music and effects at volume 0 from the sliders are silence. And a sound output that
+// does not open is the game's one line, not the sound libraries' own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,6 +105,19 @@ TEST(SoundRecording, BossMusicAndSilenceAtVolumeZero) {
   EXPECT_NE(out.find("PPAP風４_vol_down2 playing"), std::string::npos) << out;
   EXPECT_GT(Rms(rec, 2.2f, 3.0f), 0.01f) << "the boss track is heard";
   EXPECT_LT(Rms(rec, 4.4f, 5.8f), 1e-4f) << "volume 0 from the sliders is silence";
+}
+
+// ALSA on a card that is not there (as on a machine without sound): the libraries' own error
+// lines stay quiet and the game says it once.
+TEST(SoundOutput, ADeviceThatDoesNotOpenIsOneLineOfTheGames) {
+  TempDir dir;
+  GameProcess run = RunGame(dir, "wait 1.5\nclick DialogForceFront/BtnOK\nwait 0.5\ntap\nwait 0.3\n",
+                            {"--headless", "--keep-name", "--realtime", "--lang", "en"},
+                            {"ALSOFT_DRIVERS=alsa", "ALSA_CARD=QvNoSuchCard", "ALSOFT_CONF=/dev/null"});
+  ASSERT_TRUE(run.Ok()) << run.log;
+  EXPECT_NE(run.log.find("audio: no audio device opens; sound runs silent\n"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("ALSA lib"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("AL lib:"), std::string::npos) << run.log;
 }
 
 }  // namespace
