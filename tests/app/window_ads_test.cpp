@@ -6,27 +6,21 @@
 #include <string>
 
 #include "support/game_process.h"
-#include "support/picture.h"
 
 namespace qv::test {
 namespace {
 
 TEST(AdsWindow, VideoCardAndBannerOnATallScreen) {
   TempDir dir;
-  std::string shot = (dir.Path() / "video.png").string();
+  Picture pic;
   // The first start's interstitial once its help is closed, then a video from the shop's
   // free-video button.
-  GameProcess run =
-      RunGameInWindow(dir,
-                      "wait 1.5\nclick DialogForceFront/BtnOK\nwait 3.5\nads close\nwait 0.2\nexpect active "
-                      "HouseAdBanner/Banner = 1\nclick _tab_shop_btn\n"
-                      "click _BtnMovieShop\nwait 0.4\nexpect active HouseAdCards/RewardedVideo = 1\nscreenshot " +
-                          shot + "\n",
-                      "1080x2160", {"--lang", "en", "--seed", "4"});
-  if (run.NoWindow()) GTEST_SKIP() << "no GL context here";
-  ASSERT_TRUE(run.Ok()) << run.log;
-  Picture pic(shot);
-  ASSERT_TRUE(pic.Loaded());
+  if (!ShootInWindow(dir,
+                     "wait 1.5\nclick DialogForceFront/BtnOK\nwait 3.5\nads close\nwait 0.2\n"
+                     "expect active HouseAdBanner/Banner = 1\nclick _tab_shop_btn\nclick _BtnMovieShop\nwait 0.4\n"
+                     "expect active HouseAdCards/RewardedVideo = 1",
+                     "1080x2160", {"--lang", "en", "--seed", "4"}, &pic))
+    return;
   ASSERT_EQ(pic.w, 1080);
   ASSERT_EQ(pic.h, 2160);
   // The game's canvas (1080 x 1920) sits in the middle; the banner fills the 120 px below it:

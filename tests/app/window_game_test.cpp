@@ -5,25 +5,19 @@
 #include <string>
 
 #include "support/game_process.h"
-#include "support/picture.h"
 
 namespace qv::test {
 namespace {
 
 TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
   TempDir dir;
-  std::string shot = (dir.Path() / "battle.png").string();
+  Picture pic;
   // The first start's help is closed, then its interstitial with its own button.
-  GameProcess run = RunGameInWindow(
-      dir,
-      "wait 1.5\nclick DialogForceFront/BtnOK\nwait 4.2\nmouse 680 70\nwait 0.5\nexpect active HouseAdCards = 0\n"
-      "repeat 6 tap\nwait 0.3\nscreenshot " +
-          shot + "\n",
-      "540x960", {"--lang", "ja", "--seed", "4"});
-  if (run.NoWindow()) GTEST_SKIP() << "no GL context here";
-  ASSERT_TRUE(run.Ok()) << run.log;
-  Picture pic(shot);
-  ASSERT_TRUE(pic.Loaded());
+  if (!ShootInWindow(dir,
+                     "wait 1.5\nclick DialogForceFront/BtnOK\nwait 4.2\nmouse 680 70\nwait 0.5\n"
+                     "expect active HouseAdCards = 0\nrepeat 6 tap\nwait 0.3",
+                     "540x960", {"--lang", "ja", "--seed", "4"}, &pic))
+    return;
   EXPECT_EQ(pic.w, 540);
   EXPECT_EQ(pic.h, 960);
   // The header (top 110 of 1334 units) and the tab bar (bottom 130) are dark bars.
@@ -69,9 +63,8 @@ TEST(GameWindow, PlayedWithTheMouse) {
       "wait 2\n"
       "expect active _LimitTimeTxt_txt = 1\n"
       "expect text _stageName_txt = Stage 10\n";
-  GameProcess run = RunGameInWindow(dir, script, "540x960", {"--lang", "en", "--seed", "4"});
-  if (run.NoWindow()) GTEST_SKIP() << "no GL context here";
-  EXPECT_TRUE(run.Ok()) << run.log;
+  GameProcess run;
+  PlayInWindow(dir, script, "540x960", {"--lang", "en", "--seed", "4"}, &run);
 }
 
 }  // namespace

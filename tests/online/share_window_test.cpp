@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "support/game_process.h"
-#include "support/picture.h"
 
 namespace qv::test {
 namespace {
@@ -34,11 +33,11 @@ TEST(ShareWindow, PictureOfTheRealScreenMessageAndOpenedAddresses) {
       "0.5\nclick _BtnShare_btn\nframes 2\nclipboard\n"
       "click _tab_ranking_btn\nframes 2\npagemsg https://example.com/news?id=3\nframes 2\n";
   const char* path = std::getenv("PATH");
-  GameProcess run = RunGameInWindow(dir, script, "540x960", {"--lang", "en", "--seed", "4", "--clock", "1767225600"},
-                                    {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                     "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")});
-  if (run.NoWindow()) GTEST_SKIP() << "no GL context here";
-  ASSERT_TRUE(run.Ok()) << run.log;
+  GameProcess run;
+  if (!PlayInWindow(dir, script, "540x960", {"--lang", "en", "--seed", "4", "--clock", "1767225600"}, &run,
+                    {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                     "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")}))
+    return;
 
   // The message, read back from the system clipboard.
   EXPECT_NE(run.log.find("0 stages clear！ Awesome!\n\n#Quorvane\n\niPhone\n"), std::string::npos) << run.log;

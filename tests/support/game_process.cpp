@@ -1,5 +1,7 @@
 #include "support/game_process.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -43,6 +45,26 @@ GameProcess RunGameInWindow(const TempDir& dir, const std::string& script, const
   std::vector<std::string> all = {"--size", size};
   all.insert(all.end(), args.begin(), args.end());
   return RunGame(dir, script, all, env);
+}
+
+bool PlayInWindow(const TempDir& dir, const std::string& script, const std::string& size,
+                  const std::vector<std::string>& args, GameProcess* run, std::vector<std::string> env) {
+  *run = RunGameInWindow(dir, script, size, args, std::move(env));
+  if (run->NoWindow()) {
+    [] { GTEST_SKIP() << "no GL context here"; }();
+    return false;
+  }
+  EXPECT_TRUE(run->Ok()) << run->log;
+  return run->Ok();
+}
+
+bool ShootInWindow(const TempDir& dir, const std::string& script, const std::string& size,
+                   const std::vector<std::string>& args, Picture* shot) {
+  const std::string png = (dir.Path() / "shot.png").string();
+  GameProcess run;
+  if (!PlayInWindow(dir, script + "\nscreenshot " + png + "\n", size, args, &run)) return false;
+  EXPECT_TRUE(shot->Load(png)) << "no screenshot at " << png;
+  return shot->Loaded();
 }
 
 }  // namespace qv::test

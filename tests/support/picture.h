@@ -20,10 +20,15 @@ struct Picture {
   int channels = 0;  // as stored in the file; px is always RGBA
   unsigned char* px = nullptr;
   Picture() = default;
-  explicit Picture(const std::string& path) { px = stbi_load(path.c_str(), &w, &h, &channels, 4); }
+  explicit Picture(const std::string& path) { Load(path); }
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
   ~Picture() { stbi_image_free(px); }
+  bool Load(const std::string& path) {
+    stbi_image_free(px);
+    px = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    return px != nullptr;
+  }
   bool Loaded() const { return px != nullptr; }
   // Mean colour of a rectangle given in fractions of the picture (y from the top).
   Color Mean(float x0, float y0, float x1, float y1) const {
