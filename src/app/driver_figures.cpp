@@ -93,6 +93,17 @@ struct Cell {
   std::string label;
 };
 
+// A caption that may wrap after each "_" (a zero-width space there), as names are mostly words
+// joined by underscores.
+std::string Breakable(const std::string& name) {
+  std::string out;
+  for (char ch : name) {
+    out += ch;
+    if (ch == '_') out += "\u200B";
+  }
+  return out;
+}
+
 bool Sheet(DriverLine& l) {
   Com* c = l.app.Controller();
   if (!c || !c->_camera3D || !c->_nowEnemy) {
@@ -247,10 +258,16 @@ bool Sheet(DriverLine& l) {
     Vec3 centre = cam->ScreenToWorldPoint({sx, syTop - cellH * 0.45f, depth});
     t.SetLocalScale(Vec3::One() * s);
     t.SetPosition(centre - (lo + hi) * 0.5f * s);
-    Vec2 lc = fit.ToCanvas({sx, syTop - cellH * 0.93f});
-    ui::MakeLabel(scene, &labels->transform(), "Label", {0, 0}, {lc.x, lc.y},
-                  {750.0f / static_cast<float>(cols) - 6, 40}, cells[i].label, cols > 5 ? 15.0f : 19.0f,
-                  {0.1f, 0.1f, 0.15f, 1});
+    // The caption stays in its cell, in the band under the figure (the lowest sixth): two lines
+    // of it fit there, wrapped after underscores; a caption that needs more, or a word wider than
+    // the cell, shrinks.
+    Vec2 lc = fit.ToCanvas({sx, syTop - cellH * 0.92f});
+    const float bandH = cellH * 0.16f / fit.scale;
+    const float fontSize = std::min(cols > 5 ? 15.0f : 19.0f, bandH / 2.6f);
+    Text* caption = ui::MakeLabel(scene, &labels->transform(), "Label", {0, 0}, {lc.x, lc.y},
+                                  {kReferenceCanvas.x / static_cast<float>(cols) - 6, std::min(bandH, fontSize * 2.6f)},
+                                  Breakable(cells[i].label), fontSize, {0.1f, 0.1f, 0.15f, 1});
+    caption->bestFit = true;
   }
   l.driver.Step();
   bool ok = l.driver.Exec("screenshot " + out, l.out, l.value, l.why);

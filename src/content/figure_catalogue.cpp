@@ -79,17 +79,20 @@ const FigureCatalogue& Figures() {
 }
 
 void RegisterFigureTemplates(Resources& r) {
+  // The folders whose templates are built from the name after the folder.
+  struct Folder {
+    std::string_view prefix;
+    GameObject* (*build)(Scene&, std::string_view path, std::string_view name);
+  };
+  static constexpr Folder kFolders[] = {{"Gem/", fig::BuildCreature},
+                                        {"Body/", fig::BuildCreature},
+                                        {"Head/", fig::BuildHeadItem},
+                                        {"Wepon/", fig::BuildWeapon},
+                                        {"Fanneru/", fig::BuildOrbiter}};
   r.RegisterFolder("Avatar/", BuildAvatar);
-  r.RegisterFolder("Gem/",
-                   [](Scene& s, std::string_view path) { return fig::BuildCreature(s, path, After(path, "Gem/")); });
-  r.RegisterFolder("Body/",
-                   [](Scene& s, std::string_view path) { return fig::BuildCreature(s, path, After(path, "Body/")); });
-  r.RegisterFolder("Head/",
-                   [](Scene& s, std::string_view path) { return fig::BuildHeadItem(s, path, After(path, "Head/")); });
-  r.RegisterFolder("Wepon/",
-                   [](Scene& s, std::string_view path) { return fig::BuildWeapon(s, path, After(path, "Wepon/")); });
-  r.RegisterFolder("Fanneru/",
-                   [](Scene& s, std::string_view path) { return fig::BuildOrbiter(s, path, After(path, "Fanneru/")); });
+  for (const Folder& f : kFolders)
+    r.RegisterFolder(std::string(f.prefix),
+                     [f](Scene& s, std::string_view path) { return f.build(s, path, After(path, f.prefix)); });
   r.Register("Takara/Chest_0003", [](Scene& s, std::string_view path) { return fig::BuildChest(s, path); });
   r.Register("Prefab/CutterKnife", [](Scene& s, std::string_view path) { return fig::BuildWeapon(s, path, "Dagger"); });
 }

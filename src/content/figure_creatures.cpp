@@ -1,5 +1,6 @@
 #include "content/figure_creatures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -104,20 +105,64 @@ const Beast kBeasts[] = {
      Ears::Pointy, Horns::Nose, Pattern::None, 0.1f, 0.6f},
     {"Wolf_prefab", Kind::Quad, 1.0f, 0.55f, 0.4f, 0.34f, 0.2f, 30, 0.3f, 0x7a7a82, 0xd8d8dc, 0x3a3a42, Ears::Pointy,
      Horns::None, Pattern::None, 0.45f, 0.8f},
-    {"gem_bear", Kind::Quad, 1.2f, 0.5f, 0.7f, 0.65f, 0.15f, 15, 0.42f, 0xffffff, 0xffffff, 0xffffff, Ears::Round,
-     Horns::None, Pattern::None, 0.1f, 0.5f},
-    {"gem_deer", Kind::Quad, 1.1f, 0.8f, 0.45f, 0.38f, 0.45f, 50, 0.26f, 0xffffff, 0xffffff, 0xffffff, Ears::Pointy,
-     Horns::Antlers, Pattern::None, 0.12f, 0.6f},
-    {"gem_giraffe", Kind::Quad, 1.3f, 1.3f, 0.6f, 0.45f, 1.5f, 70, 0.3f, 0xffffff, 0xffffff, 0xffffff, Ears::Pointy,
-     Horns::Ossicones, Pattern::None, 0.5f, 0.8f},
     {"gem_elephant", Kind::Quad, 1.6f, 0.8f, 1.0f, 0.9f, 0.05f, 0, 0.6f, 0xffffff, 0xffffff, 0xffffff, Ears::Floppy,
      Horns::Nose, Pattern::None, 0.2f, 1.8f},
 };
 
+// Gem statues of live animals: the animal's shape, all white, without the pattern of its coat.
+struct Statue {
+  const char* name;
+  const char* animal;
+};
+const Statue kStatues[] = {{"gem_bear", "Brown_bear"}, {"gem_deer", "Deer_male_prefab"}, {"gem_giraffe", "Giraffe"}};
+
 const Beast* FindBeast(std::string_view name) {
-  for (const Beast& b : kBeasts)
+  static const std::vector<Beast> all = [] {
+    std::vector<Beast> v(std::begin(kBeasts), std::end(kBeasts));
+    for (const Statue& st : kStatues) {
+      Beast b =
+          *std::find_if(v.begin(), v.end(), [&](const Beast& a) { return std::string_view(a.name) == st.animal; });
+      b.name = st.name;
+      b.main = b.belly = b.dark = 0xffffff;
+      b.pattern = Pattern::None;
+      v.push_back(b);
+    }
+    return v;
+  }();
+  for (const Beast& b : all)
     if (name == b.name) return &b;
   return nullptr;
+}
+
+// A part and its mirror image across the figure's middle, the left one (x < 0) first: `pos`
+// and the tilt about Z (`euler.z`) are the right one's.
+void Pair(Scene& s, Transform* parent, const char* name, Shape shape, Vec3 pos, Vec3 size, const std::string& mat,
+          Color color, Vec3 euler = {}) {
+  for (int side = -1; side <= 1; side += 2)
+    Solid(s, parent, name, shape, {side * pos.x, pos.y, pos.z}, size, mat, color, {euler.x, euler.y, side * euler.z});
+}
+
+// Ears of each kind and the horns shaped as a pair of cones: where the right one sits and its
+// size, in head sizes (z of the place in metres), and its tilt about Z in degrees.
+struct HeadPair {
+  Shape shape;
+  Vec3 pos, size;
+  float tilt;
+};
+const HeadPair kEars[] = {
+    {},                                                                 // None
+    {Shape::Ball, {0.38f, 0.42f, -0.02f}, {0.32f, 0.32f, 0.14f}, 0},    // Round
+    {Shape::Cone, {0.32f, 0.5f, -0.04f}, {0.22f, 0.4f, 0.1f}, -20},     // Pointy
+    {Shape::Capsule, {0.2f, 0.85f, -0.05f}, {0.22f, 1.1f, 0.1f}, -10},  // Long
+    {Shape::Ball, {0.5f, 0.15f, -0.02f}, {0.35f, 0.14f, 0.25f}, 30},    // Floppy
+};
+const HeadPair kCurvedHorns{Shape::Cone, {0.45f, 0.45f, 0}, {0.15f, 0.6f, 0.15f}, -60};
+const HeadPair kStraightHorns{Shape::Cone, {0.35f, 0.5f, 0}, {0.12f, 0.4f, 0.12f}, -30};
+
+void PairOnHead(Scene& s, Transform* head, float headSize, const char* name, const HeadPair& p, const std::string& mat,
+                Color color) {
+  Pair(s, head, name, p.shape, {headSize * p.pos.x, headSize * p.pos.y, p.pos.z}, p.size * headSize, mat, color,
+       {0, 0, p.tilt});
 }
 
 // Clips for four-legged and two-legged animals: "idle", "walk", "run", "atk" on their own bones.
@@ -171,9 +216,8 @@ void BuildBeast(Scene& s, Transform* parent, const Beast& b, bool gem) {
           {-15, 0, 0});
     Transform* tail = Node(s, hips, "Tail", {0, 0, -b.len * 0.5f});
     Solid(s, tail, "TailFin", Shape::Box, {0, 0, -0.15f}, {0.06f, b.bodyH * 0.9f, 0.25f}, mat, main, {0, 0, 0});
-    for (int side = -1; side <= 1; side += 2)
-      Solid(s, hips, "Flipper", Shape::Box, {side * b.bodyW * 0.55f, -b.bodyH * 0.2f, b.len * 0.1f},
-            {0.4f, 0.04f, 0.2f}, mat, main, {0, 0, side * -25.0f});
+    Pair(s, hips, "Flipper", Shape::Box, {b.bodyW * 0.55f, -b.bodyH * 0.2f, b.len * 0.1f}, {0.4f, 0.04f, 0.2f}, mat,
+         main, {0, 0, -25});
     FaceLook f;
     f.eyeSize = 0.6f;
     f.brow = false;
@@ -181,9 +225,8 @@ void BuildBeast(Scene& s, Transform* parent, const Beast& b, bool gem) {
     Transform* head = Node(s, hips, "Head", {0, 0.02f, b.len * 0.42f});
     BuildFace(s, head, {0, 0.02f, 0.06f}, b.bodyW * 0.7f, f);
     if (b.main == 0x141418)  // the orca's eye patches
-      for (int side = -1; side <= 1; side += 2)
-        Solid(s, hips, "EyePatch", Shape::Ball, {side * b.bodyW * 0.4f, b.bodyH * 0.15f, b.len * 0.3f},
-              {0.08f, 0.14f, 0.3f}, mat, belly);
+      Pair(s, hips, "EyePatch", Shape::Ball, {b.bodyW * 0.4f, b.bodyH * 0.15f, b.len * 0.3f}, {0.08f, 0.14f, 0.3f}, mat,
+           belly);
     return;
   }
   // Body.
@@ -241,9 +284,8 @@ void BuildBeast(Scene& s, Transform* parent, const Beast& b, bool gem) {
     }
   }
   if (b.kind == Kind::Bird)  // wings
-    for (int side = -1; side <= 1; side += 2)
-      Solid(s, hips, "Wing", Shape::Ball, {side * b.bodyW * 0.5f, 0.02f, -0.02f}, {0.06f, b.bodyH * 0.6f, b.len * 0.7f},
-            mat, Has(b.name, "Penguin") ? main : Mul(main, 0.92f), {0, 0, side * 10.0f});
+    Pair(s, hips, "Wing", Shape::Ball, {b.bodyW * 0.5f, 0.02f, -0.02f}, {0.06f, b.bodyH * 0.6f, b.len * 0.7f}, mat,
+         Has(b.name, "Penguin") ? main : Mul(main, 0.92f), {0, 0, 10});
   // Tail.
   Transform* tail = Node(s, hips, "Tail", {0, b.kind == Kind::Bird ? b.bodyH * 0.2f : b.bodyH * 0.1f, -b.len * 0.5f});
   if (b.tail > 0.05f) {
@@ -282,39 +324,13 @@ void BuildBeast(Scene& s, Transform* parent, const Beast& b, bool gem) {
           {headScale * 0.25f, headScale * 0.15f, headScale * 0.1f}, "nose",
           Has(b.name, "pig") ? Rgb(0xe89898) : Rgb(0x1a1414));
   }
-  switch (b.ears) {
-    case Ears::Round:
-      for (int side = -1; side <= 1; side += 2)
-        Solid(s, head, "Ear", Shape::Ball, {side * headScale * 0.38f, headScale * 0.42f, -0.02f},
-              Vec3{0.32f, 0.32f, 0.14f} * headScale, mat, main);
-      break;
-    case Ears::Pointy:
-      for (int side = -1; side <= 1; side += 2)
-        Solid(s, head, "Ear", Shape::Cone, {side * headScale * 0.32f, headScale * 0.5f, -0.04f},
-              Vec3{0.22f, 0.4f, 0.1f} * headScale, mat, main, {0, 0, side * -20.0f});
-      break;
-    case Ears::Long:
-      for (int side = -1; side <= 1; side += 2)
-        Solid(s, head, "Ear", Shape::Capsule, {side * headScale * 0.2f, headScale * 0.85f, -0.05f},
-              Vec3{0.22f, 1.1f, 0.1f} * headScale, mat, main, {0, 0, side * -10.0f});
-      break;
-    case Ears::Floppy:
-      for (int side = -1; side <= 1; side += 2)
-        Solid(s, head, "Ear", Shape::Ball, {side * headScale * 0.5f, headScale * 0.15f, -0.02f},
-              Vec3{0.35f, 0.14f, 0.25f} * headScale, mat, dark, {0, 0, side * 30.0f});
-      break;
-    case Ears::None: break;
-  }
+  if (b.ears != Ears::None)
+    PairOnHead(s, head, headScale, "Ear", kEars[static_cast<int>(b.ears)], mat, b.ears == Ears::Floppy ? dark : main);
   switch (b.horns) {
     case Horns::Curved:
-      for (int side = -1; side <= 1; side += 2)
-        Solid(s, head, "Horn", Shape::Cone, {side * headScale * 0.45f, headScale * 0.45f, 0},
-              Vec3{0.15f, 0.6f, 0.15f} * headScale, "horn", Rgb(0xe8e0c8), {0, 0, side * -60.0f});
-      break;
     case Horns::Straight:
-      for (int side = -1; side <= 1; side += 2)
-        Solid(s, head, "Horn", Shape::Cone, {side * headScale * 0.35f, headScale * 0.5f, 0},
-              Vec3{0.12f, 0.4f, 0.12f} * headScale, "horn", Rgb(0xe8e0c8), {0, 0, side * -30.0f});
+      PairOnHead(s, head, headScale, "Horn", b.horns == Horns::Curved ? kCurvedHorns : kStraightHorns, "horn",
+                 Rgb(0xe8e0c8));
       break;
     case Horns::Antlers:
       for (int side = -1; side <= 1; side += 2) {
@@ -329,9 +345,8 @@ void BuildBeast(Scene& s, Transform* parent, const Beast& b, bool gem) {
       if (Has(b.name, "elephant")) {
         Solid(s, head, "Trunk", Shape::Capsule, {0, -headScale * 0.4f, headScale * 0.55f},
               {headScale * 0.25f, headScale * 1.3f, headScale * 0.25f}, mat, main, {20, 0, 0});
-        for (int side = -1; side <= 1; side += 2)
-          Solid(s, head, "Tusk", Shape::Cone, {side * headScale * 0.22f, -headScale * 0.25f, headScale * 0.45f},
-                Vec3{0.08f, 0.35f, 0.08f} * headScale, "horn", Rgb(0xf8f4e8), {120, 0, 0});
+        Pair(s, head, "Tusk", Shape::Cone, {headScale * 0.22f, -headScale * 0.25f, headScale * 0.45f},
+             Vec3{0.08f, 0.35f, 0.08f} * headScale, "horn", Rgb(0xf8f4e8), {120, 0, 0});
       } else if (Has(b.name, "pig")) {
       } else {
         Solid(s, head, "Horn", Shape::Cone, {0, headScale * 0.1f, headScale * 0.55f + sn * 0.6f},
@@ -349,9 +364,8 @@ void BuildBeast(Scene& s, Transform* parent, const Beast& b, bool gem) {
     case Horns::None: break;
   }
   if (Has(b.name, "Wild_boar"))
-    for (int side = -1; side <= 1; side += 2)
-      Solid(s, head, "Tusk", Shape::Cone, {side * headScale * 0.2f, -headScale * 0.2f, headScale * 0.6f},
-            Vec3{0.08f, 0.25f, 0.08f} * headScale, "horn", Rgb(0xf8f4e8), {-20, 0, 0});
+    Pair(s, head, "Tusk", Shape::Cone, {headScale * 0.2f, -headScale * 0.2f, headScale * 0.6f},
+         Vec3{0.08f, 0.25f, 0.08f} * headScale, "horn", Rgb(0xf8f4e8), {-20, 0, 0});
   FaceLook f;
   f.eyeSize = 0.55f;
   f.brow = false;
@@ -469,23 +483,69 @@ void Rider(Scene& s, Transform* parent, std::string_view name, Vec3 pos, float s
   AddHumanClips(*r->gameObject()->AddComponent<Animation>());
 }
 
-GameObject* BodyItem(Scene& s, std::string_view path, const std::function<void(Transform*)>& build, float saddle) {
+GameObject* BodyItem(Scene& s, std::string_view path, const std::function<void(Transform*)>& build) {
   GameObject* root = Root(s, path);
   // Standing alone the model's feet are on the ground; ridden, the composition moves this child.
   Transform* model = Node(s, &root->transform(), "Model", {0, 0, 0});
   build(model);
-  (void)saddle;
   return root;
+}
+
+void BuildDaruma(Scene& s, Transform* m) {
+  Solid(s, m, "DarumaBody", Shape::Ball, {0, 0.5f, 0}, {0.9f, 1.0f, 0.85f}, "paint", Rgb(0xd8242a));
+  Solid(s, m, "DarumaFace", Shape::Ball, {0, 0.62f, 0.2f}, {0.55f, 0.45f, 0.5f}, "skin", Rgb(0xf8ecd8));
+  Solid(s, m, "Belly", Shape::Box, {0, 0.3f, 0.38f}, {0.3f, 0.2f, 0.05f}, "paint", Rgb(0xf2c230));
+  FaceLook f;
+  f.eyeSize = 0.9f;
+  BuildFace(s, m, {0, 0.64f, 0.46f}, 0.4f, f);
+  m->gameObject()->AddComponent<Anime_gakugaku>()->_ty = 0.03f;
+}
+
+// The body items that are not animals, by their exact names.
+struct Machine {
+  const char* name;
+  void (*build)(Scene&, Transform*);
+};
+const Machine kMachines[] = {
+    {"Interceptor", BuildCar},
+    {"schoolbus", BuildBus},
+    {"Helicopter", [](Scene& s, Transform* m) { BuildHelicopter(s, m, true); }},
+    {"panzyandoramu", [](Scene& s, Transform* m) { BuildDrum(s, m, Rgb(0x8a5a2a), 1); }},
+    {"DarumaAvatar", BuildDaruma},
+};
+
+const Machine* FindMachine(std::string_view name) {
+  for (const Machine& m : kMachines)
+    if (name == m.name) return &m;
+  return nullptr;
+}
+
+// The head of a bird going round in circles, its tail following.
+void CircleHead(GameObject* root, float degrees) {
+  auto* g = root->AddComponent<Anime_bird_guruguru>();
+  g->_head_t = "Model/Root/Hips/Neck/Head";
+  g->_tail_t = "Model/Root/Hips/Tail";
+  g->_rot = degrees;
+}
+
+// Bones of a humanoid below its upper chest.
+constexpr const char* kUpperChest = "Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest/";
+
+// Both upper arms of a humanoid raised sideways, `degrees` from hanging down.
+void RaiseArms(Transform* m, float degrees) {
+  if (Transform* la = m->Find(std::string(kUpperChest) + "J_Bip_L_Shoulder/J_Bip_L_UpperArm"))
+    la->SetLocalEulerAngles({0, 0, -degrees});
+  if (Transform* ra = m->Find(std::string(kUpperChest) + "J_Bip_R_Shoulder/J_Bip_R_UpperArm"))
+    ra->SetLocalEulerAngles({0, 0, degrees});
 }
 
 }  // namespace
 
 bool IsCreatureName(std::string_view name) {
-  static const char* specials[] = {"BearGirl",      "RoadRoller",      "piramid",    "AoiRideChicken", "bearHead",
-                                   "girlHeadBear",  "deerHead",        "HeriAoi",    "kumi_circle",    "BikeHuman2",
-                                   "bikex2_boss",   "PanzyanTamanori", "Helicopter", "Interceptor",    "schoolbus",
-                                   "panzyandoramu", "DarumaAvatar"};
-  if (FindBeast(name)) return true;
+  static const char* specials[] = {"BearGirl",    "RoadRoller",   "piramid",     "AoiRideChicken",
+                                   "bearHead",    "girlHeadBear", "deerHead",    "HeriAoi",
+                                   "kumi_circle", "BikeHuman2",   "bikex2_boss", "PanzyanTamanori"};
+  if (FindBeast(name) || FindMachine(name)) return true;
   for (const char* sp : specials)
     if (Has(name, sp)) return true;
   return false;
@@ -494,18 +554,12 @@ bool IsCreatureName(std::string_view name) {
 GameObject* BuildCreature(Scene& s, std::string_view path, std::string_view name) {
   bool gem = Has(name, "gem_");
   if (const Beast* b = FindBeast(name)) {
-    GameObject* root = BodyItem(
-        s, path, [&](Transform* m) { BuildBeast(s, m, *b, gem); }, b->leg + b->bodyH);
+    GameObject* root = BodyItem(s, path, [&](Transform* m) { BuildBeast(s, m, *b, gem); });
     // Live animals move by their own clips (statues stand still); on their own as avatars they
     // pick their states themselves.
     if (!gem) AddBeastClips(*root->AddComponent<Animation>());
     if (Has(path, "Avatar/")) root->AddComponent<Anime_random>();
-    if (Has(name, "Tucano") || Has(name, "Swan")) {
-      auto* g = root->AddComponent<Anime_bird_guruguru>();
-      g->_head_t = "Model/Root/Hips/Neck/Head";
-      g->_tail_t = "Model/Root/Hips/Tail";
-      g->_rot = 25;
-    }
+    if (Has(name, "Tucano") || Has(name, "Swan")) CircleHead(root, 25);
     if (Has(name, "Cape_buffalo")) root->AddComponent<Anime_kubihuri>()->_neck_t = "Model/Root/Hips/Neck";
     if (Has(name, "Chick_v1")) {
       auto* o = root->AddComponent<Anime_ouhukuY>();
@@ -515,31 +569,7 @@ GameObject* BuildCreature(Scene& s, std::string_view path, std::string_view name
     }
     return root;
   }
-  if (name == "Interceptor")
-    return BodyItem(
-        s, path, [&](Transform* m) { BuildCar(s, m); }, 0.6f);
-  if (name == "schoolbus")
-    return BodyItem(
-        s, path, [&](Transform* m) { BuildBus(s, m); }, 1.6f);
-  if (name == "Helicopter")
-    return BodyItem(
-        s, path, [&](Transform* m) { BuildHelicopter(s, m, true); }, 1.0f);
-  if (name == "panzyandoramu")
-    return BodyItem(
-        s, path, [&](Transform* m) { BuildDrum(s, m, Rgb(0x8a5a2a), 1); }, 1.2f);
-  if (name == "DarumaAvatar")
-    return BodyItem(
-        s, path,
-        [&](Transform* m) {
-          Solid(s, m, "DarumaBody", Shape::Ball, {0, 0.5f, 0}, {0.9f, 1.0f, 0.85f}, "paint", Rgb(0xd8242a));
-          Solid(s, m, "DarumaFace", Shape::Ball, {0, 0.62f, 0.2f}, {0.55f, 0.45f, 0.5f}, "skin", Rgb(0xf8ecd8));
-          Solid(s, m, "Belly", Shape::Box, {0, 0.3f, 0.38f}, {0.3f, 0.2f, 0.05f}, "paint", Rgb(0xf2c230));
-          FaceLook f;
-          f.eyeSize = 0.9f;
-          BuildFace(s, m, {0, 0.64f, 0.46f}, 0.4f, f);
-          m->gameObject()->AddComponent<Anime_gakugaku>()->_ty = 0.03f;
-        },
-        0.9f);
+  if (const Machine* m = FindMachine(name)) return BodyItem(s, path, [&](Transform* t) { m->build(s, t); });
   // Special avatars.
   GameObject* root = Root(s, path);
   Transform* t = &root->transform();
@@ -552,12 +582,9 @@ GameObject* BuildCreature(Scene& s, std::string_view path, std::string_view name
     l.outfit = HumanLook::Outfit::BearSuit, l.top = Rgb(0x7a4a2a), l.bottom = Rgb(0x7a4a2a),
     l.head = HumanLook::HeadKind::Human;
     BuildHumanoid(s, t, l);
-    Transform* head =
-        t->Find("Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest/J_Bip_C_Neck/J_Bip_C_Head");
+    Transform* head = t->Find(std::string(kUpperChest) + "J_Bip_C_Neck/J_Bip_C_Head");
     Solid(s, head, "BearHood", Shape::Ball, {0, 0.22f, -0.04f}, {0.44f, 0.42f, 0.42f}, "fur", Rgb(0x7a4a2a));
-    for (int side = -1; side <= 1; side += 2)
-      Solid(s, head, "HoodEar", Shape::Ball, {side * 0.18f, 0.43f, -0.04f}, {0.14f, 0.14f, 0.07f}, "fur",
-            Rgb(0x7a4a2a));
+    Pair(s, head, "HoodEar", Shape::Ball, {0.18f, 0.43f, -0.04f}, {0.14f, 0.14f, 0.07f}, "fur", Rgb(0x7a4a2a));
     AddHumanClips(*root->AddComponent<Animation>());
     auto* o = root->AddComponent<Anime_move_ouhuku>();
     o->_bone_rot_t = "Root/J_Bip_C_Hips/J_Bip_C_Spine";
@@ -620,10 +647,7 @@ GameObject* BuildCreature(Scene& s, std::string_view path, std::string_view name
     m->SetLocalScale(Vec3::One() * 3.2f);
     BuildBeast(s, m, *FindBeast("animal_chicken"), false);
     Rider(s, m, "human_Aoi_Sailor_white", {0, 0.33f, -0.05f}, 0.3f);
-    auto* g = root->AddComponent<Anime_bird_guruguru>();
-    g->_head_t = "Model/Root/Hips/Neck/Head";
-    g->_tail_t = "Model/Root/Hips/Tail";
-    g->_rot = 20;
+    CircleHead(root, 20);
     return root;
   }
   if (Has(name, "Bike") || Has(name, "bike")) {
@@ -671,11 +695,7 @@ GameObject* BuildCreature(Scene& s, std::string_view path, std::string_view name
         } else {
           const char* looks[] = {"human_m01_jersey_00_l", "human_f02_gymclothes_00_m", "human_m01_casualwear_00_l"};
           BuildHumanoid(s, m, DecodeHumanName(looks[k % 3]));
-          const char* arms = "Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest/J_Bip_";
-          if (Transform* la = m->Find(std::string(arms) + "L_Shoulder/J_Bip_L_UpperArm"))
-            la->SetLocalEulerAngles({0, 0, row == 2 ? -160.0f : -80.0f});
-          if (Transform* ra = m->Find(std::string(arms) + "R_Shoulder/J_Bip_R_UpperArm"))
-            ra->SetLocalEulerAngles({0, 0, row == 2 ? 160.0f : 80.0f});
+          RaiseArms(m, row == 2 ? 160.0f : 80.0f);
         }
       }
     if (bears) root->AddComponent<Anime_hikou>();
@@ -689,12 +709,7 @@ GameObject* BuildCreature(Scene& s, std::string_view path, std::string_view name
       m->SetLocalScale(Vec3::One() * 0.6f);
       const char* looks[] = {"human_f02_gymclothes_00_m", "human_m01_jersey_00_l"};
       BuildHumanoid(s, m, DecodeHumanName(looks[i % 2]));
-      if (Transform* la = m->Find(
-              "Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest/J_Bip_L_Shoulder/J_Bip_L_UpperArm"))
-        la->SetLocalEulerAngles({0, 0, -80});
-      if (Transform* ra = m->Find(
-              "Root/J_Bip_C_Hips/J_Bip_C_Spine/J_Bip_C_Chest/J_Bip_C_UpperChest/J_Bip_R_Shoulder/J_Bip_R_UpperArm"))
-        ra->SetLocalEulerAngles({0, 0, 80});
+      RaiseArms(m, 80);
     }
     root->AddComponent<Anime_gatai>();
     return root;

@@ -1,5 +1,7 @@
 #include "content/figure_props.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -453,64 +455,56 @@ void Tool(Scene& s, Transform* w, std::string_view n) {
   }
 }
 
-bool Family(std::string_view n, const char* const* words) {
-  for (const char* const* w = words; *w; ++w)
-    if (Has(n, *w)) return true;
+// An animal swung by its legs.
+void HeldAnimal(Scene& s, Transform* w, std::string_view n) {
+  std::string beast = Has(n, "Penguin")  ? "Penguin"
+                      : Has(n, "Comodo") ? "Comodo_dragon"
+                      : Has(n, "v3")     ? "Chicken_v3_prefab"
+                                         : "Chicken_prefab";
+  Transform* holder = Node(s, w, "Held", {0, 0, 0}, {180, 0, 0});
+  holder->SetLocalScale(Vec3::One() * (Has(n, "Comodo") ? 0.6f : 1.2f));
+  if (GameObject* b = BuildCreature(s, "Body/" + beast, beast)) {
+    b->transform().SetParent(holder, false);
+    b->transform().SetLocalEulerAngles({-90, 0, 0});
+  }
+}
+
+// Weapon families: a name with one of the words is built by the family's builder; the first
+// family that matches wins, and a name of none is a tool.
+struct WeaponFamily {
+  std::array<std::string_view, 12> words;  // the unused ones empty
+  void (*build)(Scene&, Transform*, std::string_view);
+};
+const WeaponFamily kWeaponFamilies[] = {
+    {{"Chicken_wepon", "Chicken_v3_wepon", "Penguin_wepon", "Comodo_dragon_wepon"}, HeldAnimal},
+    {{"bat", "Bat"}, Tool},
+    {{"Sword", "Katana", "Blade", "Espadon", "Dagger", "sakurabi", "Bokuto", "buki_"}, Sword},
+    {{"Axe", "Bardiche", "Kama"}, Axe},
+    {{"Mace", "Hammer", "pikohan"}, Mace},
+    {{"Staff", "Wand"}, Staff},
+    {{"Spear", "Lance"}, Spear},
+    {{"Shield"}, Shield},
+    {{"Bow", "Arrow"}, Bow},
+    {{"SchoolChair", "SchoolDesk", "TeacherDesk", "Locker", "kanban"}, Furniture},
+    {{"Negi", "chikuwa", "Dango", "suica", "nazoniku", "DogBone", "niboshi", "Salmon", "pocky", "ChokoBanana",
+      "Tempura", "kanitume"},
+     Food},
+};
+
+bool InFamily(std::string_view n, const WeaponFamily& f) {
+  for (std::string_view w : f.words)
+    if (!w.empty() && Has(n, w)) return true;
   return false;
 }
 
 }  // namespace
 
 GameObject* BuildWeapon(Scene& s, std::string_view path, std::string_view n) {
-  static const char* const kAnimals[] = {"Chicken_wepon", "Chicken_v3_wepon", "Penguin_wepon", "Comodo_dragon_wepon",
-                                         nullptr};
-  static const char* const kSwords[] = {"Sword",    "Katana", "Blade", "Espadon", "Dagger",
-                                        "sakurabi", "Bokuto", "buki_", nullptr};
-  static const char* const kAxes[] = {"Axe", "Bardiche", "Kama", nullptr};
-  static const char* const kMaces[] = {"Mace", "Hammer", "pikohan", nullptr};
-  static const char* const kStaffs[] = {"Staff", "Wand", nullptr};
-  static const char* const kSpears[] = {"Spear", "Lance", nullptr};
-  static const char* const kShields[] = {"Shield", nullptr};
-  static const char* const kBows[] = {"Bow", "Arrow", nullptr};
-  static const char* const kFurniture[] = {"SchoolChair", "SchoolDesk", "TeacherDesk", "Locker", "kanban", nullptr};
-  static const char* const kFood[] = {"Negi",   "chikuwa", "Dango",       "suica",   "nazoniku", "DogBone", "niboshi",
-                                      "Salmon", "pocky",   "ChokoBanana", "Tempura", "kanitume", nullptr};
   GameObject* root = Root(s, path);
   Transform* w = &root->transform();
-  if (Family(n, kAnimals)) {  // an animal swung by its legs
-    std::string beast = Has(n, "Penguin")  ? "Penguin"
-                        : Has(n, "Comodo") ? "Comodo_dragon"
-                        : Has(n, "v3")     ? "Chicken_v3_prefab"
-                                           : "Chicken_prefab";
-    Transform* holder = Node(s, w, "Held", {0, 0, 0}, {180, 0, 0});
-    holder->SetLocalScale(Vec3::One() * (Has(n, "Comodo") ? 0.6f : 1.2f));
-    if (GameObject* b = BuildCreature(s, "Body/" + beast, beast)) {
-      b->transform().SetParent(holder, false);
-      b->transform().SetLocalEulerAngles({-90, 0, 0});
-    }
-  } else if (Has(n, "bat") || Has(n, "Bat")) {
-    Tool(s, w, n);
-  } else if (Family(n, kSwords)) {
-    Sword(s, w, n);
-  } else if (Family(n, kAxes)) {
-    Axe(s, w, n);
-  } else if (Family(n, kMaces)) {
-    Mace(s, w, n);
-  } else if (Family(n, kStaffs)) {
-    Staff(s, w, n);
-  } else if (Family(n, kSpears)) {
-    Spear(s, w, n);
-  } else if (Family(n, kShields)) {
-    Shield(s, w, n);
-  } else if (Family(n, kBows)) {
-    Bow(s, w, n);
-  } else if (Family(n, kFurniture)) {
-    Furniture(s, w, n);
-  } else if (Family(n, kFood)) {
-    Food(s, w, n);
-  } else {
-    Tool(s, w, n);
-  }
+  auto family = std::find_if(std::begin(kWeaponFamilies), std::end(kWeaponFamilies),
+                             [&](const WeaponFamily& f) { return InFamily(n, f); });
+  (family == std::end(kWeaponFamilies) ? Tool : family->build)(s, w, n);
   if (w->ChildCount() == 0) {  // a name no family knows: no figure for it
     root->Destroy();
     return nullptr;

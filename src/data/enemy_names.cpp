@@ -1,5 +1,7 @@
 #include "data/enemy_names.h"
 
+#include <algorithm>
+
 namespace qv {
 
 const std::array<std::string_view, 60> _bossPathArray = std::to_array<std::string_view>({
@@ -137,7 +139,12 @@ const std::array<std::string_view, 25> _zakoPath10000Array = std::to_array<std::
     "satomi_twinteil_kiseizyuu",
 });
 
-const std::array<std::string_view, 83> _weponBossArray = std::to_array<std::string_view>({
+namespace {
+
+// Bosses' and ordinary enemies' weapons are drawn from lists that share most of their end: each
+// list is its own names, then the shared ones (the boss list has four more of its own before the
+// last five).
+constexpr auto kBossOwnWepons = std::to_array<std::string_view>({
     "Comodo_dragon_wepon",
     "Chicken_v3_wepon",
     "buki_w",
@@ -190,6 +197,19 @@ const std::array<std::string_view, 83> _weponBossArray = std::to_array<std::stri
     "Sword1_Bronze",
     "Sword6_Red",
     "Bow 002",
+});
+constexpr auto kBossMoreWepons = std::to_array<std::string_view>({
+    "Shield_Epic",
+    "Sword14_Red",
+    "Sword1_Bronze",
+    "Sword6_Red",
+});
+constexpr auto kZakoOwnWepons = std::to_array<std::string_view>({
+    "Arrow",    "Bardiche", "BokutoWepon", "Bow",     "chikuwa", "crazy_crowbar", "crazy_hockey_stick", "Dagger",
+    "Dango",    "decky",    "DogBone",     "Espadon", "Harisen", "ice_suicaBar",  "JeweledBlade",       "NailsBat",
+    "nazoniku", "niboshi",  "pikohan",     "plunger", "pocky",   "RuneSword",     "RunicMace",          "StoneHammer",
+});
+constexpr auto kSharedWepons = std::to_array<std::string_view>({
     "Axe1H_Basic",
     "baseball_bat",
     "Baseball_Bat_Wood",
@@ -212,10 +232,8 @@ const std::array<std::string_view, 83> _weponBossArray = std::to_array<std::stri
     "SchoolChair",
     "SchoolDesk",
     "Shield_Basic",
-    "Shield_Epic",
-    "Sword14_Red",
-    "Sword1_Bronze",
-    "Sword6_Red",
+});
+constexpr auto kSharedLastWepons = std::to_array<std::string_view>({
     "syoukaki_fire",
     "Syuriken",
     "TeacherDesk",
@@ -223,59 +241,20 @@ const std::array<std::string_view, 83> _weponBossArray = std::to_array<std::stri
     "Tire",
 });
 
-const std::array<std::string_view, 51> _weponZakoArray = std::to_array<std::string_view>({
-    "Arrow",
-    "Bardiche",
-    "BokutoWepon",
-    "Bow",
-    "chikuwa",
-    "crazy_crowbar",
-    "crazy_hockey_stick",
-    "Dagger",
-    "Dango",
-    "decky",
-    "DogBone",
-    "Espadon",
-    "Harisen",
-    "ice_suicaBar",
-    "JeweledBlade",
-    "NailsBat",
-    "nazoniku",
-    "niboshi",
-    "pikohan",
-    "plunger",
-    "pocky",
-    "RuneSword",
-    "RunicMace",
-    "StoneHammer",
-    "Axe1H_Basic",
-    "baseball_bat",
-    "Baseball_Bat_Wood",
-    "BrigandAxe",
-    "Chakram",
-    "Chicken_wepon",
-    "ChokoBanana",
-    "ColorCone2",
-    "dumbel",
-    "Kama",
-    "Katana",
-    "KonkuriBlock",
-    "Locker",
-    "Mace1H_Basic",
-    "Mace2H_Basic",
-    "Negi",
-    "Penguin_wepon",
-    "RocketHammer",
-    "Salmon_old_prefab",
-    "SchoolChair",
-    "SchoolDesk",
-    "Shield_Basic",
-    "syoukaki_fire",
-    "Syuriken",
-    "TeacherDesk",
-    "Tempura_wepon",
-    "Tire",
-});
+// The lists one after another, as one list.
+template <size_t... N>
+constexpr std::array<std::string_view, (N + ...)> Join(const std::array<std::string_view, N>&... lists) {
+  std::array<std::string_view, (N + ...)> all{};
+  size_t at = 0;
+  ((std::copy(lists.begin(), lists.end(), all.begin() + at), at += N), ...);
+  return all;
+}
+
+}  // namespace
+
+const std::array<std::string_view, 83> _weponBossArray =
+    Join(kBossOwnWepons, kSharedWepons, kBossMoreWepons, kSharedLastWepons);
+const std::array<std::string_view, 51> _weponZakoArray = Join(kZakoOwnWepons, kSharedWepons, kSharedLastWepons);
 
 // Head and body items that the figure builders know, and the gem statues of the boss rows.
 const std::array<std::string_view, 8> _headItems = std::to_array<std::string_view>({

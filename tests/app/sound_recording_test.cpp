@@ -1,18 +1,17 @@
 // What the game really plays, recorded: the game runs headless on OpenAL's wave-file output
 // with its frames paced to real time, and the recording is measured: the boss brings its own
-// music, and music and effects at volume 0 from the sliders are silence.
+// music, and music and effects at volume 0 from the sliders are silence. And a sound output that
+// does not open is the game's one line, not the sound libraries' own.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/game_run.h"
+#include "support/game_process.h"
 
 namespace qv::test {
 namespace {
@@ -32,10 +31,7 @@ T Read(const std::string& d, size_t at) {
 
 // 16-bit integer or 32-bit float PCM (plain or extensible header), any channel count.
 bool LoadWav(const std::string& path, Recording* r, std::string* why) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string d = ss.str();
+  const std::string d = ReadFile(path);
   if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0)
     return *why = "not a wave file", false;
   int channels = 0, bits = 0, format = 0;
@@ -79,26 +75,16 @@ float Rms(const Recording& r, float from, float to) {
   return b > a ? static_cast<float>(std::sqrt(s / static_cast<double>(b - a))) : 0;
 }
 
-// Times where a sound starts: the 5 ms energy rises above a floor and well above the 10 ms
-// before it.
 // Runs the script on a fresh install with the sound written to a wave file; the script's
 // printed lines come back in *out.
 bool Record(const std::string& script, Recording* rec, std::string* out, std::string* why) {
   TempDir dir;
   std::string wav = (dir.Path() / "out.wav").string(), conf = (dir.Path() / "al.conf").string();
   std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav << "\n";
-  std::ofstream(dir.Path() / "s.qvs") << script;
-  std::string log = (dir.Path() / "log").string();
-  std::string cmd = "ALSOFT_CONF='" + conf + "' '" + QV_GAME_BIN +
-                    "' --headless --keep-name --realtime --lang en --seed 7 --data-dir '" +
-                    (dir.Path() / "data").string() + "' --script '" + (dir.Path() / "s.qvs").string() + "' > '" + log +
-                    "' 2>&1";
-  int rc = std::system(cmd.c_str());
-  std::ifstream l(log);
-  std::stringstream ls;
-  ls << l.rdbuf();
-  *out = ls.str();
-  if (rc != 0) return *why = "the game failed:\n" + *out, false;
+  GameProcess run = RunGame(dir, script, {"--headless", "--keep-name", "--realtime", "--lang", "en", "--seed", "7"},
+                            {"ALSOFT_CONF=" + conf});
+  *out = run.log;
+  if (!run.Ok()) return *why = "the game failed:\n" + *out, false;
   return LoadWav(wav, rec, why);
 }
 
@@ -119,6 +105,19 @@ TEST(SoundRecording, BossMusicAndSilenceAtVolumeZero) {
   EXPECT_NE(out.find("PPAP風４_vol_down2 playing"), std::string::npos) << out;
   EXPECT_GT(Rms(rec, 2.2f, 3.0f), 0.01f) << "the boss track is heard";
   EXPECT_LT(Rms(rec, 4.4f, 5.8f), 1e-4f) << "volume 0 from the sliders is silence";
+}
+
+// ALSA on a card that is not there (as on a machine without sound): the libraries' own error
+// lines stay quiet and the game says it once.
+TEST(SoundOutput, ADeviceThatDoesNotOpenIsOneLineOfTheGames) {
+  TempDir dir;
+  GameProcess run = RunGame(dir, "wait 1.5\nclick DialogForceFront/BtnOK\nwait 0.5\ntap\nwait 0.3\n",
+                            {"--headless", "--keep-name", "--realtime", "--lang", "en"},
+                            {"ALSOFT_DRIVERS=alsa", "ALSA_CARD=QvNoSuchCard", "ALSOFT_CONF=/dev/null"});
+  ASSERT_TRUE(run.Ok()) << run.log;
+  EXPECT_NE(run.log.find("audio: no audio device opens; sound runs silent\n"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("ALSA lib"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("AL lib:"), std::string::npos) << run.log;
 }
 
 }  // namespace

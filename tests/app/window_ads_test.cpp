@@ -3,49 +3,24 @@
 // screens get a banner at all is tested headless, tests/ads/banner_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
-#include "support/game_run.h"
-#include "support/picture.h"
+#include "support/game_process.h"
 
 namespace qv::test {
 namespace {
 
-float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
-
-// Runs the script in an offscreen window of the given size; false (and a skip) without GL.
-bool RunWindow(const TempDir& dir, const std::string& size, const std::string& body, std::string* log) {
-  std::string script = (dir.Path() / "ads.qvs").string();
-  std::ofstream(script) << body;
-  std::string cmd = "SDL_VIDEODRIVER=offscreen DISPLAY= " + std::string(QV_GAME_BIN) + " --data-dir " +
-                    (dir.Path() / "data").string() + " --lang en --seed 4 --size " + size + " --script " + script +
-                    " > " + (dir.Path() / "log").string() + " 2>&1";
-  int rc = std::system(cmd.c_str());
-  std::ifstream in(dir.Path() / "log");
-  log->assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return rc == 0;
-}
-
 TEST(AdsWindow, VideoCardAndBannerOnATallScreen) {
   TempDir dir;
-  std::string shot = (dir.Path() / "video.png").string();
-  std::string log;
+  Picture pic;
   // The first start's interstitial once its help is closed, then a video from the shop's
   // free-video button.
-  bool ok = RunWindow(dir, "1080x2160",
-                      "wait 1.5\nclick DialogForceFront/BtnOK\nwait 3.5\nads close\nwait 0.2\nexpect active "
-                      "HouseAdBanner/Banner = 1\nclick _tab_shop_btn\n"
-                      "click _BtnMovieShop\nwait 0.4\nexpect active HouseAdCards/RewardedVideo = 1\nscreenshot " +
-                          shot + "\n",
-                      &log);
-  if (!ok && log.find("No display available") != std::string::npos) GTEST_SKIP() << "no GL context here";
-  ASSERT_TRUE(ok) << log;
-  Picture pic;
-  int n = 0;
-  pic.px = stbi_load(shot.c_str(), &pic.w, &pic.h, &n, 4);
-  ASSERT_NE(pic.px, nullptr);
+  if (!ShootInWindow(dir,
+                     "wait 1.5\nclick DialogForceFront/BtnOK\nwait 3.5\nads close\nwait 0.2\n"
+                     "expect active HouseAdBanner/Banner = 1\nclick _tab_shop_btn\nclick _BtnMovieShop\nwait 0.4\n"
+                     "expect active HouseAdCards/RewardedVideo = 1",
+                     "1080x2160", {"--lang", "en", "--seed", "4"}, &pic))
+    return;
   ASSERT_EQ(pic.w, 1080);
   ASSERT_EQ(pic.h, 2160);
   // The game's canvas (1080 x 1920) sits in the middle; the banner fills the 120 px below it:

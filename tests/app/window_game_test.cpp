@@ -2,40 +2,22 @@
 // shows the header, the battle view with its figure, and the tab bar where the layout puts them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <set>
 #include <string>
 
-#include "support/game_run.h"
-#include "support/picture.h"
+#include "support/game_process.h"
 
 namespace qv::test {
 namespace {
 
-float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
-
 TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
   TempDir dir;
-  std::string shot = (dir.Path() / "battle.png").string();
-  std::string script = (dir.Path() / "shot.qvs").string();
-  // The first start's help is closed, then its interstitial with its own button.
-  std::ofstream(script)
-      << "wait 1.5\nclick DialogForceFront/BtnOK\nwait 4.2\nmouse 680 70\nwait 0.5\nexpect active HouseAdCards = 0\n"
-         "repeat 6 tap\nwait 0.3\nscreenshot "
-      << shot << "\n";
-  std::string cmd = "SDL_VIDEODRIVER=offscreen DISPLAY= " + std::string(QV_GAME_BIN) + " --data-dir " +
-                    (dir.Path() / "data").string() + " --lang ja --seed 4 --size 540x960 --script " + script + " > " +
-                    (dir.Path() / "log").string() + " 2>&1";
-  int rc = std::system(cmd.c_str());
-  std::ifstream log(dir.Path() / "log");
-  std::string logText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  if (rc != 0 && logText.find("No display available") != std::string::npos) GTEST_SKIP() << "no GL context here";
-  ASSERT_EQ(rc, 0) << logText;
   Picture pic;
-  int n = 0;
-  pic.px = stbi_load(shot.c_str(), &pic.w, &pic.h, &n, 4);
-  ASSERT_NE(pic.px, nullptr);
+  // The first start's help is closed, then its interstitial with its own button.
+  if (!ShootInWindow(dir,
+                     "wait 1.5\nclick DialogForceFront/BtnOK\nwait 4.2\nmouse 680 70\nwait 0.5\n"
+                     "expect active HouseAdCards = 0\nrepeat 6 tap\nwait 0.3",
+                     "540x960", {"--lang", "ja", "--seed", "4"}, &pic))
+    return;
   EXPECT_EQ(pic.w, 540);
   EXPECT_EQ(pic.h, 960);
   // The header (top 110 of 1334 units) and the tab bar (bottom 130) are dark bars.
@@ -53,44 +35,36 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
 // was) going home.
 TEST(GameWindow, PlayedWithTheMouse) {
   TempDir dir;
-  std::string script = (dir.Path() / "mouse.qvs").string();
-  // No ad is filled at the start: the first start's interstitial would cover the battle, and its
-  // loading overlay stands until its 5 s limit.
-  std::ofstream(script) << "ads nofill\n"
-                           "wait 1.5\n"
-                           "mouse 375 1067\n"  // OK of the first start's help
-                           "repeat 60 wait 0.1 until active Canvas/Loading = 0\n"
-                           "wait 1\n"
-                           "expect active HouseAdCards = 0\n"
-                           "repeat 40 mouse 375 620\n"
-                           "wait 0.6\n"
-                           "expect field _nowTapCount = 40\n"
-                           "expect key stageNo = 2\n"
-                           "mouse 225 1269\n"
-                           "expect active _teamPanel = 1\n"
-                           "expect field _state2 = team\n"
-                           "mouse 225 1269\n"
-                           "expect active _teamPanel = 0\n"
-                           "expect field _state2 = game\n"
-                           "mouse 375 1269\n"
-                           "expect active _skillPanel = 1\n"
-                           "mouse 525 1269\n"
-                           "expect active _ShopPanel = 1\n"
-                           "expect active _skillPanel = 0\n"
-                           "mouse 75 1269\n"
-                           "expect active _ShopPanel = 0\n"
-                           "repeat 6000 mouse 375 620 until field _isBoss = 1\n"
-                           "wait 2\n"
-                           "expect active _LimitTimeTxt_txt = 1\n"
-                           "expect text _stageName_txt = Stage 10\n";
-  std::string cmd = "SDL_VIDEODRIVER=offscreen DISPLAY= " + std::string(QV_GAME_BIN) + " --data-dir " +
-                    (dir.Path() / "data").string() + " --lang en --seed 4 --size 540x960 --script " + script + " > " +
-                    (dir.Path() / "log").string() + " 2>&1";
-  int rc = std::system(cmd.c_str());
-  std::ifstream log(dir.Path() / "log");
-  std::string logText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  if (rc != 0 && logText.find("No display available") != std::string::npos) GTEST_SKIP() << "no GL context here";
-  EXPECT_EQ(rc, 0) << logText;
+  const char* script =
+      "ads nofill\n"
+      "wait 1.5\n"
+      "mouse 375 1067\n"  // OK of the first start's help
+      "repeat 60 wait 0.1 until active Canvas/Loading = 0\n"
+      "wait 1\n"
+      "expect active HouseAdCards = 0\n"
+      "repeat 40 mouse 375 620\n"
+      "wait 0.6\n"
+      "expect field _nowTapCount = 40\n"
+      "expect key stageNo = 2\n"
+      "mouse 225 1269\n"
+      "expect active _teamPanel = 1\n"
+      "expect field _state2 = team\n"
+      "mouse 225 1269\n"
+      "expect active _teamPanel = 0\n"
+      "expect field _state2 = game\n"
+      "mouse 375 1269\n"
+      "expect active _skillPanel = 1\n"
+      "mouse 525 1269\n"
+      "expect active _ShopPanel = 1\n"
+      "expect active _skillPanel = 0\n"
+      "mouse 75 1269\n"
+      "expect active _ShopPanel = 0\n"
+      "repeat 6000 mouse 375 620 until field _isBoss = 1\n"
+      "wait 2\n"
+      "expect active _LimitTimeTxt_txt = 1\n"
+      "expect text _stageName_txt = Stage 10\n";
+  GameProcess run;
+  PlayInWindow(dir, script, "540x960", {"--lang", "en", "--seed", "4"}, &run);
 }
 
 }  // namespace

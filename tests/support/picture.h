@@ -1,19 +1,35 @@
-// A PNG screenshot read back for window tests: mean colours and colour variety of regions.
+// A PNG screenshot read back for window tests: mean colours, brightness and colour variety of
+// regions.
 #pragma once
 
 #include <stb/stb_image.h>
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include "platform/math.h"
 
 namespace qv::test {
 
+// Perceived brightness, 0 (black) to 1 (white).
+inline float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
 struct Picture {
   int w = 0, h = 0;
+  int channels = 0;  // as stored in the file; px is always RGBA
   unsigned char* px = nullptr;
+  Picture() = default;
+  explicit Picture(const std::string& path) { Load(path); }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
   ~Picture() { stbi_image_free(px); }
+  bool Load(const std::string& path) {
+    stbi_image_free(px);
+    px = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    return px != nullptr;
+  }
+  bool Loaded() const { return px != nullptr; }
   // Mean colour of a rectangle given in fractions of the picture (y from the top).
   Color Mean(float x0, float y0, float x1, float y1) const {
     double r = 0, g = 0, b = 0;

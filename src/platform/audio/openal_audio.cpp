@@ -4,8 +4,10 @@
 // Built into the sound module of the game executable and linked directly into tests.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
 
 #include <array>
+#include <cstdlib>
 #include <map>
 
 #include "platform/audio/audio_clip.h"
@@ -191,7 +193,25 @@ class OpenAlAudioDevice final : public AudioDevice {
   float m_listener = 1;
 };
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// A device that does not open (no sound card) makes ALSA print its configuration errors to
+// stderr and OpenAL Soft its own "AL lib: (EE)" line, a dozen lines that say what the game's one
+// line already says ("no audio device opens; sound runs silent"). Both libraries keep quiet:
+// ALSA's errors go to a handler that drops them (the ALSA that OpenAL Soft opens is this same
+// library), and OpenAL Soft reads its log level at its first call. A log level already set in
+// the environment is kept, for whoever wants the libraries' own words.
+void QuietLibraries() {
+  static const bool quiet = [] {
+    snd_lib_error_set_handler(IgnoreAlsaError);
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    return true;
+  }();
+  (void)quiet;
+}
+
 std::unique_ptr<AudioDevice> OpenDefaultDevice(std::string* why) {
+  QuietLibraries();
   ALCdevice* dev = alcOpenDevice(nullptr);
   if (!dev) {
     *why = "no audio device opens";
