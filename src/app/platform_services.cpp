@@ -82,6 +82,7 @@ std::unique_ptr<HttpClient> MakeHttp(Engine& engine, const AppOptions& options) 
   // A headless run is a test or a simulation: its device is online unless the driver says
   // otherwise, whatever this machine's routes are, so that runs agree between machines.
   if (options.headless) http->SetReachableOverride(true);
+  http->SetStartHold(engine.time.unscaledTime + kStartHoldSeconds);
   return http;
 }
 

@@ -42,4 +42,9 @@ PlatformServices MakePlatformServices(Engine& engine, const AppOptions& options,
 // ads.video_seconds (default 15). A bad value is reported in `problems` and the default kept.
 HouseAdsConfig HouseAdsConfigFrom(const Settings& settings, std::string* problems);
 
+// Requests of a run's first second wait, in order, and go out together after it (see
+// HttpClient::SetStartHold): the start's save upload needs no answer, and loading the transport
+// for it (libcurl with its TLS stack, ~10 ms of CPU) would hold up the first enemy.
+inline constexpr double kStartHoldSeconds = 1.0;
+
 }  // namespace qv
