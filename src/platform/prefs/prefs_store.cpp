@@ -320,9 +320,9 @@ PrefsStore::PrefsStore(fs::path dir) : m_dir(std::move(dir)) {}
 PrefsStore::~PrefsStore() {
   Flush();
   if (m_db) sqlite3_wal_hook(m_db, nullptr, nullptr);
-  m_syncer.reset();  // its last sync puts every commit on the disk
-  // A clean close checkpoints and removes the log, as SQLite does by default; only a store
-  // that failed to open closes without touching its files.
+  m_syncer.reset();
+  // A clean close checkpoints, which puts every commit on the disk, and removes the log, as
+  // SQLite does by default; only a store that failed to open closes without touching its files.
   if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   CloseDatabase();
   sodium_memzero(m_idKey.data(), m_idKey.size());
