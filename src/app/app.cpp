@@ -5,15 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_services.h"
+#include "app/platform_services.h"
 #include "app/scene_binding.h"
-#include "app/services.h"
 #include "battle/com.h"
 #include "battle/splash.h"
 #include "content/boot_scene.h"
 #include "content/game_scene.h"
 #include "content/registry.h"
-#include "content/sound/sound_bank.h"
 #include "core/save_notices.h"
 #include "platform/audio/audio_device.h"
 #include "platform/log.h"
@@ -59,38 +57,23 @@ bool App::Boot() {
   m_engine = std::make_unique<Engine>(m_clock, seed);
   Engine& e = *m_engine;
   e.prefs = m_prefs.get();
-  // Sound: the real device whenever one opens (headless too, so a run can be recorded), else
-  // the silent twin; it is opened at the first sound, so a start pays nothing for it. Only a
-  // real device needs the clips' samples: render them in the background from then on.
-  // A script run without --realtime plays its frames as fast as the machine allows: sound at
-  // that pace is neither heard nor recorded right, so such a run opens no device at all.
-  if (!m_options.script.empty() && !m_options.realtime) {
-    LogLine("audio: a script run without --realtime plays no sound; sound runs silent");
-    m_audio = MakeSilentAudioDevice();
-  } else {
-    m_audio = OpenAudioDevice(OpenOpenAlDevice, [] { sound::SoundBank::Shared().WarmUp(); });
-  }
+  PlatformServices services = MakePlatformServices(e, m_options, m_settings, m_window, &m_notices);
+  m_audio = std::move(services.audio);
+  m_ads = std::move(services.ads);
+  m_notify = std::move(services.notify);
+  m_http = std::move(services.http);
+  m_web = std::move(services.web);
+  m_share = std::move(services.share);
   e.audio = m_audio.get();
-  std::string adProblems;
-  m_ads = std::make_unique<HouseAds>(HouseAdsConfigFrom(m_settings, &adProblems));
-  if (!adProblems.empty()) m_notices.push_back("settings: " + adProblems);
   e.ads = m_ads.get();
-  m_notify = MakeNotifier(m_options.headless, m_settings.Get("title_en", "Quorvane"));
   e.notify = m_notify.get();
+  e.http = m_http.get();
+  e.web = m_web.get();
+  e.share = m_share.get();
   e.facts.headless = m_options.headless;
   e.facts.dataDir = m_options.dataDir;
   e.facts.tempDir = m_options.dataDir + "/tmp";
   e.facts.device = ReadDeviceFacts();
-  m_http = MakeCurlHttpClient(e.time);  // libcurl is loaded at the first request
-  // A headless run is a test or a simulation: its device is online unless the driver says
-  // otherwise, whatever this machine's routes are, so that runs agree between machines.
-  if (m_options.headless) m_http->SetReachableOverride(true);
-  e.http = m_http.get();
-  AppServices services = MakeAppServices(e, m_options, m_window);
-  m_web = std::move(services.web);
-  m_share = std::move(services.share);
-  e.web = m_web.get();
-  e.share = m_share.get();
   if (m_options.lang == "ja") e.facts.systemLanguage = "Japanese";
   else if (m_options.lang == "en") e.facts.systemLanguage = "English";
   else e.facts.systemLanguage = SystemLanguageFromEnvironment();

@@ -1,12 +1,6 @@
 #include "app/args.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <string_view>
 
 namespace qv {
@@ -99,40 +93,6 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
     }
   }
   return ArgsResult::Run;
-}
-
-bool ReadSmallFile(const std::string& path, size_t cap, std::string* text, std::string* why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    *why = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    *why = path + " is not a regular file";
-    return false;
-  }
-  text->clear();
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *why = "cannot read " + path + ": " + std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    if (text->size() + static_cast<size_t>(n) > cap) {
-      ::close(fd);
-      *why = path + " is larger than " + std::to_string(cap) + " bytes";
-      return false;
-    }
-    text->append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
 }
 
 }  // namespace qv

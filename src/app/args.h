@@ -1,7 +1,7 @@
 // The game's command line: every argument is checked before anything starts, and a wrong one
-// is refused with a one-line reason (exit status 2 in main). Also the capped reading of the
-// files the command line names (settings, scripts), so that a file that never ends (a device,
-// a pipe) or a huge one cannot stall or exhaust the start.
+// is refused with a one-line reason (exit status 2 in main). Also the caps on the files the
+// command line names (settings, scripts), read with ReadSmallFile, so that a file that never
+// ends (a device, a pipe) or a huge one cannot stall or exhaust the start.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +19,5 @@ enum class ArgsResult { Run, Help, Refused };
 
 // Fills *o from argv; on Refused *why holds the reason (one line, no trailing newline).
 ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why);
-
-// Reads a regular file of at most `cap` bytes; false with the reason otherwise.
-bool ReadSmallFile(const std::string& path, size_t cap, std::string* text, std::string* why);
 
 }  // namespace qv

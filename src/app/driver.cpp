@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/net/http_client.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/read_file.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_fit.h"
 #include "platform/ui/event_system.h"

@@ -9,6 +9,7 @@
 #include "app/backend.h"
 #include "app/driver.h"
 #include "app/play_loop.h"
+#include "platform/read_file.h"
 
 namespace {
 

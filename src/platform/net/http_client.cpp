@@ -16,6 +16,10 @@ HttpRequestRef HttpClient::Post(const std::string& url, const std::string& formB
     t->finished = true;
     t->result.isDone = true;
     t->result.error = "no network";
+  } else if (m_time.unscaledTime < m_holdUntil) {
+    t->held = true;
+    t->url = url;
+    t->formBody = formBody;
   } else {
     Begin(*t, url, formBody);
   }
@@ -26,8 +30,23 @@ HttpRequestRef HttpClient::Post(const std::string& url, const std::string& formB
 
 void HttpClient::Poll() {
   if (m_transfers.empty()) return;
-  Pump(m_transfers);
   const double now = m_time.unscaledTime;
+  if (now >= m_holdUntil) {
+    for (auto& t : m_transfers) {
+      if (!t->held) continue;
+      t->held = false;
+      // The device went offline while the request waited: it fails as one made now would.
+      if (m_reachable == false) {
+        t->finished = true;
+        t->result.error = "no network";
+      } else {
+        Begin(*t, t->url, t->formBody);
+      }
+      t->url.clear();
+      t->formBody.clear();
+    }
+  }
+  Pump(m_transfers);
   std::erase_if(m_transfers, [&](std::unique_ptr<Transfer>& t) {
     if (!t->finished || now < t->dueAt) return false;
     End(*t);
@@ -39,7 +58,12 @@ void HttpClient::Poll() {
 
 size_t HttpClient::InTransit() const {
   return static_cast<size_t>(
-      std::count_if(m_transfers.begin(), m_transfers.end(), [](const auto& t) { return !t->finished; }));
+      std::count_if(m_transfers.begin(), m_transfers.end(), [](const auto& t) { return !t->finished && !t->held; }));
+}
+
+size_t HttpClient::Held() const {
+  return static_cast<size_t>(
+      std::count_if(m_transfers.begin(), m_transfers.end(), [](const auto& t) { return t->held; }));
 }
 
 bool HttpClient::InternetReachable() const { return m_reachable ? *m_reachable : PlatformReachable(); }

@@ -10,6 +10,9 @@
 //   - a latency on game time: an answer is handed over no earlier than that many game seconds
 //     (unscaled) after it was sent, whenever the transport got it. This is how scripted tests
 //     put an answer at 4.9 s or 5.1 s of game time while the real transfer takes milliseconds.
+//   - a start hold (SetStartHold): requests made in the first seconds of a run wait, in order,
+//     and are begun together at the first Poll after the hold, so that loading the transport
+//     (libcurl and its TLS stack, ~10 ms of CPU) does not delay the first frames.
 // It does not retry, follow redirects, cache, or parse answers.
 #pragma once
 
@@ -43,9 +46,11 @@ class HttpClient {
   HttpRequestRef Post(const std::string& url, const std::string& formBody);
   // Moves transfers on and hands over answers that are due. Once per frame.
   void Poll();
-  // Requests sent whose transport has not finished yet (answers held back by the latency do
-  // not count). The driver paces game time by it.
+  // Requests sent whose transport has not finished yet (answers held back by the latency and
+  // requests waiting out the start hold do not count). The driver paces game time by it.
   size_t InTransit() const;
+  // Requests waiting out the start hold.
+  size_t Held() const;
   // True unless the platform (or the override) says the internet is unreachable.
   bool InternetReachable() const;
 
@@ -54,6 +59,10 @@ class HttpClient {
   std::optional<bool> ReachableOverride() const { return m_reachable; }
   void SetLatency(double gameSeconds) { m_latency = gameSeconds > 0 ? gameSeconds : 0; }
   double Latency() const { return m_latency; }
+  // Requests made before `seconds` of unscaled game time wait and begin at the first Poll from
+  // then on, in the order they were made. Nothing waits for them meanwhile: a caller reads
+  // its request as not done, as it would during a slow transfer.
+  void SetStartHold(double seconds) { m_holdUntil = seconds; }
 
  protected:
   // One transfer of the provider. The provider sets `finished` and fills `result` when the
@@ -64,6 +73,8 @@ class HttpClient {
     bool finished = false;  // the transport is done; `result` holds what came
     HttpRequest result;
     void* handle = nullptr;  // the provider's own
+    bool held = false;       // waiting out the start hold; url and formBody kept until begun
+    std::string url, formBody;
   };
   // Begins the transfer; on a failure to begin, sets finished with the error.
   virtual void Begin(Transfer& t, const std::string& url, const std::string& formBody) = 0;
@@ -80,6 +91,7 @@ class HttpClient {
   std::vector<std::unique_ptr<Transfer>> m_transfers;
   std::optional<bool> m_reachable;
   double m_latency = 0;
+  double m_holdUntil = 0;  // unscaled game seconds
 };
 
 // The desktop provider: libcurl's multi interface, no signals, TLS verified, http and https

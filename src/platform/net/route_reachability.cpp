@@ -1,22 +1,11 @@
 // The platform's reachability on Linux, from the kernel's routing tables.
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "platform/net/http_client.h"
+#include "platform/read_file.h"
 
 namespace qv {
-
-namespace {
-
-std::string ReadFile(const char* path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
 
 bool HasDefaultRoute(const std::string& ipv4Routes, const std::string& ipv6Routes) {
   constexpr unsigned long kUp = 0x1, kReject = 0x200;
@@ -46,7 +35,7 @@ bool HasDefaultRoute(const std::string& ipv4Routes, const std::string& ipv6Route
 }
 
 bool DesktopInternetReachable() {
-  return HasDefaultRoute(ReadFile("/proc/net/route"), ReadFile("/proc/net/ipv6_route"));
+  return HasDefaultRoute(ReadSystemFile("/proc/net/route"), ReadSystemFile("/proc/net/ipv6_route"));
 }
 
 }  // namespace qv

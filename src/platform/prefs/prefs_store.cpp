@@ -320,9 +320,9 @@ PrefsStore::PrefsStore(fs::path dir) : m_dir(std::move(dir)) {}
 PrefsStore::~PrefsStore() {
   Flush();
   if (m_db) sqlite3_wal_hook(m_db, nullptr, nullptr);
-  m_syncer.reset();  // its last sync puts every commit on the disk
-  // A clean close checkpoints and removes the log, as SQLite does by default; only a store
-  // that failed to open closes without touching its files.
+  m_syncer.reset();
+  // A clean close checkpoints, which puts every commit on the disk, and removes the log, as
+  // SQLite does by default; only a store that failed to open closes without touching its files.
   if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   CloseDatabase();
   sodium_memzero(m_idKey.data(), m_idKey.size());
@@ -536,15 +536,17 @@ PrefsStore::DbState PrefsStore::OpenDatabase(PrefsOpenFailure* failure, std::str
     Fail(failure, PrefsOpenFailure::Kind::Unusable, dbPath, *why);
     return DbState::Unwritable;
   }
+  // A write at open: a store that cannot write is found now, not one refused write at a time.
+  // It rewrites what is there, so it need not reach the disk: made without a sync (a synced
+  // one costs every start three syncs of the log and the folder on the main thread).
+  std::string version;
+  if ((rc = pragma("PRAGMA user_version", &version)) != SQLITE_OK) return fail(rc);
+  const std::string probe = "PRAGMA synchronous=OFF; PRAGMA user_version=" + version + ";";
+  if ((rc = sqlite3_exec(m_db, probe.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
   // A commit reaches the operating system, not the disk: the syncer thread does that. Until it
   // runs (or if it cannot start) every commit is synced here.
   const std::string settings = std::string("PRAGMA synchronous=FULL; PRAGMA journal_size_limit=") + kLogBytes + ";";
   if ((rc = sqlite3_exec(m_db, settings.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
-  // A write at open: a store that cannot write is found now, not one refused write at a time.
-  std::string version;
-  if ((rc = pragma("PRAGMA user_version", &version)) != SQLITE_OK) return fail(rc);
-  const std::string probe = "PRAGMA user_version=" + version;
-  if ((rc = sqlite3_exec(m_db, probe.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
   if ((rc = sqlite3_prepare_v3(m_db, "INSERT OR REPLACE INTO kv(id, box) VALUES(?1, ?2)", -1, SQLITE_PREPARE_PERSISTENT,
                                &m_upsert, nullptr)) != SQLITE_OK ||

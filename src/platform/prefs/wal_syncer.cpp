@@ -1,5 +1,7 @@
 #include "platform/prefs/wal_syncer.h"
 
+#include <system_error>
+
 #include "platform/log.h"
 
 namespace qv {
@@ -23,14 +25,17 @@ sqlite3* Connect(const std::filesystem::path& db, std::string* why) {
 }  // namespace
 
 std::unique_ptr<WalSyncer> WalSyncer::Start(const std::filesystem::path& db, std::string* why) {
-  sqlite3* conn = Connect(db, why);
-  if (!conn) return nullptr;
-  std::unique_ptr<WalSyncer> s(new WalSyncer(conn, db));
-  s->m_thread = std::thread([p = s.get()] { p->Run(); });
+  std::unique_ptr<WalSyncer> s(new WalSyncer(db));
+  try {
+    s->m_thread = std::thread([p = s.get()] { p->Run(); });
+  } catch (const std::system_error& e) {
+    *why = std::string("no thread: ") + e.what();
+    return nullptr;
+  }
   return s;
 }
 
-WalSyncer::WalSyncer(sqlite3* db, std::filesystem::path path) : m_db(db), m_path(std::move(path)) {}
+WalSyncer::WalSyncer(std::filesystem::path path) : m_path(std::move(path)) {}
 
 WalSyncer::~WalSyncer() {
   {
@@ -39,7 +44,7 @@ WalSyncer::~WalSyncer() {
   }
   m_wake.notify_one();
   if (m_thread.joinable()) m_thread.join();
-  sqlite3_close(m_db);
+  sqlite3_close(m_db);  // null when it never synced
 }
 
 void WalSyncer::Committed() {
@@ -73,6 +78,14 @@ uint64_t WalSyncer::Failures() const {
 }
 
 bool WalSyncer::Checkpoint() {
+  if (!m_db) {
+    std::string why;
+    m_db = Connect(m_path, &why);
+    if (!m_db) {
+      LogLine("prefs: background sync cannot open the database, retrying: " + why);
+      return false;
+    }
+  }
   int log = 0, done = 0;
   const int rc = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done);
   // A checkpoint that could not copy every frame still synced the log it read, so the
@@ -95,8 +108,8 @@ void WalSyncer::Run() {
   for (;;) {
     m_wake.wait(lock, [&] { return m_stop || m_urgent || m_commits != m_syncedUpTo; });
     if (!m_stop && !m_urgent) m_wake.wait_until(lock, m_firstUnsynced + kDelay, [&] { return m_stop || m_urgent; });
+    if (m_stop) return;  // the store's close syncs what is left
     const uint64_t target = m_commits;
-    const bool stopping = m_stop;
     m_urgent = false;
     lock.unlock();
     const bool ok = Checkpoint();
@@ -109,7 +122,6 @@ void WalSyncer::Run() {
       // Try again after the usual delay rather than spinning on a full disk.
       m_firstUnsynced = std::chrono::steady_clock::now();
     }
-    if (stopping) return;
   }
 }
 

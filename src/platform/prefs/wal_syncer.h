@@ -2,8 +2,11 @@
 // store commits with synchronous=NORMAL: a commit reaches the operating system (so a killed
 // process loses nothing committed) but is not forced to the disk. This thread, on a connection
 // of its own, checkpoints the log — SQLite syncs the log before and the database after — at
-// most kDelay after the first unsynced commit, at once when asked (suspend, a long log), and
-// once more when it stops. The game's main thread never runs a checkpoint or an fsync.
+// most kDelay after the first unsynced commit and at once when asked (suspend, a long log).
+// It opens that connection at its first checkpoint, on its own thread, so a start pays
+// nothing for it. When it stops, what is still unsynced is left to the store's close, which
+// checkpoints the same way (a second checkpoint just before it would sync everything twice).
+// While the game plays, its main thread never runs a checkpoint or an fsync.
 //
 // It does not write values, retry failed writes or decide what is damaged.
 #pragma once
@@ -25,9 +28,10 @@ class WalSyncer {
   // A commit is on the disk at most this long after it returned (plus the sync's own time).
   static constexpr std::chrono::milliseconds kDelay{500};
 
-  // Opens its own connection to `db`; nullptr (with the reason in *why) when it cannot.
+  // Starts the thread for `db`; nullptr (with the reason in *why) when it cannot. A connection
+  // that cannot be opened later is reported and retried as a failed checkpoint.
   static std::unique_ptr<WalSyncer> Start(const std::filesystem::path& db, std::string* why);
-  ~WalSyncer();  // syncs what is pending, then stops
+  ~WalSyncer();  // stops; the store's close syncs what is pending
   WalSyncer(const WalSyncer&) = delete;
   WalSyncer& operator=(const WalSyncer&) = delete;
 
@@ -42,11 +46,11 @@ class WalSyncer {
   uint64_t Failures() const;
 
  private:
-  WalSyncer(sqlite3* db, std::filesystem::path path);
+  explicit WalSyncer(std::filesystem::path path);
   void Run();
   bool Checkpoint();
 
-  sqlite3* m_db;  // used by the thread only once it runs
+  sqlite3* m_db = nullptr;  // the thread's own, opened at its first checkpoint
   std::filesystem::path m_path;
   mutable std::mutex m_mutex;
   std::condition_variable m_wake;    // to the thread: work or stop

@@ -37,16 +37,21 @@ static GameObject* FindDeep(const std::vector<std::unique_ptr<GameObject>>& list
 
 GameObject* Scene::FindByName(std::string_view name) const { return FindDeep(m_roots, name); }
 
-static void Collect(const GameObject& o, std::vector<Ref<Component>>& out) {
-  if (!o.ActiveSelf() || o.IsDestroying()) return;
-  for (auto& c : o.Components())
-    if (c->Enabled() && !c->IsDestroying()) out.emplace_back(c.get());
-  for (auto& ch : o.Children()) Collect(*ch, out);
-}
-
 void Scene::UpdateComponents() {
+  // A pass holds only what has something to do in it: components that have not started and
+  // those that update. Most components (transforms, images, texts, renderers) do neither once
+  // started, and a handle and a hierarchy check for each of them every frame were most of
+  // the pass's cost.
+  struct Pass {
+    static void Collect(const GameObject& o, std::vector<Ref<Component>>& out) {
+      if (!o.ActiveSelf() || o.IsDestroying()) return;
+      for (auto& c : o.Components())
+        if (c->Enabled() && !c->IsDestroying() && (!c->m_started || c->WantsUpdate())) out.emplace_back(c.get());
+      for (auto& ch : o.Children()) Collect(*ch, out);
+    }
+  };
   m_pass.clear();
-  for (auto& r : m_roots) Collect(*r, m_pass);
+  for (auto& r : m_roots) Pass::Collect(*r, m_pass);
   for (auto& ref : m_pass) {
     Component* c = ref.get();
     if (!c || !c->IsActiveAndEnabled()) continue;

@@ -3,19 +3,13 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/read_file.h"
 
 namespace qv {
 
 namespace {
-
-std::string ReadFile(const char* path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // One line of plain text: separators and control characters become spaces, ends trimmed.
 std::string Clean(std::string s) {
@@ -66,9 +60,10 @@ DeviceFacts ReadDeviceFacts() {
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) == 0) f.name = Clean(host);
   if (f.name.empty()) f.name = "unknown";
-  f.model = DeviceModelFromDmi(ReadFile("/sys/class/dmi/id/sys_vendor"), ReadFile("/sys/class/dmi/id/product_name"));
-  std::string release = ReadFile("/etc/os-release");
-  if (release.empty()) release = ReadFile("/usr/lib/os-release");
+  f.model = DeviceModelFromDmi(ReadSystemFile("/sys/class/dmi/id/sys_vendor"),
+                               ReadSystemFile("/sys/class/dmi/id/product_name"));
+  std::string release = ReadSystemFile("/etc/os-release");
+  if (release.empty()) release = ReadSystemFile("/usr/lib/os-release");
   utsname u{};
   f.os = OsFromRelease(release, uname(&u) == 0 ? u.release : "");
   return f;
