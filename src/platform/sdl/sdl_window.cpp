@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <deque>
 #include <string_view>
 
 #include "platform/engine.h"
@@ -24,7 +25,16 @@ struct SdlWindow::Impl {
   // SDL's offscreen driver swaps a pbuffer, which submits nothing: without a flush the GL
   // driver queues every frame's commands and memory grows by the frame.
   bool flushAfterSwap = false;
+  // Frames the GL driver may still be working on. Without a bound, a driver that falls behind
+  // (a software rasteriser on a busy machine, no vsync to hold the loop back) keeps queueing
+  // frames, and every queued frame keeps its buffers: memory grows while the picture lags.
+  std::deque<GLsync> inFlight;
 };
+
+namespace {
+constexpr size_t kFramesInFlight = 2;
+constexpr GLuint64 kFrameWaitNs = 250'000'000;  // a hung driver does not stop the loop for good
+}  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leak checking runs after SDL has unloaded the GL driver, and what the driver still held then
@@ -72,6 +82,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
 SdlWindow::~SdlWindow() {
   if (!m) return;
   m->renderer.reset();  // its GL objects go while the context is still current
+  for (GLsync f : m->inFlight) glDeleteSync(f);
   if (m->gl) SDL_GL_DeleteContext(m->gl);
   if (m->window) SDL_DestroyWindow(m->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -151,6 +162,12 @@ void SdlWindow::Present(const Scene* scene) {
   Draw(scene);
   SDL_GL_SwapWindow(m->window);
   if (m->flushAfterSwap) glFlush();
+  if (GLsync f = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) m->inFlight.push_back(f);
+  while (m->inFlight.size() > kFramesInFlight) {
+    glClientWaitSync(m->inFlight.front(), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+    glDeleteSync(m->inFlight.front());
+    m->inFlight.pop_front();
+  }
 }
 
 bool SdlWindow::ReadPixels(int* w, int* h, std::string* rgba) {
