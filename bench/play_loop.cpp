@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
   int w = 540, h = 960;
   if (argc > 2) std::sscanf(argv[2], "%dx%d", &w, &h);
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const char* dir = "/tmp/qv-bench-play-loop";
+  // QV_BENCH_DIR: a data folder of its own, so runs under two backends can go side by side.
+  const char* dir = std::getenv("QV_BENCH_DIR") ? std::getenv("QV_BENCH_DIR") : "/tmp/qv-bench-play-loop";
   std::filesystem::remove_all(dir);
   {
     // A save with the whole team attacking, at an ordinary stage.
