@@ -25,10 +25,10 @@ Vec3 MulNormal(const float m[9], Vec3 n) {
           m[2] * n.x + m[5] * n.y + m[8] * n.z};
 }
 
-Vec3 MulPoint(const Mat4& t, Vec3 p) {
-  const float* m = t.m;
-  return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-          m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+Vec3 MulPoint(const Mat4& t, Vec3 p) {  // the model matrix is affine: w stays 1
+  float h[4];
+  t.MulPoint(p, h);
+  return {h[0], h[1], h[2]};
 }
 
 bool Mirrors(const Mat4& t) {
@@ -75,21 +75,21 @@ const MeshBatcher::Prepared* MeshBatcher::Prepare(const Mesh& mesh) {
   return &p;
 }
 
-bool MeshBatcher::KeyOf(const MeshDraw& d, bool opaque, const MeshTextureLookup& textures, MeshBatchKey* key,
-                        Rect* uv) {
+const MeshBatcher::Prepared* MeshBatcher::KeyOf(const MeshDraw& d, bool opaque, const MeshTextureLookup& textures,
+                                                MeshBatchKey* key, Rect* uv) {
   const Prepared* p = Prepare(*d.mesh);
-  if (!p) return false;
+  if (!p) return nullptr;
   const Material& mat = *d.material;
   key->opaque = opaque;
   key->textured = !mat.texture.empty() && textures && textures(mat.texture, &key->tex, uv);
   if (mat.shading == Material::Shading::Unlit || p->flat) key->light = MeshLight::Baked;
   else key->light = mat.shading == Material::Shading::Lambert ? MeshLight::Lambert : MeshLight::Toon;
-  return true;
+  return p;
 }
 
-void MeshBatcher::Emit(const MeshDraw& d, const MeshBatchKey& key, const Rect& uv, std::vector<uint32_t>& indices) {
+void MeshBatcher::Emit(const MeshDraw& d, const Prepared& p, const MeshBatchKey& key, const Rect& uv,
+                       std::vector<uint32_t>& indices) {
   const Mesh& mesh = *d.mesh;
-  const Prepared& p = m_prepared[mesh.id()];
   const std::vector<Vec3>& normals = p.normals.empty() ? mesh.normals : p.normals;
   const Material& mat = *d.material;
   const size_t n = mesh.positions.size();
@@ -136,7 +136,8 @@ void MeshBatcher::AddOpaque(const std::vector<MeshDraw>& draws, const MeshTextur
   for (const MeshDraw& d : draws) {
     MeshBatchKey key;
     Rect uv;
-    if (!KeyOf(d, true, textures, &key, &uv)) continue;
+    const Prepared* p = KeyOf(d, true, textures, &key, &uv);
+    if (!p) continue;
     size_t g = first;
     while (g < m_batches.size() && !(m_batches[g].key == key)) ++g;
     if (g == m_batches.size()) {
@@ -145,7 +146,7 @@ void MeshBatcher::AddOpaque(const std::vector<MeshDraw>& draws, const MeshTextur
       m_groupIndices[g - first].clear();
     }
     ++m_batches[g].parts;
-    Emit(d, key, uv, m_groupIndices[g - first]);
+    Emit(d, *p, key, uv, m_groupIndices[g - first]);
   }
   for (size_t g = first; g < m_batches.size(); ++g) {
     const std::vector<uint32_t>& idx = m_groupIndices[g - first];
@@ -159,12 +160,13 @@ void MeshBatcher::AddOpaque(const std::vector<MeshDraw>& draws, const MeshTextur
 void MeshBatcher::AddTransparent(const MeshDraw& d, const MeshTextureLookup& textures) {
   MeshBatchKey key;
   Rect uv;
-  if (!KeyOf(d, false, textures, &key, &uv)) return;
+  const Prepared* p = KeyOf(d, false, textures, &key, &uv);
+  if (!p) return;
   if (!m_joinable || m_batches.empty() || !(m_batches.back().key == key))
     m_batches.push_back({key, static_cast<uint32_t>(m_indices.size()), 0, 0});
   MeshBatch& b = m_batches.back();
   const size_t before = m_indices.size();
-  Emit(d, key, uv, m_indices);
+  Emit(d, *p, key, uv, m_indices);
   b.indexCount += static_cast<uint32_t>(m_indices.size() - before);
   ++b.parts;
   m_joinable = true;

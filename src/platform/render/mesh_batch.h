@@ -90,8 +90,10 @@ class MeshBatcher {
     int64_t lastUsed = 0;
   };
   const Prepared* Prepare(const Mesh& mesh);
-  bool KeyOf(const MeshDraw& d, bool opaque, const MeshTextureLookup& textures, MeshBatchKey* key, Rect* uv);
-  void Emit(const MeshDraw& d, const MeshBatchKey& key, const Rect& uv, std::vector<uint32_t>& indices);
+  // The mesh's prepared data (null: not drawable) and the batch the draw belongs to.
+  const Prepared* KeyOf(const MeshDraw& d, bool opaque, const MeshTextureLookup& textures, MeshBatchKey* key, Rect* uv);
+  void Emit(const MeshDraw& d, const Prepared& p, const MeshBatchKey& key, const Rect& uv,
+            std::vector<uint32_t>& indices);
 
   Vec3 m_light, m_eye;
   int64_t m_frame = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -135,6 +136,37 @@ struct Texture {
   int w = 0, h = 0;
 };
 
+struct VertexAttrib {
+  GLint size;
+  GLenum type;
+  GLboolean normalized;
+  size_t offset;
+};
+
+// A vertex array with its vertex and index buffers; attribute i is the i-th of the layout.
+struct VertexStream {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  void Create(GLsizei stride, std::initializer_list<VertexAttrib> layout) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    GLuint i = 0;
+    for (const VertexAttrib& a : layout) {
+      glEnableVertexAttribArray(i);
+      glVertexAttribPointer(i++, a.size, a.type, a.normalized, stride, reinterpret_cast<void*>(a.offset));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBindVertexArray(0);
+  }
+  void Destroy() {
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+  }
+};
+
 // One linked mesh program. `tried` with id 0: it failed to build (logged once).
 struct MeshProgram {
   GLuint id = 0;
@@ -189,9 +221,9 @@ struct Renderer::Impl {
   // The depth buffer holds something a later camera must not see: set by drawing meshes,
   // cleared lazily before the next camera draws meshes (a camera without meshes clears none).
   bool depthWritten = true;
-  GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+  VertexStream quadStream;
   size_t quadIndexCapacity = 0;  // quads the index buffer covers
-  GLuint meshVao = 0, meshVbo = 0, meshIbo = 0;
+  VertexStream meshStream;
   GLuint dummyTex = 0;
   std::vector<Texture> atlasTex, glyphTex;
 
@@ -209,15 +241,11 @@ struct Renderer::Impl {
 };
 
 Renderer::Impl::~Impl() {
-  glDeleteVertexArrays(1, &meshVao);
-  glDeleteBuffers(1, &meshVbo);
-  glDeleteBuffers(1, &meshIbo);
+  meshStream.Destroy();
+  quadStream.Destroy();
   for (auto* list : {&atlasTex, &glyphTex})
     for (Texture& t : *list) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &dummyTex);
-  glDeleteVertexArrays(1, &quadVao);
-  glDeleteBuffers(1, &quadVbo);
-  glDeleteBuffers(1, &quadIbo);
   for (MeshProgram& p : meshPrograms) glDeleteProgram(p.id);
   glDeleteProgram(quadProgram);
   glDeleteProgram(flatProgram);
@@ -255,35 +283,14 @@ bool Renderer::Impl::Init(std::string* why) {
   glUseProgram(quadProgram);
   glUniform1i(glGetUniformLocation(quadProgram, "uTex"), 0);
 
-  glGenVertexArrays(1, &quadVao);
-  glGenBuffers(1, &quadVbo);
-  glGenBuffers(1, &quadIbo);
-  glBindVertexArray(quadVao);
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-  const GLsizei stride = sizeof(DrawVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, color)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
-
-  glGenVertexArrays(1, &meshVao);
-  glGenBuffers(1, &meshVbo);
-  glGenBuffers(1, &meshIbo);
-  glBindVertexArray(meshVao);
-  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
-  const GLsizei meshStride = sizeof(MeshVertex);
-  const size_t meshOffsets[4] = {offsetof(MeshVertex, position), offsetof(MeshVertex, normal), offsetof(MeshVertex, uv),
-                                 offsetof(MeshVertex, color)};
-  const GLint meshSizes[4] = {3, 3, 2, 4};
-  for (GLuint a = 0; a < 4; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, meshSizes[a], GL_FLOAT, GL_FALSE, meshStride, reinterpret_cast<void*>(meshOffsets[a]));
-  }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
-  glBindVertexArray(0);
+  using A = VertexAttrib;
+  quadStream.Create(sizeof(DrawVertex), {A{3, GL_FLOAT, GL_FALSE, offsetof(DrawVertex, x)},
+                                         A{2, GL_FLOAT, GL_FALSE, offsetof(DrawVertex, u)},
+                                         A{4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(DrawVertex, color)}});
+  meshStream.Create(
+      sizeof(MeshVertex),
+      {A{3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, position)}, A{3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, normal)},
+       A{2, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, uv)}, A{4, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, color)}});
 
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &dummyTex);
@@ -341,8 +348,8 @@ void Renderer::Impl::EnsureQuadIndices(size_t quads) {
     const uint32_t six[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
     std::copy(six, six + 6, idx.begin() + q * 6);
   }
-  glBindVertexArray(quadVao);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+  glBindVertexArray(quadStream.vao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadStream.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
                GL_STATIC_DRAW);
   quadIndexCapacity = cap;
@@ -352,8 +359,8 @@ void Renderer::Impl::DrawQuads(const DrawList& list, const Mat4& matrix) {
   if (list.QuadCount() == 0) return;
   SyncTextures();
   EnsureQuadIndices(list.QuadCount());
-  glBindVertexArray(quadVao);
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  glBindVertexArray(quadStream.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadStream.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(DrawVertex)),
                list.Vertices().data(), GL_STREAM_DRAW);
   glEnable(GL_SCISSOR_TEST);
@@ -419,8 +426,8 @@ void Renderer::Impl::BatchMeshes(const CameraView& view) {
     }
   }
   if (batcher.Indices().empty()) return;
-  glBindVertexArray(meshVao);
-  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+  glBindVertexArray(meshStream.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, meshStream.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batcher.Vertices().size() * sizeof(MeshVertex)),
                batcher.Vertices().data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batcher.Indices().size() * sizeof(uint32_t)),
@@ -440,7 +447,7 @@ void Renderer::Impl::DrawMeshBatch(const MeshBatch& b, const CameraView& view) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, page < pages.size() ? pages[page].id : dummyTex);
   }
-  glBindVertexArray(meshVao);
+  glBindVertexArray(meshStream.vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                  reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
   glBindVertexArray(0);
