@@ -114,8 +114,11 @@ void RunSize(int w, int h) {
   auto window = qv::bench::OpenOffscreenWindow("battle_frame", w, h);
   if (!window) return;
   std::printf("battle_frame: %d x %d, 600 frames each, median / p99\n", window->Width(), window->Height());
-  Stats full = Run(*window, true, "/tmp/qv-bench-battle-a");
-  Stats bare = Run(*window, false, "/tmp/qv-bench-battle-b");
+  // QV_BENCH_DIR: data folders of its own, so two builds can run side by side.
+  const char* base = std::getenv("QV_BENCH_DIR");
+  const std::string dir = base ? base : "/tmp/qv-bench-battle";
+  Stats full = Run(*window, true, (dir + "-a").c_str());
+  Stats bare = Run(*window, false, (dir + "-b").c_str());
   Print("full battle", full);
   Print("no UI, no effects", bare);
   const double median = Pct(full.total, 0.5), p99 = Pct(full.total, 0.99);
