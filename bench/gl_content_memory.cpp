@@ -4,12 +4,14 @@
 // quad index buffer, batches of glDrawElements with scissor changes; swap, a flush under
 // offscreen, at most two frames in flight behind fences). It draws a constant load, then 5 s
 // of five times the quads, then the constant load again, and prints RSS after each phase.
-// FLUSHES_A_FRAME adds glFlush calls between the batches of a frame.
-// Measured with llvmpipe at 600 quads and 20 s phases: without flushes inside the frame the
-// constant load is flat and the burst's +10 MB goes again after it; with 6 flushes a frame
-// the burst adds +24 MB that stays (the driver keeps memory per binning scene, and every
-// flush starts a scene).
-//   bench_gl_content_memory [PHASE_SECONDS=60] [QUADS=600] [FLUSHES_A_FRAME=0]
+// FLUSHES_A_FRAME adds glFlush calls between the batches of a frame; FRAMES_IN_FLIGHT bounds
+// the frames queued behind fences.
+// Measured with llvmpipe (600 quads, 20-30 s phases): the constant load stays flat (0.0-0.9 %)
+// in every variant. On a lightly loaded machine the burst's +10 MB goes again afterwards
+// without flushes inside the frame and stays (+24 MB) with 6 of them; on a machine loaded
+// past its cores the burst leaves +21 to +35 MB behind whatever the flushes and frames in
+// flight: the driver keeps memory for the busiest frames it has drawn.
+//   bench_gl_content_memory [PHASE_SECONDS=60] [QUADS=600] [FLUSHES_A_FRAME=0] [FRAMES_IN_FLIGHT=2]
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <unistd.h>
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
   const double phase = argc > 1 ? std::atof(argv[1]) : 60;
   const int quads = argc > 2 ? std::atoi(argv[2]) : 600;
   const int flushes = argc > 3 ? std::atoi(argv[3]) : 0;  // glFlush calls inside a frame
+  const size_t framesInFlight = argc > 4 ? static_cast<size_t>(std::atoi(argv[4])) : 2;
   const int w = 540, h = 960;
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::printf("gl_content_memory: %s\n", SDL_GetError()), 0;
@@ -158,7 +161,7 @@ int main(int argc, char** argv) {
       SDL_GL_SwapWindow(win);
       if (flush) glFlush();
       if (GLsync f = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) inFlight.push_back(f);
-      while (inFlight.size() > 2) {
+      while (inFlight.size() > framesInFlight) {
         glClientWaitSync(inFlight.front(), GL_SYNC_FLUSH_COMMANDS_BIT, 250'000'000);
         glDeleteSync(inFlight.front());
         inFlight.pop_front();
