@@ -504,9 +504,10 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
   glFrontFace(GL_CW);  // mirrored parts had their winding turned by the batcher
   glDisable(GL_BLEND);
   size_t next = 0;
-  // No flush between batches: a software driver starts a new binning scene at every flush and
-  // keeps each scene's memory for the most it ever held, so mid-frame flushes made its memory
-  // ratchet up with every busy frame (the whole frame goes to the rasteriser at the swap).
+  // No flush between batches: the software GL driver starts a binning scene at every flush
+  // and keeps memory for the busiest frames it has drawn; with flushes inside the frame that
+  // memory stayed after a busy spell, without them it went again (bench/gl_content_memory).
+  // The whole frame goes to the rasteriser at the swap.
   for (; next < batches.size() && batches[next].key.opaque; ++next) DrawMeshBatch(batches[next], view);
   if (next > 0) depthWritten = true;
 
