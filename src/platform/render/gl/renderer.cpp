@@ -504,11 +504,16 @@ void Renderer::Impl::DrawCamera(const Scene& scene, const Camera& cam) {
   glFrontFace(GL_CW);  // mirrored parts had their winding turned by the batcher
   glDisable(GL_BLEND);
   size_t next = 0;
-  // No flush between batches: the software GL driver starts a binning scene at every flush
-  // and keeps memory for the busiest frames it has drawn; with flushes inside the frame that
-  // memory stayed after a busy spell, without them it went again (bench/gl_content_memory).
-  // The whole frame goes to the rasteriser at the swap.
-  for (; next < batches.size() && batches[next].key.opaque; ++next) DrawMeshBatch(batches[next], view);
+  // Each opaque batch is handed to the rasteriser as soon as it is submitted, so its pixels are
+  // filled while the next batch's triangles are still being set up: on llvmpipe at 1080 x 1920
+  // the battle frame takes 16-17 ms with these flushes and 19.5-21 ms without (same run, quiet
+  // machine). The price: the driver starts a binning scene at every flush and keeps memory for
+  // the busiest frames it has drawn, and more of it stays after a busy spell with flushes inside
+  // the frame than without (bench/gl_content_memory).
+  for (; next < batches.size() && batches[next].key.opaque; ++next) {
+    DrawMeshBatch(batches[next], view);
+    glFlush();
+  }
   if (next > 0) depthWritten = true;
 
   glEnable(GL_BLEND);
