@@ -16,6 +16,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,6 @@
 #include <fstream>
 #include <string_view>
 #include <vector>
-#include <algorithm>
 
 namespace {
 
@@ -130,8 +130,7 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     while (std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() < seconds) {
       SDL_Event ev;
-      while (SDL_PollEvent(&ev)) {
-      }
+      while (SDL_PollEvent(&ev)) {}
       ++frame;
       glClearColor(0.1f, 0.1f, 0.2f, 1);
       glClear(GL_COLOR_BUFFER_BIT);
@@ -181,8 +180,8 @@ int main(int argc, char** argv) {
       "gl_content_memory (%s): %d quads a frame for %.0f s: RSS %.1f -> %.1f MB; %d quads for 5 s: %.1f MB; "
       "%d quads again for %.0f s: %.1f MB (%ld frames)\n",
       driver ? driver : "?", quads, phase, r0, r1, quads * 5, r2, quads, phase, r3, frame);
-  std::printf("RESULT constant_drift_pct %.2f burst_step_mb %.1f after_burst_mb %.1f\n", (r1 - r0) / r0 * 100,
-              r2 - r1, r3 - r1);
+  std::printf("RESULT constant_drift_pct %.2f burst_step_mb %.1f after_burst_mb %.1f\n", (r1 - r0) / r0 * 100, r2 - r1,
+              r3 - r1);
   for (GLsync f : inFlight) glDeleteSync(f);
   SDL_GL_DeleteContext(gl);
   SDL_DestroyWindow(win);

@@ -117,7 +117,7 @@ class Measured final : public qv::Backend {
     if (m_notice.get() != ok) m_notice = ok, m_noticeSince = m_frame;
     if (!ok || m_frame - m_noticeSince < kReadFrames) return false;
     qv::Rect r = ok->gameObject()->transform().WorldRect();
-    qv::Vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};  // canvas units
+    qv::Vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};                // canvas units
     if (qv::EventSystem::ButtonAt(*scene, at) != ok) return false;  // covered: a player could not tap it either
     qv::Vec2 p = qv::CanvasFit::OfScreen().ToScreen(at);
     e.input.TouchDown(0, p);
@@ -139,7 +139,8 @@ class Measured final : public qv::Backend {
         "(max %.0f), drift %+.1f %%\n",
         w, h, m_elapsed, m_blownUp ? " (stopped: RSS past 3 GB)" : "", fps, cores,
         m_frames ? m_cpu / m_frames * 1e3 : 0, m_rss0, m_rss1, m_rssMax, drift);
-    std::printf("notices %s: %d\n", m_closeNotices ? "closed with OK" : "left open", m_closeNotices ? m_noticesClosed : 0);
+    std::printf("notices %s: %d\n", m_closeNotices ? "closed with OK" : "left open",
+                m_closeNotices ? m_noticesClosed : 0);
     std::printf("goals: 60 frames/s %s, <= 1.5 cores %s, drift <= 5 %% %s\n",
                 fps >= 59 && fps <= 61 ? "met" : "not met", cores <= 1.5 ? "met" : "not met",
                 drift <= 5 && !m_blownUp ? "met" : "not met");
