@@ -27,6 +27,7 @@
 #include "app/app.h"
 #include "app/backend.h"
 #include "app/play_loop.h"
+#include "content/dialog_templates.h"
 #include "platform/engine.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/camera.h"
@@ -59,9 +60,7 @@ const qv::Button* OpenNoticeOk(const qv::Scene& scene) {
   const auto& roots = scene.Roots();
   for (auto r = roots.rbegin(); r != roots.rend(); ++r) {
     const qv::GameObject& root = **r;
-    if ((root.Name() != "Dialog" && root.Name() != "DialogForceFront") || root.IsDestroying() ||
-        !root.ActiveInHierarchy())
-      continue;
+    if (!qv::IsMessageDialog(root) || !root.ActiveInHierarchy()) continue;
     const qv::Transform* ok = root.transform().Find("BtnOK");
     const qv::Button* b = ok ? ok->gameObject()->GetComponent<qv::Button>() : nullptr;
     return b && qv::EventSystem::IsPressable(*b) ? b : nullptr;

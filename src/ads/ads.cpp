@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "battle/com.h"
+#include "content/dialog_templates.h"
 #include "platform/ads/house_ads.h"
 #include "platform/render/camera.h"
 #include "presentation/house_ad_cards.h"
@@ -194,7 +195,7 @@ void Com::ShowReward(std::function<void()> callBack) {
 void Com::PayResumeBonusOnNewestDialog() {
   GameObject* newest = nullptr;
   for (auto& root : gameObject()->GetScene()->Roots())
-    if ((root->Name() == "DialogForceFront" || root->Name() == "Dialog") && !root->IsDestroying()) newest = root.get();
+    if (IsMessageDialog(*root)) newest = root.get();
   Transform* ok = newest ? GetChildTransform(&newest->transform(), "BtnOK") : nullptr;
   if (!ok) {
     GetResumeBonus_ShowGame();  // no button to wait for: paid at once

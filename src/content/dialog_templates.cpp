@@ -12,6 +12,7 @@
 #include "data/shop_table.h"
 #include "platform/render/canvas_fit.h"
 #include "platform/resources/resources.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
 namespace qv {
@@ -191,6 +192,10 @@ void StackMessageDialog(Transform* root, bool hasPicture, bool hasStars) {
     txt->Rect().anchoredPosition = {0, (y + bottom) / 2};
     txt->Rect().sizeDelta = {600, y - bottom};
   }
+}
+
+bool IsMessageDialog(const GameObject& root) {
+  return (root.Name() == "Dialog" || root.Name() == "DialogForceFront") && !root.IsDestroying();
 }
 
 void RegisterDialogTemplates(Resources& r) {

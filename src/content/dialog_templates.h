@@ -8,6 +8,7 @@
 
 namespace qv {
 
+class GameObject;
 class Resources;
 class Transform;
 
@@ -21,6 +22,10 @@ inline constexpr int kDialogSortingOrder = 100;
 inline constexpr int kDialogForceFrontSortingOrder = 200;
 
 void RegisterDialogTemplates(Resources& resources);
+
+// Whether a scene root was made from a one-button message template ("Dialog" or
+// "DialogForceFront"), and is not being destroyed.
+bool IsMessageDialog(const GameObject& root);
 
 // Stacks a message dialog's parts down its window: the picture when one is shown, the rarity
 // stars when shown, then the text in all the room left above the button (best fit shrinks a
