@@ -412,29 +412,38 @@ struct Key {
   Pose p;
 };
 
-std::shared_ptr<const AnimClip> Build(std::string_view name, float length, bool loop, const std::vector<Key>& keys) {
+// A clip still being made: each recipe builds a fresh one, so a name's own touch is put on it in
+// place instead of on a copy (the library's start-up cost is mostly allocation).
+using Clip = std::shared_ptr<AnimClip>;
+
+Clip Build(std::string_view name, float length, bool loop, const std::vector<Key>& keys) {
   auto c = std::make_shared<AnimClip>();
   c->name = std::string(name);
   c->length = length;
   c->loop = loop;
+  c->tracks.reserve(kBones);
   for (int b = 0; b < kBones; ++b) {
     bool used = false;
     for (const Key& k : keys) used = used || !(k.p.r[b] == Vec3{});
     if (!used) continue;
     BoneTrack tr{kBoneNames[b], {}};
+    tr.keys.reserve(keys.size() + 1);  // room for the head's own key added by Personalize
     for (const Key& k : keys) tr.keys.push_back({k.t * length, k.p.r[b]});
     c->tracks.push_back(std::move(tr));
   }
   bool root = false;
   for (const Key& k : keys) root = root || !(k.p.root == Vec3{});
-  if (root)
+  if (root) {
+    c->rootOffset.reserve(keys.size());
     for (const Key& k : keys) c->rootOffset.push_back({k.t * length, k.p.root});
+  }
   return c;
 }
 
 // Keys at even steps through a list of poses, back to the first when looping.
 std::vector<Key> Cycle(std::vector<Pose> poses, bool close = true) {
   std::vector<Key> k;
+  k.reserve(poses.size() + 1);
   size_t n = poses.size() - (close ? 0 : 1);
   for (size_t i = 0; i < poses.size(); ++i)
     k.push_back({static_cast<float>(i) / static_cast<float>(n ? n : 1), poses[i]});
@@ -460,7 +469,7 @@ uint32_t NumberIn(std::string_view name) {
   return any ? v : fig::NameHash(name);
 }
 
-std::shared_ptr<const AnimClip> Kick(std::string_view n) {
+Clip Kick(std::string_view n) {
   const Pose g = Guard();
   switch (NumberIn(n) % 6) {
     case 0: return Build(n, 0.9f, false, Strike3(g, Pose(g).Set(RUL, {-70, 0, 0}).Set(RLL, {100, 0, 0}), KickFront()));
@@ -478,7 +487,7 @@ std::shared_ptr<const AnimClip> Kick(std::string_view n) {
   }
 }
 
-std::shared_ptr<const AnimClip> Punch(std::string_view n) {
+Clip Punch(std::string_view n) {
   const Pose g = Guard();
   switch (NumberIn(n) % 4) {
     case 0: return Build(n, 0.7f, false, Strike3(g, Pose(g).Set(Spine, {0, -20, 0}), PunchR()));
@@ -488,7 +497,7 @@ std::shared_ptr<const AnimClip> Punch(std::string_view n) {
   }
 }
 
-std::shared_ptr<const AnimClip> SwordMotion(std::string_view n) {
+Clip SwordMotion(std::string_view n) {
   const Pose h = Hasso();
   if (Has(n, "idle")) return Build(n, 2.0f, true, Cycle({h, Pose(h).Add(Spine, {4, 0, 0}).Root({0, -0.08f, 0})}));
   if (Has(n, "hurikaburi")) return Build(n, 1.3f, false, Strike3(h, SwordHigh(), SwordLow()));
@@ -507,7 +516,7 @@ std::shared_ptr<const AnimClip> SwordMotion(std::string_view n) {
 }
 
 // Dances: a four-count of two mirrored poses with a bounce; the name picks the figure.
-std::shared_ptr<const AnimClip> Dance(std::string_view n, uint32_t v) {
+Clip Dance(std::string_view n, uint32_t v) {
   static const Pose kA[] = {PointUpR(), Fever(), CatPaws(), Cactus(), Guitar(), FlexBoth(), Cute(), ArmsUp()};
   Pose a = kA[v % 8];
   Pose b = (v / 8) % 2 ? Mirror(a) : Pose(a).Set(LUA, a.r[RUA] * -1).Set(RUA, a.r[LUA] * -1);
@@ -520,12 +529,12 @@ std::shared_ptr<const AnimClip> Dance(std::string_view n, uint32_t v) {
 }
 
 // A held pose with a breath, entered from the stance.
-std::shared_ptr<const AnimClip> Hold(std::string_view n, const Pose& p, float len = 2.0f) {
+Clip Hold(std::string_view n, const Pose& p, float len = 2.0f) {
   Pose breath = Pose(p).Add(Chest, {-4, 0, 0}).Add(Head, {-3, 0, 0});
   return Build(n, len, false, {{0, Stand()}, {0.2f, p}, {0.6f, breath}, {0.85f, p}, {1, Stand()}});
 }
 
-std::shared_ptr<const AnimClip> Make(std::string_view n) {
+Clip Make(std::string_view n) {
   const Pose st = Stand();
   // Locomotion and stances.
   if (n == "idle" || Has(n, "idle_20"))
@@ -810,8 +819,7 @@ std::string OtherSide(const std::string& bone) {
 // Every name its own clip: names that share a recipe (the same motion exported from two rigs,
 // numbered variants of one kick) differ in side, tempo and the set of the head, drawn from
 // the name, so no two names of the tables play the same keyframes.
-std::shared_ptr<const AnimClip> Personalize(std::shared_ptr<const AnimClip> base, std::string_view name) {
-  auto c = std::make_shared<AnimClip>(*base);
+void Personalize(AnimClip* c, std::string_view name) {
   c->name = std::string(name);
   uint32_t h = fig::NameHash(name);
   if (h & 1u)
@@ -834,7 +842,6 @@ std::shared_ptr<const AnimClip> Personalize(std::shared_ptr<const AnimClip> base
     head = &c->tracks.back();
   }
   for (AnimKey& k : head->keys) k.euler.z += tilt;
-  return c;
 }
 
 std::vector<std::shared_ptr<const AnimClip>> ClipsOf(std::initializer_list<std::span<const std::string_view>> lists) {
@@ -861,15 +868,10 @@ std::shared_ptr<const AnimClip> MotionClip(std::string_view name) {
   // The standard states keep their recipes as they are; motion names get their own touch.
   static const std::set<std::string, std::less<>> kStandard = {"idle", "walk", "run",  "kamae", "zombie_attack",
                                                                "kick", "atk",  "atk2", "dead"};
-  std::shared_ptr<const AnimClip> made = Make(base);
-  if (!kStandard.count(name)) {
-    made = Personalize(made, name);
-  } else if (made->name != name) {
-    auto renamed = std::make_shared<AnimClip>(*made);
-    renamed->name = std::string(name);
-    made = renamed;
-  }
-  return cache.emplace(std::string(name), made).first->second;
+  Clip made = Make(base);
+  if (!kStandard.count(name)) Personalize(made.get(), name);
+  else made->name = std::string(name);
+  return cache.emplace(std::string(name), std::move(made)).first->second;
 }
 
 const std::vector<std::shared_ptr<const AnimClip>>& MotionLibrary() {
