@@ -819,27 +819,27 @@ std::string OtherSide(const std::string& bone) {
 // Every name its own clip: names that share a recipe (the same motion exported from two rigs,
 // numbered variants of one kick) differ in side, tempo and the set of the head, drawn from
 // the name, so no two names of the tables play the same keyframes.
-void Personalize(AnimClip* c, std::string_view name) {
-  c->name = std::string(name);
+void Personalize(AnimClip& c, std::string_view name) {
+  c.name = std::string(name);
   uint32_t h = fig::NameHash(name);
   if (h & 1u)
-    for (BoneTrack& t : c->tracks) {
+    for (BoneTrack& t : c.tracks) {
       t.bone = OtherSide(t.bone);
       for (AnimKey& k : t.keys) k.euler = {k.euler.x, -k.euler.y, -k.euler.z};
     }
   if (h & 1u)
-    for (AnimKey& k : c->rootOffset) k.euler.x = -k.euler.x;
+    for (AnimKey& k : c.rootOffset) k.euler.x = -k.euler.x;
   float tempo = 0.88f + 0.24f * static_cast<float>((h >> 1) % 997) / 996.0f;
-  c->length *= tempo;
-  for (BoneTrack& t : c->tracks)
+  c.length *= tempo;
+  for (BoneTrack& t : c.tracks)
     for (AnimKey& k : t.keys) k.t *= tempo;
-  for (AnimKey& k : c->rootOffset) k.t *= tempo;
+  for (AnimKey& k : c.rootOffset) k.t *= tempo;
   float tilt = (h & 32u ? 1.0f : -1.0f) * (3.0f + static_cast<float>((h >> 12) % 601) / 100.0f);
   BoneTrack* head = nullptr;
-  for (BoneTrack& t : c->tracks) head = t.bone == kBoneNames[Head] ? &t : head;
+  for (BoneTrack& t : c.tracks) head = t.bone == kBoneNames[Head] ? &t : head;
   if (!head) {
-    c->tracks.push_back({kBoneNames[Head], {{0, {0, 0, 0}}}});
-    head = &c->tracks.back();
+    c.tracks.push_back({kBoneNames[Head], {{0, {0, 0, 0}}}});
+    head = &c.tracks.back();
   }
   for (AnimKey& k : head->keys) k.euler.z += tilt;
 }
@@ -869,8 +869,8 @@ std::shared_ptr<const AnimClip> MotionClip(std::string_view name) {
   static const std::set<std::string, std::less<>> kStandard = {"idle", "walk", "run",  "kamae", "zombie_attack",
                                                                "kick", "atk",  "atk2", "dead"};
   Clip made = Make(base);
-  if (!kStandard.count(name)) Personalize(made.get(), name);
-  else made->name = std::string(name);
+  if (!kStandard.count(name)) Personalize(*made, name);
+  else made->name = std::string(name);  // a recipe may be shared under another name ("atk")
   return cache.emplace(std::string(name), std::move(made)).first->second;
 }
 
