@@ -6,7 +6,12 @@
 namespace qv {
 
 AudioSource::AudioSource(const AudioSource& o)
-    : ComponentOf<AudioSource>(o), m_clip(o.m_clip), m_volume(o.m_volume), m_pitch(o.m_pitch), m_crossfade(o.m_crossfade), m_loop(o.m_loop) {}
+    : ComponentOf<AudioSource>(o),
+      m_clip(o.m_clip),
+      m_volume(o.m_volume),
+      m_pitch(o.m_pitch),
+      m_crossfade(o.m_crossfade),
+      m_loop(o.m_loop) {}
 
 AudioDevice* AudioSource::Device() const {
   if (!m_device && gameObject() && gameObject()->GetScene()) m_device = engine().audio;

@@ -66,7 +66,8 @@ void MasterBus::Process(float* stereo, size_t frames) {
       float d = m_volumeTarget - m_volume;
       m_volume = std::fabs(d) <= m_volumeStep ? m_volumeTarget : m_volume + (d > 0 ? m_volumeStep : -m_volumeStep);
     }
-    float l = DcBlock(0, stereo[2 * i] * m_volume), r = DcBlock(1, stereo[2 * i + 1] * m_volume);
+    // After the high-pass, so that at volume 0 not even its decay is left.
+    float l = DcBlock(0, stereo[2 * i]) * m_volume, r = DcBlock(1, stereo[2 * i + 1]) * m_volume;
     Limit(l, r, &stereo[2 * i], &stereo[2 * i + 1]);
   }
 }

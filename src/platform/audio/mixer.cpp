@@ -9,8 +9,8 @@
 namespace qv {
 
 namespace {
-constexpr float kDeclick = 0.005f;  // seconds of the fade that ends a cut sound
-constexpr float kGainRamp = 0.01f;  // seconds of a full-scale gain change
+constexpr float kDeclick = 0.005f;    // seconds of the fade that ends a cut sound
+constexpr float kGainRamp = 0.01f;    // seconds of a full-scale gain change
 constexpr float kLateFadeIn = 0.05f;  // a music clip that arrives late fades in over this
 }  // namespace
 

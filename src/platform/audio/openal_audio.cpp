@@ -81,8 +81,7 @@ class OpenAlAudioDevice final : public AudioDevice {
     m_mix.Mix(m_float.data(), kPeriod);
     for (size_t i = 0; i < m_pcm.size(); ++i)
       m_pcm[i] = static_cast<int16_t>(std::lround(std::clamp(m_float[i], -1.0f, 1.0f) * 32767.0f));
-    alBufferData(buffer, AL_FORMAT_STEREO16, m_pcm.data(), static_cast<ALsizei>(m_pcm.size() * sizeof(int16_t)),
-                 kRate);
+    alBufferData(buffer, AL_FORMAT_STEREO16, m_pcm.data(), static_cast<ALsizei>(m_pcm.size() * sizeof(int16_t)), kRate);
   }
   void Feed() {
     while (!m_stop) {
