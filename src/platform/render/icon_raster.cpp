@@ -82,8 +82,8 @@ bool IconRaster::Rasterize(const SpriteDef& def, int size, std::vector<uint8_t>*
   if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || outline->n_points == 0) return false;
 
   // Proportions of the house style, as fractions of the icon's size.
-  const float border = 0.05f * size;  // outline half-width
-  const float drop = 0.04f * size;    // shadow offset below
+  const float border = 0.05f * size;                    // outline half-width
+  const float drop = 0.04f * size;                      // shadow offset below
   const float box = size - 2 * (border + drop + 1.5f);  // room for rim and shadow on every side
 
   // Quarter turns counter-clockwise, then scale the glyph's box to fit `box`, centred.
@@ -130,9 +130,9 @@ bool IconRaster::Rasterize(const SpriteDef& def, int size, std::vector<uint8_t>*
   const Color edge = def.accent.a > 0 ? def.accent : Color{body.r * 0.28f, body.g * 0.26f, body.b * 0.3f, 1};
   const int shift = static_cast<int>(std::lround(drop));
   rgba->assign(static_cast<size_t>(size) * size * 4, 0);
-  for (int y = 0; y < size; ++y) {          // bottom-up output row
-    const int row = size - 1 - y;           // the masks' top-down row
-    const int shadowRow = row - shift;      // the shadow is the rim moved down
+  for (int y = 0; y < size; ++y) {      // bottom-up output row
+    const int row = size - 1 - y;       // the masks' top-down row
+    const int shadowRow = row - shift;  // the shadow is the rim moved down
     const float t = std::clamp((y + 0.5f - bottom) / std::max(1.0f, top - bottom), 0.0f, 1.0f);
     const Color c = Color::Lerp(body, light, t * t);
     for (int x = 0; x < size; ++x) {

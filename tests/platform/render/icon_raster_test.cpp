@@ -35,10 +35,11 @@ class IconRasterTest : public ::testing::Test {
 
 TEST_F(IconRasterTest, EveryCatalogueIconDrawsInsideItsSquareWithAMargin) {
   std::vector<std::string> names;
-  for (const char* n : {"icon/home", "icon/team", "icon/skill", "icon/shop", "icon/ranking", "icon/setting",
-                        "icon/share", "icon/gift", "icon/drink", "icon/lock", "icon/question", "icon/movie",
-                        "icon/finger", "icon/finger_down", "icon/team_girl", "icon/team_pet", "icon/team_car",
-                        "icon/mugen", "icon/status", "icon/close", "particle/money"})
+  for (const char* n :
+       {"icon/home",   "icon/team",        "icon/skill",     "icon/shop",     "icon/ranking",  "icon/setting",
+        "icon/share",  "icon/gift",        "icon/drink",     "icon/lock",     "icon/question", "icon/movie",
+        "icon/finger", "icon/finger_down", "icon/team_girl", "icon/team_pet", "icon/team_car", "icon/mugen",
+        "icon/status", "icon/close",       "particle/money"})
     names.push_back(n);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -123,14 +124,15 @@ TEST_F(IconRasterTest, GallerySheet) {
   if (!dir) GTEST_SKIP() << "QV_GALLERY_DIR not set";
   std::vector<const SpriteDef*> defs;
   for (const char* n :
-       {"icon/home", "icon/team", "icon/skill", "icon/shop", "icon/ranking", "icon/setting", "icon/share",
-        "icon/gift", "icon/drink", "icon/lock", "icon/flag", "icon/crown", "icon/question", "icon/clock",
-        "icon/movie", "icon/chick", "icon/fire", "icon/money", "icon/school", "icon/finger", "icon/finger_down",
-        "icon/mugen", "icon/sad", "icon/status", "icon/target", "icon/note", "icon/sound", "icon/mail",
-        "icon/sword", "icon/close", "icon/bulb", "icon/calendar", "icon/you", "icon/pointer", "icon/dumbbell",
-        "icon/wind", "icon/team_girl", "icon/team_boy", "icon/team_pet", "icon/team_car", "icon/ribbon",
-        "icon/devil", "icon/rocket", "icon/rise", "icon/hourglass", "icon/fall", "icon/store", "icon/bird",
-        "icon/photo", "icon/chat", "icon/jump", "icon/happy", "icon/cool", "icon/star_badge"})
+       {"icon/home",      "icon/team",     "icon/skill",       "icon/shop",     "icon/ranking",  "icon/setting",
+        "icon/share",     "icon/gift",     "icon/drink",       "icon/lock",     "icon/flag",     "icon/crown",
+        "icon/question",  "icon/clock",    "icon/movie",       "icon/chick",    "icon/fire",     "icon/money",
+        "icon/school",    "icon/finger",   "icon/finger_down", "icon/mugen",    "icon/sad",      "icon/status",
+        "icon/target",    "icon/note",     "icon/sound",       "icon/mail",     "icon/sword",    "icon/close",
+        "icon/bulb",      "icon/calendar", "icon/you",         "icon/pointer",  "icon/dumbbell", "icon/wind",
+        "icon/team_girl", "icon/team_boy", "icon/team_pet",    "icon/team_car", "icon/ribbon",   "icon/devil",
+        "icon/rocket",    "icon/rise",     "icon/hourglass",   "icon/fall",     "icon/store",    "icon/bird",
+        "icon/photo",     "icon/chat",     "icon/jump",        "icon/happy",    "icon/cool",     "icon/star_badge"})
     if (const SpriteDef* d = registry.Find(n)) defs.push_back(d);
   const int cell = 128, cols = 9, rows = static_cast<int>((defs.size() + cols - 1) / cols);
   const uint8_t bgs[3][3] = {{0x2a, 0x31, 0x48}, {0x3c, 0x4a, 0x6e}, {0xf0, 0x68, 0x3c}};
