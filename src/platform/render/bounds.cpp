@@ -18,7 +18,9 @@ void Grow(Box3* b, Vec3 p, bool* any) {
   *any = true;
 }
 
-Vec3 Corner(const Box3& b, int k) { return {k & 1 ? b.hi.x : b.lo.x, k & 2 ? b.hi.y : b.lo.y, k & 4 ? b.hi.z : b.lo.z}; }
+Vec3 Corner(const Box3& b, int k) {
+  return {k & 1 ? b.hi.x : b.lo.x, k & 2 ? b.hi.y : b.lo.y, k & 4 ? b.hi.z : b.lo.z};
+}
 
 }  // namespace
 
