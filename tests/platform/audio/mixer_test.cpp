@@ -55,7 +55,8 @@ TEST(MasterBus, QuietSoundPassesUnchangedAndDcIsTakenOut) {
   // Delayed by the look-ahead and high-passed at 12 Hz (a phase shift of 0.03 rad at 440 Hz).
   size_t look = static_cast<size_t>(0.003f * kRate);
   float worst = 0;
-  for (size_t i = kRate / 2; i < in.size() / 2; ++i) worst = std::max(worst, std::fabs(out[2 * i] - in[2 * (i - look)]));
+  for (size_t i = kRate / 2; i < in.size() / 2; ++i)
+    worst = std::max(worst, std::fabs(out[2 * i] - in[2 * (i - look)]));
   EXPECT_LT(worst, 0.02f);
 
   MasterBus dc(kRate);
