@@ -163,9 +163,10 @@ TEST_P(ServerTest, RankingUploadRefusals) {
       {"missing player id", protocol::EncodeForm(Without(ok, "userHash"))},
       {"name too long", protocol::EncodeForm(With(ok, "userName", std::string(121, 'n')))},
       {"broken form escape", "isEnglish=true&maxCoin=%zz"},
-      {"body over 64 KiB", protocol::EncodeForm(With(ok, "dev", std::string(70 * 1024, 'x')))},
   };
   for (const Case& c : cases) ExpectRefused(PostRaw(path, c.body), 400, c.what);
+  ExpectRefused(PostRaw(path, protocol::EncodeForm(With(ok, "dev", std::string(70 * 1024, 'x')))), 413,
+                "body over 64 KiB");
   EXPECT_EQ(CountRows("players", "8d8d8d8d8d"), 0);
   EXPECT_EQ(CountRows("scores", "8d8d8d8d8d"), 0);
   UploadRanking("8d8d8d8d8d", "hana", 120, 5000, 30);
