@@ -29,10 +29,10 @@ struct TransportLimits {
   size_t maxHeaderBytes = 16 * 1024;
   size_t maxHeaderFields = 100;
   size_t maxBody = 64 * 1024;
-  int backlog = 4096;               // the kernel caps it at net.core.somaxconn
-  size_t maxConnections = 50'000;   // beyond it new connections are closed at once
+  int backlog = 4096;              // the kernel caps it at net.core.somaxconn
+  size_t maxConnections = 50'000;  // beyond it new connections are closed at once
   int ioThreads = 2;
-  int workers = 32;                 // the handler pool
+  int workers = 32;  // the handler pool
 };
 
 class HttpTransport {

@@ -1,5 +1,8 @@
 #include "server/server.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -102,6 +105,10 @@ int GameServer::Start() {
       std::filesystem::create_directories(dir);
       std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
     }
+    // The database is created private to the server's user whatever the umask; SQLite gives its
+    // -wal and -shm files the database file's mode.
+    int fd = ::open(m->address.target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
   }
   m->address.backgroundCheckpoint = !m->address.postgres;
   StoreAddress address = m->address;

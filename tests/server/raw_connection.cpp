@@ -42,7 +42,7 @@ bool RawConnection::Send(std::string_view bytes) {
 }
 
 std::vector<RawConnection::Answer> RawConnection::Read(size_t count, std::chrono::milliseconds timeout,
-                                                      bool headFirst) {
+                                                       bool headFirst) {
   std::vector<Answer> out;
   auto until = std::chrono::steady_clock::now() + timeout;
   bool closed = false;
@@ -75,10 +75,8 @@ std::vector<RawConnection::Answer> RawConnection::Read(size_t count, std::chrono
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
     char buf[65536];
     ssize_t n = recv(m_fd, buf, sizeof buf, 0);
-    if (n <= 0)
-      closed = true;
-    else
-      m_in.append(buf, static_cast<size_t>(n));
+    if (n <= 0) closed = true;
+    else m_in.append(buf, static_cast<size_t>(n));
   }
   return out;
 }

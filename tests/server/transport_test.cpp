@@ -37,7 +37,8 @@ TEST_P(TransportTest, IdleAndSlowSocketsDelayNoOtherClient) {
     RawConnection c(Server().port());
     ASSERT_TRUE(c.Send(Get("/quorvane/health", true)));
     auto a = c.Read(1);
-    worst = std::max(worst, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0));
+    worst =
+        std::max(worst, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0));
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].status, 200);
   }
@@ -67,8 +68,7 @@ TEST_P(TransportTest, OversizeBodiesAre413AndNotReadWhole) {
   // Up to 256 MiB of chunks, for as long as the server reads them.
   std::string chunk = "10000\r\n" + std::string(0x10000, 'a') + "\r\n";
   std::thread sender([&] {
-    for (int i = 0; i < 4096 && c.Send(chunk); ++i) {
-    }
+    for (int i = 0; i < 4096 && c.Send(chunk); ++i) {}
   });
   auto a = c.Read(1, 20s);
   sender.join();
@@ -105,7 +105,9 @@ TEST_P(TransportTest, HeadersOverTheLimitAre431) {
     for (int i = 0; i < std::min(c.lines, 1000); ++i) block += line;
     bool open = true;
     for (int sent = 0; open && sent < c.lines; sent += 1000)
-      open = conn.Send(c.lines - sent >= 1000 ? std::string_view(block) : std::string_view(block).substr(0, line.size() * static_cast<size_t>(c.lines - sent)));
+      open = conn.Send(c.lines - sent >= 1000
+                           ? std::string_view(block)
+                           : std::string_view(block).substr(0, line.size() * static_cast<size_t>(c.lines - sent)));
     if (open) conn.Send("\r\n");
     auto a = conn.Read(1);
     ASSERT_EQ(a.size(), 1u) << c.what;
@@ -116,8 +118,10 @@ TEST_P(TransportTest, HeadersOverTheLimitAre431) {
 
 TEST_P(TransportTest, FormBodiesUpTo64KiBAreRead) {
   // A snapshot with an otherData of 16 KiB, the most a field may hold, in a form well over 8 KiB.
-  protocol::Form form = {{"p", m_settings.Get("user_form_token")}, {"uid", "0f0f0f0f0f"},
-                         {"userName", "a"},                       {"otherData", std::string(16 * 1024, '1')},
+  protocol::Form form = {{"p", m_settings.Get("user_form_token")},
+                         {"uid", "0f0f0f0f0f"},
+                         {"userName", "a"},
+                         {"otherData", std::string(16 * 1024, '1')},
                          {"dev", std::string(500, 'd')}};
   std::string body = protocol::EncodeForm(form);
   ASSERT_GT(body.size(), 16u * 1024);
@@ -131,9 +135,9 @@ TEST_P(TransportTest, PipelinedRequestsAreAnsweredInOrder) {
   std::string time = std::string(protocol::kTimePath) + "?r=" + m_settings.Get("time_token");
   std::string form = "uid=0a1b2c3d4e";
   RawConnection c(Server().port());
-  ASSERT_TRUE(c.Send(Get("/quorvane/health") + "POST " + time + " HTTP/1.1\r\nHost: t\r\nContent-Length: " +
-                     std::to_string(form.size()) + "\r\n\r\n" + form + Get("/quorvane/nothing") +
-                     Get(std::string(protocol::kKiyakuPath) + "?lang=en", true)));
+  ASSERT_TRUE(c.Send(Get("/quorvane/health") + "POST " + time +
+                     " HTTP/1.1\r\nHost: t\r\nContent-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form +
+                     Get("/quorvane/nothing") + Get(std::string(protocol::kKiyakuPath) + "?lang=en", true)));
   auto a = c.Read(4);
   ASSERT_EQ(a.size(), 4u);
   EXPECT_EQ(a[0].status, 200);
@@ -171,8 +175,8 @@ TEST_P(TransportTest, ExpectContinueAndHead) {
 
 TEST_P(TransportTest, LogWritesThePathAsReceivedEscaped) {
   StartServer({"--rate-limit", "0"});
-  const std::string paths[] = {"/quorvane/%0a1.2.3.4%20GET%20/forged", "/quorvane/\x1b[31mred", "/quorvane/\xe3\x81\x82",
-                               "/quorvane/back\\slash"};
+  const std::string paths[] = {"/quorvane/%0a1.2.3.4%20GET%20/forged", "/quorvane/\x1b[31mred",
+                               "/quorvane/\xe3\x81\x82", "/quorvane/back\\slash"};
   for (const std::string& p : paths) {
     RawConnection c(Server().port());
     c.Send(Get(p, true));
