@@ -18,7 +18,8 @@ namespace {
 
 // The bank with a cache folder of this build's, so the tracks render once per build.
 sound::SoundBank& Bank() {
-  static sound::SoundBank bank((std::filesystem::path(QV_GAME_BIN).parent_path() / "sound-cache").string());
+  static sound::SoundBank bank(
+      (std::filesystem::path(QV_GAME_BIN).parent_path() / "sound-cache" / "quorvane").string());
   return bank;
 }
 
@@ -45,8 +46,10 @@ TEST(SoundRecording, EveryTrackIsStereoLoudnessMatchedWithoutDcAndDoesNotRepeatI
     float a = 0, b = 0;
     const double lufs = Lufs(x);
     const float corr = LeftRightCorrelation(x), dc = DcDb(x), high = HighShareDb(x), rep = RepeatWithin(x, 60, &a, &b);
-    std::printf("%-28s %5.1f s  %6.1f LUFS  peak %5.1f dBFS  L/R %.2f  DC %6.1f dB  >4 kHz %5.1f dB  repeat %.2f (%.0f s ~ %.0f s)\n",
-                t.name.c_str(), c->length(), lufs, PeakDb(x), corr, dc, high, rep, a, b);
+    std::printf(
+        "%-28s %5.1f s  %6.1f LUFS  peak %5.1f dBFS  L/R %.2f  DC %6.1f dB  >4 kHz %5.1f dB  repeat %.2f (%.0f s ~ "
+        "%.0f s)\n",
+        t.name.c_str(), c->length(), lufs, PeakDb(x), corr, dc, high, rep, a, b);
     EXPECT_NEAR(lufs, sound::kMusicLufs + t.lift, 1.0) << t.name;
     EXPECT_LT(corr, 0.95f) << t.name << " is stereo";
     EXPECT_LT(dc, -60.0f) << t.name;

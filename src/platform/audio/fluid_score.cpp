@@ -22,7 +22,7 @@ const char* const kSoundFonts[] = {"/usr/share/sounds/sf3/MuseScore_General_Lite
                                    "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"};
 
 std::string FindSoundFont() {
-  struct stat st{};
+  struct stat st {};
   for (const char* p : kSoundFonts)
     if (stat(p, &st) == 0 && S_ISREG(st.st_mode)) return p;
   return "";
@@ -115,19 +115,14 @@ std::vector<float> Render(const Score& score, int rate, std::string* why) {
     until = std::min(until, at + 4096);
     if (until <= at) until = at + 1;
     int n = static_cast<int>(until - at);
-    fluid_synth_write_float(fs, n, out.data(), static_cast<int>(2 * at), 2, out.data(), static_cast<int>(2 * at + 1), 2);
+    fluid_synth_write_float(fs, n, out.data(), static_cast<int>(2 * at), 2, out.data(), static_cast<int>(2 * at + 1),
+                            2);
     at = until;
   }
   return out;
 }
 
-}  // namespace
-
-std::vector<float> RenderScore(const Score& score, int rate, std::string* why) { return Render(score, rate, why); }
-
-std::string ScoreSoundFont() { return FindSoundFont(); }
-
-double IntegratedLoudness(const float* stereo, size_t frames, int rate) {
+double Loudness(const float* stereo, size_t frames, int rate) {
   ebur128_state* st = ebur128_init(2, static_cast<unsigned long>(rate), EBUR128_MODE_I);
   if (!st) return -70;
   ebur128_add_frames_float(st, stereo, frames);
@@ -137,13 +132,21 @@ double IntegratedLoudness(const float* stereo, size_t frames, int rate) {
   return std::max(-70.0, lufs);
 }
 
+}  // namespace
+
+// The module's entries below call the functions above, never these: in the game these names
+// are the executable's own, which open the module.
+std::vector<float> RenderScore(const Score& score, int rate, std::string* why) { return Render(score, rate, why); }
+std::string ScoreSoundFont() { return FindSoundFont(); }
+double IntegratedLoudness(const float* stereo, size_t frames, int rate) { return Loudness(stereo, frames, rate); }
+
 }  // namespace qv
 
 // The sound module's entries for the game executable.
 extern "C" void QvRenderScore(const qv::Score* score, int rate, std::vector<float>* out, std::string* why) {
-  *out = qv::RenderScore(*score, rate, why);
+  *out = qv::Render(*score, rate, why);
 }
-extern "C" void QvScoreSoundFont(std::string* out) { *out = qv::ScoreSoundFont(); }
+extern "C" void QvScoreSoundFont(std::string* out) { *out = qv::FindSoundFont(); }
 extern "C" double QvIntegratedLoudness(const float* stereo, size_t frames, int rate) {
-  return qv::IntegratedLoudness(stereo, frames, rate);
+  return qv::Loudness(stereo, frames, rate);
 }
