@@ -1,7 +1,9 @@
 #include "app/args.h"
 
 #include <charconv>
+
 #include <string_view>
+#include "app/autoplay_policy.h"
 
 namespace qv {
 namespace {
@@ -93,7 +95,7 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       if (v.empty()) return refuse("the file name must not be empty");
       (a == "--settings" ? o->settingsFile : o->script) = v;
     } else if (a == "--autoplay") {
-      if (v.empty()) return refuse("the policy must not be empty");
+      if (!FindAutoplayPolicy(v)) return refuse("the policies are " + AutoplayPolicyNames());
       o->autoplay = v;
     } else if (a == "--days") {
       // Whole or decimal days, at most a year of simulated play.

@@ -382,9 +382,8 @@ void Autoplayer::CountIncome(PlayerHands& h, bool isReward) {
       } else if (delta > 0) {
         // Defeat coins go to taps and team by their shares of the damage dealt since the last count.
         const double tapDmg = static_cast<double>(m_tapsSinceCount) * static_cast<double>(TapPowerOf(m_levels));
-        const double teamDmg =
-            static_cast<double>(rules::GetTotalTeamDPS(m_levels.chara, true, m_levels.teamPowRate)) *
-            (g - m_lastCountGame);
+        const double teamDmg = static_cast<double>(rules::GetTotalTeamDPS(m_levels.chara, true, m_levels.teamPowRate)) *
+                               (g - m_lastCountGame);
         const double tapShare = tapDmg + teamDmg > 0 ? tapDmg / (tapDmg + teamDmg) : 0;
         const auto fromTaps = static_cast<int64_t>(std::llround(static_cast<double>(delta) * tapShare));
         m_incomeTaps += fromTaps;

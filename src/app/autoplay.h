@@ -95,19 +95,19 @@ class Autoplayer {
   double m_days;
   bool m_finished = false;
   bool m_started = false;
-  double m_start = 0;          // device seconds of the first turn
-  double m_sessionEnd = 0;     // device seconds
-  double m_nextDecide = 0;     // game seconds
-  double m_nextPurchase = 0;   // game seconds
+  double m_start = 0;         // device seconds of the first turn
+  double m_sessionEnd = 0;    // device seconds
+  double m_nextDecide = 0;    // game seconds
+  double m_nextPurchase = 0;  // game seconds
   double m_nextSkip = 0;
   double m_nextDraw = 0;
   double m_nextTap = 0;
-  double m_tapRunEnd = 0;      // the current run of taps ends, then a pause until m_pauseEnd
+  double m_tapRunEnd = 0;  // the current run of taps ends, then a pause until m_pauseEnd
   double m_pauseEnd = 0;
   double m_nextRow = 0;
-  double m_screenSince = 0;    // game seconds the current blocking screen has been seen
-  std::string m_screen;        // which one
-  bool m_canTap = false;       // the battle is in front and nothing covers it
+  double m_screenSince = 0;  // game seconds the current blocking screen has been seen
+  std::string m_screen;      // which one
+  bool m_canTap = false;     // the battle is in front and nothing covers it
   int64_t m_sessions = 0;
   GrowthLevels m_levels;
 
@@ -122,8 +122,8 @@ class Autoplayer {
 
   // Income and spending, cumulative.
   int64_t m_lastCoins = -1, m_lastGems = -1;
-  int64_t m_spentCoins = 0;           // by this player's purchases since the last count
-  int64_t m_pendingOffline = 0;       // return reward announced, not yet seen in the balance
+  int64_t m_spentCoins = 0;      // by this player's purchases since the last count
+  int64_t m_pendingOffline = 0;  // return reward announced, not yet seen in the balance
   int64_t m_incomeTaps = 0, m_incomeTeam = 0, m_incomeOffline = 0, m_incomeRewards = 0;
   int64_t m_gemsEarned = 0, m_gemsSpent = 0;
   int64_t m_tapsSinceCount = 0;

@@ -55,10 +55,10 @@ bool TakesContinue(const AutoplayPolicy& policy, int64_t gems);
 
 // What the player remembers of the last lost fight against the boss that now waits.
 struct BossLoss {
-  int64_t hpMax = 0;       // the boss's hit points
-  int64_t hpLeft = 0;      // left when the time ran out or the player retired
-  double dpsAtLoss = 0;    // EffectiveDps then
-  double gameTimeAt = 0;   // game seconds then
+  int64_t hpMax = 0;      // the boss's hit points
+  int64_t hpLeft = 0;     // left when the time ran out or the player retired
+  double dpsAtLoss = 0;   // EffectiveDps then
+  double gameTimeAt = 0;  // game seconds then
 };
 
 // Farming this long after a loss, the player tries the boss again whatever the odds.
@@ -79,8 +79,8 @@ std::optional<int> ChooseSkip(int64_t stageNo, int64_t coins, double budgetShare
 
 // What the shop list shows of each item.
 struct ShopView {
-  std::array<bool, kShopLen> locked{};  // its lock is shown
-  std::array<bool, kShopLen> capped{};  // its "Clear" mark is shown
+  std::array<bool, kShopLen> locked{};    // its lock is shown
+  std::array<bool, kShopLen> capped{};    // its "Clear" mark is shown
   std::array<int64_t, kShopLen> draws{};  // "shopBuy" + i
 };
 

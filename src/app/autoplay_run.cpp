@@ -118,11 +118,7 @@ std::string BossCsvPath(const std::string& csv) {
 
 int RunAutoplay(const AppOptions& options, const Settings& settings, Backend& backend, const std::string& script) {
   auto policy = FindAutoplayPolicy(options.autoplay);
-  if (!policy) {
-    std::fprintf(stderr, "quorvane: --autoplay \"%s\": the policies are %s\n", options.autoplay.c_str(),
-                 AutoplayPolicyNames().c_str());
-    return 2;
-  }
+  if (!policy) return 2;  // the command line refuses unknown policies
   const bool simulate = options.days > 0 && script.empty();
   AppOptions run = options;
   // Simulated days run as fast as frames go; free play follows the wall clock.
