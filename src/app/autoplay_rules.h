@@ -61,8 +61,9 @@ struct BossLoss {
   double gameTimeAt = 0;  // game seconds then
 };
 
-// Farming this long after a loss, the player tries the boss again whatever the odds.
-inline constexpr double kBossRetryAfterSec = 600;
+// Farming this long (game seconds) after a loss, the player tries the boss again whatever the
+// odds: a few minutes, as people do.
+inline constexpr double kBossRetryAfterSec = 180;
 
 // Whether to press the BOSS button now: the damage per second has grown enough to deal what
 // was missing last time (with 10 % to spare), or kBossRetryAfterSec have passed.
