@@ -21,6 +21,7 @@
 #include "platform/net/http_client.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/read_file.h"
+#include "platform/render/bounds.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_fit.h"
 #include "platform/ui/event_system.h"
@@ -158,12 +159,15 @@ void Driver::PaceForRequests(Engine& e) {
 }
 
 void Driver::QueueTapAtEnemy() {
+  // Where a player taps: the middle of the enemy figure as drawn, or the middle of the battle
+  // view without one.
   Vec2 at = CanvasFit::OfScreen().ToScreen(FromTop(kReferenceCanvas.x * 0.5, 560));
   Com* c = m_app->Controller();
-  if (c && c->_nowEnemy && c->_camera3D) {
-    Vec3 p = c->_camera3D->WorldToScreenPoint(c->_nowEnemy->transform().Position() + Vec3{0, 0.9f, 0});
-    if (p.z > 0) at = {p.x, p.y};
-  }
+  Box3 box;
+  Rect r;
+  if (c && c->_nowEnemy && c->_camera3D && c->_nowEnemy->_m && RenderedBounds(*c->_nowEnemy->_m, &box) &&
+      ScreenRect(*c->_camera3D, box, &r))
+    at = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
   m_tapX = at.x;
   m_tapY = at.y;
   m_tapPending = true;
