@@ -21,7 +21,7 @@ AutoplayPolicy Policy(const char* name) { return *FindAutoplayPolicy(name); }
 
 TEST(AutoplayRules, ChoosesTheMostGainPerCoinWithinTheBudget) {
   const std::vector<UpgradeOffer> offers = {
-      {UpgradeKind::Team, 0, 10, 1},     // 0.1 per coin
+      {UpgradeKind::Team, 0, 10, 1},        // 0.1 per coin
       {UpgradeKind::TapPower, 0, 100, 20},  // 0.2 per coin
       {UpgradeKind::Skill, 1, 1000, 500},   // 0.5 per coin, dear
       {UpgradeKind::Skill, 6, 5, 0},        // gains nothing
@@ -32,12 +32,11 @@ TEST(AutoplayRules, ChoosesTheMostGainPerCoinWithinTheBudget) {
     int wantPrice;  // 0: nothing
   };
   const Case cases[] = {
-      {200, 0.5, 100},   // budget 100: the tap power beats the cheap member
-      {199, 0.5, 10},    // budget 99.5: the tap power is over it
-      {2000, 0.5, 1000}, // the skill fits
-      {5, 1.0, 0},       // only the row without gain is affordable
-      {9, 1.0, 0},
-      {1000, 2.0, 1000},  // a share above 1 spends no more than the coins held
+      {200, 0.5, 100},                       // budget 100: the tap power beats the cheap member
+      {199, 0.5, 10},                        // budget 99.5: the tap power is over it
+      {2000, 0.5, 1000},                     // the skill fits
+      {5, 1.0, 0},                           // only the row without gain is affordable
+      {9, 1.0, 0},       {1000, 2.0, 1000},  // a share above 1 spends no more than the coins held
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.coins) + " coins, share " + std::to_string(c.share));
@@ -129,8 +128,8 @@ TEST(AutoplayRules, DrawsTheLeastDrawnOpenItemAndKeepsAGemForAContinue) {
 // A screen the test sets up, and the presses the player makes on it.
 class FakeHands final : public PlayerHands {
  public:
-  std::map<std::string, std::string> fields{{"_isInitGame", "1"}, {"_state", "game"}, {"_isDead", "0"},
-                                            {"_isBoss", "0"}};
+  std::map<std::string, std::string> fields{
+      {"_isInitGame", "1"}, {"_state", "game"}, {"_isDead", "0"}, {"_isBoss", "0"}};
   std::map<std::string, int64_t> keys{{"stageNo", 20}, {"charaLv0", 1}, {"skillLv0", 1}};
   std::set<std::string> active;
   std::vector<std::string> pressed;
@@ -252,9 +251,9 @@ RunResult RunDays(const TempDir& dir, const std::string& name, const std::string
   if (pid == 0) {
     ::freopen("/dev/null", "w", stderr);
     ::freopen("/dev/null", "w", stdout);
-    ::execl(QV_GAME_BIN, QV_GAME_BIN, "--headless", "--data-dir", data.c_str(), "--lang", "en", "--seed",
-            seed.c_str(), "--clock", "1767254400", "--autoplay", policy.c_str(), "--days", days.c_str(), "--csv",
-            csv.c_str(), static_cast<char*>(nullptr));
+    ::execl(QV_GAME_BIN, QV_GAME_BIN, "--headless", "--data-dir", data.c_str(), "--lang", "en", "--seed", seed.c_str(),
+            "--clock", "1767254400", "--autoplay", policy.c_str(), "--days", days.c_str(), "--csv", csv.c_str(),
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int status = 0;
@@ -274,8 +273,7 @@ int64_t LastStage(const std::string& csv) {
   const size_t begin = csv.rfind('\n', end) + 1;
   std::istringstream row(csv.substr(begin, end - begin + 1));
   std::string cell;
-  for (int i = 0; i < 5 && std::getline(row, cell, ','); ++i) {
-  }
+  for (int i = 0; i < 5 && std::getline(row, cell, ','); ++i) {}
   return std::stoll(cell);
 }
 
