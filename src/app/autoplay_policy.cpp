@@ -6,34 +6,27 @@ namespace qv {
 
 namespace {
 
+// Fields not named keep the struct's defaults.
 std::array<AutoplayPolicy, 3> Policies() {
-  AutoplayPolicy active;
-  active.name = "active";
-  active.sessionsPerDay = 3;
-  active.sessionSeconds = 20 * 60;
-  active.tapsPerSecond = 6;
-  active.pauseEvery = 40;
-  active.pauseSeconds = 2;
-  active.budgetShare = 0.8;
-
-  AutoplayPolicy casual;
-  casual.name = "casual";
-  casual.sessionsPerDay = 2;
-  casual.sessionSeconds = 5 * 60;
-  casual.tapsPerSecond = 3;
-  casual.budgetShare = 0.5;
-
-  // Opens the game for what a return needs: the reward, the notices, the purchases.
-  AutoplayPolicy idle;
-  idle.name = "idle";
-  idle.sessionsPerDay = 2;
-  idle.sessionSeconds = 90;
-  idle.tapsPerSecond = 0;
-  idle.budgetShare = 1;
-  idle.takesContinue = false;
-  idle.watchesVideos = false;
-  idle.usesSkills = false;
-  return {active, casual, idle};
+  return {{
+      {.name = "active",
+       .sessionsPerDay = 3,
+       .sessionSeconds = 20 * 60,
+       .tapsPerSecond = 6,
+       .pauseEvery = 40,
+       .pauseSeconds = 2,
+       .budgetShare = 0.8},
+      {.name = "casual", .sessionsPerDay = 2, .sessionSeconds = 5 * 60, .tapsPerSecond = 3, .budgetShare = 0.5},
+      // Opens the game for what a return needs: the reward, the notices, the purchases.
+      {.name = "idle",
+       .sessionsPerDay = 2,
+       .sessionSeconds = 90,
+       .tapsPerSecond = 0,
+       .budgetShare = 1,
+       .takesContinue = false,
+       .watchesVideos = false,
+       .usesSkills = false},
+  }};
 }
 
 }  // namespace
