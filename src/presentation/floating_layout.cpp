@@ -1,8 +1,8 @@
 #include "presentation/floating_layout.h"
 
 #include <algorithm>
-#include <vector>
 #include <cmath>
+#include <vector>
 
 #include "platform/text/rich_text.h"
 #include "platform/text/unicode.h"

@@ -44,8 +44,9 @@ float PathsMeet(const FloatingPath& a, const FloatingPath& b);
 // than a small share and stays inside `bounds` (world units, x, y lower-left). Tries the start
 // itself first, then staggered places beside and below it, nearest first; when every place
 // meets something, the one that meets least. A text wider or taller than its bounds is left
-// centred in them on that axis (the caller shrinks it first). `beside` tries places beside first (damage numbers, which stagger across the battle view);
-// otherwise a row below comes first, so that a notice stays by the button it belongs to.
+// centred in them on that axis (the caller shrinks it first). `beside` tries places beside first (damage numbers, which
+// stagger across the battle view); otherwise a row below comes first, so that a notice stays by the button it belongs
+// to.
 Vec2 PlaceFloating(const FloatingPath& mine, std::span<const FloatingPath> live, Rect bounds, bool beside = true);
 
 // The path a floating text was given, kept on its object so that later texts can keep off it.

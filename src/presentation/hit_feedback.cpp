@@ -87,7 +87,8 @@ void HoldFigure(GameObject& figure, float seconds) {
   }
   figure.transform()
       .engine()
-      .tweens.DelayedCall(
+      .tweens
+      .DelayedCall(
           seconds,
           [refs] {
             for (const Ref<Component>& r : refs)
