@@ -7,7 +7,6 @@
 
 #include <string>
 
-
 namespace qv::text {
 namespace {
 
