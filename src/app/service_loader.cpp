@@ -1,7 +1,7 @@
 // The platform providers of the game executable that live in modules, each opened at the
-// service's first use: sound output (OpenAL) with the score renderer (FluidSynth), the network transport (libcurl with its TLS
-// stack) and desktop notifications (libnotify with GLib). Programs linked with the platform
-// libraries (tests, benchmarks) get the same functions directly.
+// service's first use: sound output (OpenAL) with the score renderer (FluidSynth), the network transport (libcurl with
+// its TLS stack) and desktop notifications (libnotify with GLib). Programs linked with the platform libraries (tests,
+// benchmarks) get the same functions directly.
 #include "app/modules.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/score.h"

@@ -82,8 +82,9 @@ bool LoadWav(const std::string& path, Stereo* r, std::string* why) {
       r->s.resize(2 * n);
       auto sample = [&](size_t k, int c) {
         size_t at = body + k * frame + static_cast<size_t>(c) * static_cast<size_t>(bits / 8);
-        return bits == 16 ? static_cast<float>(Read<int16_t>(d, at)) / 32768.0f
-                          : (format == 3 ? Read<float>(d, at) : static_cast<float>(Read<int32_t>(d, at)) / 2147483648.0f);
+        return bits == 16
+                   ? static_cast<float>(Read<int16_t>(d, at)) / 32768.0f
+                   : (format == 3 ? Read<float>(d, at) : static_cast<float>(Read<int32_t>(d, at)) / 2147483648.0f);
       };
       for (size_t k = 0; k < n; ++k) {
         r->s[2 * k] = sample(k, 0);

@@ -50,7 +50,7 @@ std::string RenderCache::PathOf(const std::string& key) const { return m_dir + "
 
 bool RenderCache::Has(const std::string& key, size_t samples) const {
   if (m_dir.empty()) return false;
-  struct stat st{};
+  struct stat st {};
   return stat(PathOf(key).c_str(), &st) == 0 &&
          static_cast<size_t>(st.st_size) == sizeof kMagic + 8 + samples * sizeof(int16_t);
 }

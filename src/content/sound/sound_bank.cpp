@@ -31,7 +31,7 @@ std::string Identity(const Track& t, double targetLufs) {
   Put(s, kMusicRate);
   Put(s, targetLufs);
   std::string font = ScoreSoundFont();
-  struct stat st{};
+  struct stat st {};
   if (!font.empty() && stat(font.c_str(), &st) == 0) {
     Put(s, static_cast<int64_t>(st.st_size));
     Put(s, static_cast<int64_t>(st.st_mtime));
@@ -96,8 +96,8 @@ SoundBank::SoundBank(std::string cacheDir) : m_cache(std::move(cacheDir)) {
     m->track = i;
     Music* mp = m.get();
     m_music.push_back(std::move(m));
-    m_clips.push_back(std::make_unique<AudioClip>(tracks[i].name, kMusicRate, FramesOfTrack(tracks[i]),
-                                                  [this, mp] { return MusicSamples(*mp); }, 2));
+    m_clips.push_back(std::make_unique<AudioClip>(
+        tracks[i].name, kMusicRate, FramesOfTrack(tracks[i]), [this, mp] { return MusicSamples(*mp); }, 2));
   }
   for (auto& c : m_clips) {
     m_byName.emplace(c->name(), c.get());
@@ -143,7 +143,8 @@ std::vector<int16_t> SoundBank::MusicSamples(Music& m) {
     return {};
   }
   pcm = MasterLoop(std::move(raw), FramesOfTrack(t), kMusicRate, TargetOf(t));
-  m_renderMicros += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  m_renderMicros +=
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
   m_cache.Store(key, pcm);
   m.prepared = true;
   return pcm;

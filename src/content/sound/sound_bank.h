@@ -48,8 +48,8 @@ class SoundBank {
 
  private:
   struct Music {
-    size_t track;      // into MusicTracks()
-    std::string key;   // its render cache key, made once by KeyOf
+    size_t track;     // into MusicTracks()
+    std::string key;  // its render cache key, made once by KeyOf
     std::once_flag keyOnce;
     std::atomic<bool> prepared{false};
   };
