@@ -49,12 +49,16 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       o->realtime = true;
       continue;
     }
+    if (a == "--yes") {
+      o->yes = true;
+      continue;
+    }
     if (a == "--keep-name" || a == "--name-page") {
       o->keepName = a == "--keep-name";
       continue;
     }
-    static const char* const kWithValue[] = {"--data-dir", "--seed",     "--lang",   "--clock",
-                                             "--server",   "--settings", "--script", "--size"};
+    static const char* const kWithValue[] = {"--data-dir", "--seed",   "--lang", "--clock",  "--server",
+                                             "--settings", "--script", "--size", "--export", "--import"};
     bool known = false;
     for (const char* k : kWithValue) known = known || a == k;
     if (!known) {
@@ -87,10 +91,17 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
     } else if (a == "--settings" || a == "--script") {
       if (v.empty()) return refuse("the file name must not be empty");
       (a == "--settings" ? o->settingsFile : o->script) = v;
+    } else if (a == "--export" || a == "--import") {
+      if (v.empty()) return refuse("the file name must not be empty");
+      (a == "--export" ? o->exportFile : o->importFile) = v;
     } else if (a == "--size") {
       if (!ParseSize(v, &o->width, &o->height))
         return refuse("not WIDTHxHEIGHT with each side from 1 to " + std::to_string(kMaxWindowSide));
     }
+  }
+  if (!o->exportFile.empty() && !o->importFile.empty()) {
+    *why = "--export and --import cannot be given together";
+    return ArgsResult::Refused;
   }
   return ArgsResult::Run;
 }

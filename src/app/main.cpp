@@ -9,6 +9,7 @@
 #include "app/backend.h"
 #include "app/driver.h"
 #include "app/play_loop.h"
+#include "app/save_commands.h"
 #include "platform/read_file.h"
 
 namespace {
@@ -17,7 +18,9 @@ void Usage(std::FILE* to) {
   std::fprintf(to,
                "usage: quorvane [--headless] [--data-dir DIR] [--seed N] [--lang ja|en] [--clock UNIX]\n"
                "                [--server URL] [--settings FILE] [--size WxH] [--script FILE]\n"
-               "                [--keep-name | --name-page] [--realtime]\n");
+               "                [--keep-name | --name-page] [--realtime]\n"
+               "       quorvane [--data-dir DIR] --export FILE\n"
+               "       quorvane [--data-dir DIR] --import FILE [--yes]\n");
 }
 
 }  // namespace
@@ -31,6 +34,8 @@ int main(int argc, char** argv) {
     case qv::ArgsResult::Run: break;
   }
   if (options.dataDir.empty()) options.dataDir = qv::DefaultDataDir();
+  if (!options.exportFile.empty() || !options.importFile.empty())
+    return qv::RunSaveCommand(options, std::cin, std::cout, std::cerr);
   qv::Settings settings;
   if (options.settingsFile.empty()) {
     // The built-in file: a missing one is reported in the game's notices, not refused.

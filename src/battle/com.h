@@ -46,6 +46,7 @@ class Animation;
 class MeshRenderer;
 class PrefsStore;
 struct AnimClip;
+struct SaveImage;
 
 using Action = std::function<void()>;
 

@@ -43,8 +43,9 @@ struct AppFacts {
   std::string platform = "Linux";          // "Android", "IPhonePlayer", "Linux", ...
   std::string version = "0.1.0";
   std::string identifier = "app.quorvane";
-  std::string dataDir;  // where the save store lives
-  std::string tempDir;  // temporary files (screenshots)
+  std::string dataDir;       // where the save store lives
+  std::string tempDir;       // temporary files (screenshots)
+  std::string documentsDir;  // the player's documents folder: exported saves go there
   bool isEditor = false;
   bool headless = false;
   DeviceFacts device;  // type, host name, model, operating system (read at start)
