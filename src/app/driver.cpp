@@ -21,6 +21,7 @@
 #include "platform/net/http_client.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/read_file.h"
+#include "platform/render/bounds.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_fit.h"
 #include "platform/ui/event_system.h"
@@ -261,13 +262,15 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
       if (!ParseDouble(w[1], &x) || !ParseDouble(w[2], &y)) return *why = "bad tap position", false;
       at = fit.ToScreen(FromTop(x, y));
     } else {
-      // The enemy's screen position, or the middle of the battle view without one.
+      // Where a player taps: the middle of the enemy figure as drawn, or the middle of the
+      // battle view without one.
       at = fit.ToScreen(FromTop(kReferenceCanvas.x * 0.5, 560));
       Com* c = m_app->Controller();
-      if (c && c->_nowEnemy && c->_camera3D) {
-        Vec3 p = c->_camera3D->WorldToScreenPoint(c->_nowEnemy->transform().Position() + Vec3{0, 0.9f, 0});
-        if (p.z > 0) at = {p.x, p.y};
-      }
+      Box3 box;
+      Rect r;
+      if (c && c->_nowEnemy && c->_camera3D && c->_nowEnemy->_m && RenderedBounds(*c->_nowEnemy->_m, &box) &&
+          ScreenRect(*c->_camera3D, box, &r))
+        at = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     }
     m_tapX = at.x;
     m_tapY = at.y;

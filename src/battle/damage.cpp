@@ -181,6 +181,9 @@ void Com::DamageEnemy(int64_t dmg0, bool /*isCritical0*/, bool isAuto, bool isSu
     if (_coinAtkRate > 0) {
       int64_t add = GetHitCoin(_coinAtkRate, GetNowStageCoin(false, -1));
       AddCoin(add, false);
+      // One thinned coin per hit; its arrival writes the new total into the header (no counter:
+      // rapid hits would run several at once over the same text).
+      if (_state == "game") AnimeCoinZakuzaku2D(1, true, 0.8f, nullptr, -1, false, nullptr, -1, 0, true);
     }
   };
   // 10.
