@@ -38,6 +38,9 @@ struct AppOptions {
   std::string exportFile;         // --export: write the save to this file and end
   std::string importFile;         // --import: replace the save with this file and end
   bool yes = false;               // --yes: --import replaces without asking
+  std::string remindersDir;       // --reminders: be the reminder process of that data folder
+  int postReminder = -1;          // --post: with --reminders, show that one reminder
+  std::string reminderToken;      // --token: with --reminders, the hand-over it belongs to
 };
 
 class App {

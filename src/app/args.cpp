@@ -57,8 +57,9 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       o->keepName = a == "--keep-name";
       continue;
     }
-    static const char* const kWithValue[] = {"--data-dir", "--seed",   "--lang", "--clock",  "--server",
-                                             "--settings", "--script", "--size", "--export", "--import"};
+    static const char* const kWithValue[] = {"--data-dir",  "--seed",   "--lang", "--clock",  "--server",
+                                             "--settings",  "--script", "--size", "--export", "--import",
+                                             "--reminders", "--post",   "--token"};
     bool known = false;
     for (const char* k : kWithValue) known = known || a == k;
     if (!known) {
@@ -91,6 +92,13 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
     } else if (a == "--settings" || a == "--script") {
       if (v.empty()) return refuse("the file name must not be empty");
       (a == "--settings" ? o->settingsFile : o->script) = v;
+    } else if (a == "--reminders") {
+      if (v.empty()) return refuse("the save folder must not be empty");
+      o->remindersDir = v;
+    } else if (a == "--token") {
+      o->reminderToken = v;
+    } else if (a == "--post") {
+      if (!ParseUnsigned(v, &o->postReminder) || o->postReminder > 1000) return refuse("not a reminder number");
     } else if (a == "--export" || a == "--import") {
       if (v.empty()) return refuse("the file name must not be empty");
       (a == "--export" ? o->exportFile : o->importFile) = v;

@@ -10,6 +10,7 @@
 #include "app/driver.h"
 #include "app/play_loop.h"
 #include "app/save_commands.h"
+#include "platform/notify/reminder_handoff.h"
 #include "platform/read_file.h"
 
 namespace {
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
     case qv::ArgsResult::Refused: std::fprintf(stderr, "quorvane: %s\n", why.c_str()); return 2;
     case qv::ArgsResult::Run: break;
   }
+  // The detached reminder process the game starts when it goes away (see reminder_handoff.h).
+  if (!options.remindersDir.empty())
+    return qv::RunReminderProcess(options.remindersDir, options.reminderToken, options.postReminder);
   if (options.dataDir.empty()) options.dataDir = qv::DefaultDataDir();
   if (!options.exportFile.empty() || !options.importFile.empty())
     return qv::RunSaveCommand(options, std::cin, std::cout, std::cerr);

@@ -22,14 +22,9 @@ void PrintStatus(App& app) {
   std::printf("stage %lld  coins %lld  state %s%s\n", stage, coins, state, c && c->_isDead ? " (continue offer)" : "");
   std::fflush(stdout);
 }
-}  // namespace
 
-int RunPlay(const AppOptions& options, const Settings& settings, Backend& backend) {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  SystemClock clock;
-  App app(options, settings, clock, backend.Window());
-  if (!app.Boot()) return 1;
+// Plays until the app ends; true when it asked to start again.
+bool RunApp(App& app, Backend& backend) {
   Engine& e = app.GetEngine();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -37,7 +32,7 @@ int RunPlay(const AppOptions& options, const Settings& settings, Backend& backen
   // 60 frames a second in the window too: vsync may be missing (offscreen, a bare X server)
   // or faster than 60, and an unpaced loop burns every core the GL driver can get.
   FramePacer pacer(60);
-  while (!e.quitRequested && !g_interrupted) {
+  while (!e.quitRequested && !e.restartRequested && !g_interrupted) {
     auto start = Clock::now();
     float dt = std::chrono::duration<float>(start - last).count();
     last = start;
@@ -54,7 +49,20 @@ int RunPlay(const AppOptions& options, const Settings& settings, Backend& backen
     pacer.Wait();
   }
   if (!backend.HasWindow()) PrintStatus(app);
-  return 0;
+  return e.restartRequested && !e.quitRequested && !g_interrupted;
+}
+
+}  // namespace
+
+int RunPlay(const AppOptions& options, const Settings& settings, Backend& backend) {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  SystemClock clock;
+  for (;;) {
+    App app(options, settings, clock, backend.Window());
+    if (!app.Boot()) return 1;
+    if (!RunApp(app, backend)) return 0;
+  }
 }
 
 }  // namespace qv

@@ -108,8 +108,7 @@ json ValueToJson(const SaveValue& v) {
 }
 
 bool ValueFromJson(const json& j, SaveValue* v) {
-  if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || !j.contains("kind") ||
-      !j["kind"].is_string())
+  if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || !j.contains("kind") || !j["kind"].is_string())
     return false;
   v->name = j["name"].get<std::string>();
   if (v->name.empty()) return false;
@@ -243,9 +242,8 @@ bool DecodeSaveFile(std::string_view text, SaveImage* image, Bilingual* why) {
   }
   std::sort(out.values.begin(), out.values.end(),
             [](const SaveValue& a, const SaveValue& b) { return a.name < b.name; });
-  if (std::adjacent_find(out.values.begin(), out.values.end(), [](const SaveValue& a, const SaveValue& b) {
-        return a.name == b.name;
-      }) != out.values.end()) {
+  if (std::adjacent_find(out.values.begin(), out.values.end(),
+                         [](const SaveValue& a, const SaveValue& b) { return a.name == b.name; }) != out.values.end()) {
     *why = Damaged("a key appears twice", "同じキーが2回あります");
     return false;
   }
@@ -270,10 +268,10 @@ SaveSummary SummaryOf(const SaveImage& image) {
 std::string SummaryText(const SaveSummary& s, bool isE) {
   auto n = [isE](int64_t v) { return rules::AddComma(v, false, false, false, isE); };
   if (isE)
-    return "Stage " + n(s.stage) + "\n" + n(s.coin) + " coins\n" + n(s.gem) + " gems\nName: " +
-           (s.name.empty() ? "(none)" : s.name);
-  return "ステージ " + n(s.stage) + "\nコイン " + n(s.coin) + "\nジェム " + n(s.gem) + "\n名前: " +
-         (s.name.empty() ? "（なし）" : s.name);
+    return "Stage " + n(s.stage) + "\n" + n(s.coin) + " coins\n" + n(s.gem) +
+           " gems\nName: " + (s.name.empty() ? "(none)" : s.name);
+  return "ステージ " + n(s.stage) + "\nコイン " + n(s.coin) + "\nジェム " + n(s.gem) +
+         "\n名前: " + (s.name.empty() ? "（なし）" : s.name);
 }
 
 bool ReplaceSave(PrefsStore& store, const SaveImage& image, std::string* why) {

@@ -103,6 +103,9 @@ class Engine {
 
   // Set by the game or the backend to end the run.
   bool quitRequested = false;
+  // Set by the game to end this app and start a new one on the same data at once (its save was
+  // replaced): everything of the run, its scenes, timers and services, starts afresh.
+  bool restartRequested = false;
 
  private:
   struct Listener {

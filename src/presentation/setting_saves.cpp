@@ -1,8 +1,8 @@
 // The settings panel's save buttons: "Export" writes the whole save to a save file in the
 // player's documents folder; "Import" reads the newest save file there, shows what it holds and
 // replaces the save only after the player confirms, keeping the current one aside in the data
-// folder. After a replace the game scene starts again, so nothing read from the old save (the
-// read cache, the battle) outlives it.
+// folder. After a replace the whole app starts again on the same data (Engine::restartRequested),
+// so nothing read from the old save (the read cache, the battle, timers on their way) outlives it.
 #include <filesystem>
 #include <system_error>
 
@@ -44,7 +44,8 @@ void Com::ExportSaveToDocuments() {
   std::string why = store ? "" : "no save store";
   if (store && WritePrivateFile(file, EncodeSaveFile(ReadSaveImage(*store)), &why)) {
     LogLine("save exported to " + file.string());
-    ShowDialog(_isE ? "Your save was written to\n" + file.string() : "セーブデータを書き出しました：\n" + file.string());
+    ShowDialog(_isE ? "Your save was written to\n" + file.string()
+                    : "セーブデータを書き出しました：\n" + file.string());
     return;
   }
   LogLine("save export failed: " + why);
@@ -74,10 +75,10 @@ void Com::ImportSaveFromDocuments() {
 
 void Com::ConfirmSaveReplace(const std::string& from, SaveImage image) {
   const std::string summary = SummaryText(SummaryOf(image), _isE);
-  const std::string msg = _isE ? "Replace your save with this one?\n" + from + "\n\n" + summary +
-                                     "\n\nYour current save is kept aside."
-                               : "このセーブデータで置き換えますか？\n" + from + "\n\n" + summary +
-                                     "\n\n今のセーブデータは別に保管されます。";
+  const std::string msg =
+      _isE ? "Replace your save with this one?\n" + from + "\n\n" + summary + "\n\nYour current save is kept aside."
+           : "このセーブデータで置き換えますか？\n" + from + "\n\n" + summary +
+                 "\n\n今のセーブデータは別に保管されます。";
   auto shared = std::make_shared<SaveImage>(std::move(image));
   ShowDialog2(
       msg, [this, shared] { ReplaceSaveAndRestart(*shared); }, [this] { SE_btn_cancel(); });
@@ -95,8 +96,8 @@ void Com::ReplaceSaveAndRestart(const SaveImage& image) {
     return;
   }
   LogLine("save replaced; the previous one was kept as " + (kept.empty() ? std::string("(none)") : kept.string()));
-  // Everything of the running scene was read from the old save: start again from the boot scene.
-  engine().scenes.LoadAsync("Boot");
+  // Everything of this run was read from the old save: the app starts again on the new one.
+  engine().restartRequested = true;
 }
 
 }  // namespace qv
