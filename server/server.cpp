@@ -1,6 +1,7 @@
 #include "server/server.h"
 
-#include <httplib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -12,7 +13,9 @@
 #include "server/database.h"
 #include "server/fields.h"
 #include "server/game_routes.h"
+#include "server/http_transport.h"
 #include "server/rate_limit.h"
+#include "server/request_log.h"
 #include "server/router.h"
 #include "server/service.h"
 #include "server/store_pool.h"
@@ -24,12 +27,6 @@ int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-namespace {
-
-std::string RawPath(std::string_view target) { return std::string(target.substr(0, target.find_first_of("?#"))); }
-
-}  // namespace
-
 struct GameServer::Impl {
   ServerConfig config;
   SharedSecrets secrets;
@@ -39,7 +36,8 @@ struct GameServer::Impl {
   std::unique_ptr<Service> service;
   Router router;
   RateLimiter limiter;
-  httplib::Server http;
+  std::mutex logMutex;
+  std::unique_ptr<HttpTransport> http;
   // SQLite only: checkpoints off the writer's thread, twice a second.
   std::unique_ptr<Store> checkpointStore;
   std::thread checkpointer;
@@ -83,57 +81,13 @@ struct GameServer::Impl {
     }
   }
 
-  void Log(const Request& req, const Response& res) const {
+  void Log(const Request& req, const Response& res) {
     if (config.quiet) return;
-    std::fprintf(stdout, "%s %s %s %d%s%s\n", req.remoteAddr.c_str(), req.method.c_str(), req.path.c_str(), res.status,
-                 res.note.empty() ? "" : " ", res.note.c_str());
+    std::string line = LogLine(req, res);
+    line += '\n';
+    std::lock_guard lock(logMutex);
+    std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
-  }
-
-  void Hooks() {
-    http.set_tcp_nodelay(true);
-    http.set_payload_max_length(kMaxBody);
-    http.set_keep_alive_max_count(1000);
-    int threads = config.threads > 0 ? config.threads : 8;
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    // Every request is routed by our own table; the library only reads and writes HTTP.
-    auto adapt = [this](const httplib::Request& in, httplib::Response& out) {
-      Request req;
-      req.method = in.method;
-      req.target = in.target;
-      req.path = RawPath(in.target);
-      req.remoteAddr = in.remote_addr;
-      req.headers.assign(in.headers.begin(), in.headers.end());
-      req.body = in.body;
-      Response res;
-      Serve(req, res);
-      Log(req, res);
-      out.status = res.status;
-      for (auto& [name, value] : res.headers) out.set_header(name, value);
-      out.set_content(std::move(res.body), res.contentType);
-    };
-    http.Get(".*", adapt);
-    http.Post(".*", adapt);
-    http.Put(".*", adapt);
-    http.Patch(".*", adapt);
-    http.Delete(".*", adapt);
-    http.Options(".*", adapt);
-    // What the library refuses before routing (a body over the limit, a malformed request).
-    http.set_error_handler([this](const httplib::Request& in, httplib::Response& out) {
-      if (!out.body.empty()) return;  // our own answer, already logged
-      Response res;
-      // Bodies over the limit are a bad request of the client like any other oversize field.
-      if (out.status == 413) res.Text(400, "body too large");
-      else if (out.status >= 500) res.Text(out.status, "server error");
-      else res.Text(out.status, "bad request");
-      Request req;
-      req.method = in.method;
-      req.path = RawPath(in.target);
-      req.remoteAddr = in.remote_addr;
-      Log(req, res);
-      out.status = res.status;
-      out.set_content(std::move(res.body), res.contentType);
-    });
   }
 };
 
@@ -151,23 +105,32 @@ int GameServer::Start() {
       std::filesystem::create_directories(dir);
       std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
     }
+    // The database is created private to the server's user whatever the umask; SQLite gives its
+    // -wal and -shm files the database file's mode.
+    int fd = ::open(m->address.target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
   }
   m->address.backgroundCheckpoint = !m->address.postgres;
   StoreAddress address = m->address;
   if (!address.postgres) m->StartCheckpoints();
   m->writes = std::make_unique<WriteQueue>(OpenStore(address));
   m->reads = std::make_unique<StorePool>([address] { return OpenStore(address); });
+  m->config.limits.maxBody = kMaxBody;
   m->service = std::make_unique<Service>(m->secrets, *m->writes, *m->reads);
   AddGameRoutes(m->router, *m->service);
-  m->Hooks();
-  int port = m->config.port == 0 ? m->http.bind_to_any_port(m->config.host)
-                                 : (m->http.bind_to_port(m->config.host, m->config.port) ? m->config.port : -1);
-  if (port <= 0) throw std::runtime_error("cannot listen on " + m->config.host + ":" + std::to_string(m->config.port));
-  return port;
+  m->http = std::make_unique<HttpTransport>(
+      m->config.limits, [impl = m.get()](const Request& q, Response& r) { impl->Serve(q, r); },
+      [impl = m.get()](const Request& q, const Response& r) { impl->Log(q, r); });
+  return m->http->Listen(m->config.host, m->config.port);
 }
 
-bool GameServer::Run() { return m->http.listen_after_bind(); }
+bool GameServer::Run() {
+  m->http->Run();
+  return true;
+}
 
-void GameServer::Stop() { m->http.stop(); }
+void GameServer::Stop() {
+  if (m->http) m->http->Stop();
+}
 
 }  // namespace qv::server

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "server/http_transport.h"
 #include "server/secrets.h"
 
 namespace qv::server {
@@ -20,7 +21,7 @@ struct ServerConfig {
   std::string db;   // see ParseStoreAddress
   std::string dataDir = "quorvane-server-data";
   std::string settingsFile;
-  int threads = 32;
+  TransportLimits limits;     // limits.workers: the handler threads (--threads)
   double ratePerSecond = 10;  // per client address; 0 turns the limit off
   double rateBurst = 40;
   bool quiet = false;  // no request log lines

@@ -41,6 +41,12 @@ struct AppOptions {
   std::string remindersDir;       // --reminders: be the reminder process of that data folder
   int postReminder = -1;          // --post: with --reminders, show that one reminder
   std::string reminderToken;      // --token: with --reminders, the hand-over it belongs to
+  // The autoplayer's policy (--autoplay; app/autoplay_policy.h), empty: a person plays. Nothing
+  // is handed to the desktop (reminders) for a simulated player.
+  std::string autoplay;
+  bool noAutoplay = false;  // --no-autoplay: headless free play waits for a person
+  double days = 0;          // --days: simulated days of device time, as fast as frames go
+  std::string csv;          // --csv: the autoplayer's record
 };
 
 class App {

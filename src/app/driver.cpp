@@ -135,6 +135,8 @@ bool Driver::Restart(std::string* why) {
 }
 
 void Driver::Step() {
+  if (m_frameHook) m_frameHook();
+  if (!m_app || !m_app->Running()) return;
   Engine& e = m_app->GetEngine();
   PaceForRequests(e);
   e.input.BeginFrame();
@@ -155,7 +157,7 @@ void Driver::Step() {
 // wall clock from the moment the wait began. Without requests in transit frames run at once.
 void Driver::PaceForRequests(Engine& e) {
   using Clock = std::chrono::steady_clock;
-  if (!e.http || e.http->InTransit() == 0) {
+  if (!m_paceRequests || !e.http || e.http->InTransit() == 0) {
     m_pacing = false;
     return;
   }
@@ -169,6 +171,21 @@ void Driver::PaceForRequests(Engine& e) {
       Clock::time_point(Clock::duration(m_paceRealStart)) +
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(e.time.unscaledTime - m_paceGameStart));
   std::this_thread::sleep_until(due);
+}
+
+void Driver::QueueTapAtEnemy() {
+  // Where a player taps: the middle of the enemy figure as drawn, or the middle of the battle
+  // view without one.
+  Vec2 at = CanvasFit::OfScreen().ToScreen(FromTop(kReferenceCanvas.x * 0.5, 560));
+  Com* c = m_app->Controller();
+  Box3 box;
+  Rect r;
+  if (c && c->_nowEnemy && c->_camera3D && c->_nowEnemy->_m && RenderedBounds(*c->_nowEnemy->_m, &box) &&
+      ScreenRect(*c->_camera3D, box, &r))
+    at = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  m_tapX = at.x;
+  m_tapY = at.y;
+  m_tapPending = true;
 }
 
 GameObject* Driver::Resolve(const std::string& path) const {
@@ -274,26 +291,16 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     return true;
   }
   if (cmd == "tap") {
-    CanvasFit fit = CanvasFit::OfScreen();
-    Vec2 at;
     if (w.size() >= 3) {
       double x, y;
       if (!ParseDouble(w[1], &x) || !ParseDouble(w[2], &y)) return *why = "bad tap position", false;
-      at = fit.ToScreen(FromTop(x, y));
+      Vec2 at = CanvasFit::OfScreen().ToScreen(FromTop(x, y));
+      m_tapX = at.x;
+      m_tapY = at.y;
+      m_tapPending = true;
     } else {
-      // Where a player taps: the middle of the enemy figure as drawn, or the middle of the
-      // battle view without one.
-      at = fit.ToScreen(FromTop(kReferenceCanvas.x * 0.5, 560));
-      Com* c = m_app->Controller();
-      Box3 box;
-      Rect r;
-      if (c && c->_nowEnemy && c->_camera3D && c->_nowEnemy->_m && RenderedBounds(*c->_nowEnemy->_m, &box) &&
-          ScreenRect(*c->_camera3D, box, &r))
-        at = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+      QueueTapAtEnemy();
     }
-    m_tapX = at.x;
-    m_tapY = at.y;
-    m_tapPending = true;
     Step();
     return true;
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -30,8 +31,18 @@ class Driver {
   // *value and their line on `out`.
   bool Exec(const std::string& line, std::ostream& out, std::string* value, std::string* why);
 
-  // One frame of 1/60 s: backend events, injected taps, the engine's frame, the device clock.
+  // One frame of 1/60 s: the frame hook, backend events, injected taps, the engine's frame, the
+  // device clock.
   void Step();
+  // Runs before every frame (the autoplayer's turn); empty: none.
+  void SetFrameHook(std::function<void()> hook) { m_frameHook = std::move(hook); }
+  // A tap at the enemy (the middle of the battle view without one), seen by the next frame.
+  void QueueTapAtEnemy();
+  // Off: frames never wait for answers in transit (a simulation, whose game time is not the
+  // wall clock's); on by default.
+  void SetPaceRequests(bool pace) { m_paceRequests = pace; }
+  // The device clock (Unix seconds), moved by `clock`.
+  double DeviceNow() const { return m_clock.Now(); }
   App& GetApp() { return *m_app; }
   // The object a script path names: "_field..." through the controller, else a scene path.
   GameObject* Resolve(const std::string& path) const;
@@ -47,10 +58,12 @@ class Driver {
   Backend& m_backend;
   VirtualClock m_clock;
   std::unique_ptr<App> m_app;
-  int m_depth = 0;              // repeat / expect nesting of the command being run
+  int m_depth = 0;  // repeat / expect nesting of the command being run
+  bool m_paceRequests = true;
   bool m_pacing = false;        // requests in transit: frames follow the wall clock
   int64_t m_paceRealStart = 0;  // steady-clock ticks when the wait began
   double m_paceGameStart = 0;   // unscaled game seconds then
+  std::function<void()> m_frameHook;
   bool m_tapPending = false;
   float m_tapX = 0, m_tapY = 0;  // screen pixels, y up
 };

@@ -73,10 +73,10 @@ std::unique_ptr<AudioDevice> MakeAudio(const AppOptions& options) {
   return OpenAudioDevice(OpenOpenAlDevice, [] { sound::SoundBank::Shared().WarmUp(); });
 }
 
-// A headless run (a test, a simulation) records its notifications and hands nothing to the
-// desktop; the window's reminders outlive the game (see reminder_handoff.h).
+// A headless run (a test, a simulation) and a simulated player record their notifications and
+// hand nothing to the desktop; a person's reminders outlive the game (see reminder_handoff.h).
 std::unique_ptr<Notifier> MakeNotifier(const AppOptions& options, const Settings& settings) {
-  if (options.headless) return std::make_unique<RecordingNotifier>();
+  if (options.headless || !options.autoplay.empty()) return std::make_unique<RecordingNotifier>();
   const std::string appName = settings.Get("title_en", "Quorvane");
   auto n = std::make_unique<DesktopNotifier>(appName, "");
   ReminderHandoffConfig c;

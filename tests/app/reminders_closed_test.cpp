@@ -116,9 +116,7 @@ int ReminderProcesses(const fs::path& dataDir) {
   return n;
 }
 
-void SetClock(const fs::path& file, double t) {
-  std::ofstream(file) << std::setprecision(17) << t << "\n";
-}
+void SetClock(const fs::path& file, double t) { std::ofstream(file) << std::setprecision(17) << t << "\n"; }
 
 std::vector<std::string> ScheduledTexts(const std::string& log) {
   // "600 | Quorvane | 21 coins earned!" lines of the driver's `notifications`.
@@ -155,7 +153,8 @@ TEST(RemindersWhileClosed, ArriveOnTimeAfterTheGameQuitAndNeverOnceItIsBack) {
   ASSERT_TRUE(handoff.is_object()) << "nothing was handed over";
   const double t0 = handoff["handedAt"];
   // The suspend's process gives way to the quit's at its next look at the hand-over.
-  for (int i = 0; i < 30 && ReminderProcesses(data) > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (int i = 0; i < 30 && ReminderProcesses(data) > 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(ReminderProcesses(data), 1) << "one reminder process, however often the game handed over";
   EXPECT_TRUE(mock.Shown().empty()) << "nothing while its time has not come";
 

@@ -63,7 +63,7 @@ TEST_F(Drink, MessagesInEnglishAndTheirPlaces) {
 
   // Each message starts at its offset from the drink picture, in the text layer's coordinates,
   Transform* layer = T("Canvas/UIAnimeTxt");
-  Vec3 pic = layer->InverseTransformPoint(T("Canvas/GameUI/BtnDrink/Text")->Position());
+  Vec3 pic = layer->InverseTransformPoint(T("Canvas/GameUI/BtnDrink/Icon")->Position());
   struct Where {
     const char* needle;
     float dx, dy;
@@ -89,7 +89,7 @@ TEST_F(Drink, MessagesInEnglishAndTheirPlaces) {
 TEST_F(Drink, UsingOnePopsThePictureAndPlaysTheOverlay) {
   game->Run("set drink int 1");
   SkillFired(5);
-  Transform* pic = T("Canvas/GameUI/BtnDrink/Text");
+  Transform* pic = T("Canvas/GameUI/BtnDrink/Icon");
   GameObject* overlay = Find("Canvas/GameUI/DrinkAnimeImg");
   EXPECT_FALSE(overlay->ActiveSelf());
   Click("_BtnDrink_t");
@@ -108,7 +108,7 @@ TEST_F(Drink, UsingOnePopsThePictureAndPlaysTheOverlay) {
 
 TEST_F(Drink, ANoUsePressGreysThePictureAndComesBack) {
   game->Run("set drink int 0");
-  Graphic* img = Find("Canvas/GameUI/BtnDrink/Text")->GetComponent<Text>();
+  Graphic* img = Find("Canvas/GameUI/BtnDrink/Icon")->GetComponent<Image>();
   Transform* pic = &img->transform();
   Click("_BtnDrink_t");
   Wait(0.1);

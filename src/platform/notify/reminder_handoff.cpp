@@ -30,9 +30,7 @@ constexpr size_t kMaxFileBytes = 1 << 20;
 // A systemd timer that fires this late (a machine that slept) still shows its reminder.
 constexpr double kLateSlack = 7 * 86400.0;
 
-double RealNow() {
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+double RealNow() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
 
 std::string SelfExecutable() {
   std::error_code ec;
@@ -115,8 +113,7 @@ int Spawn(const std::vector<std::string>& args, bool detach) {
     ::_exit(127);
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   if (detach) return 0;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -185,8 +182,13 @@ bool ToSystemd(const fs::path& dir, const json& handoff, const std::string& exe)
     env.push_back(std::string("--setenv=DBUS_SESSION_BUS_ADDRESS=") + bus);
   for (size_t i = 0; i < notes.size(); ++i) {
     const long long in = std::max(1LL, static_cast<long long>(notes[i].value("at", 0.0) - now + 0.999));
-    std::vector<std::string> args = {run, "--user", "--quiet", "--collect", "--unit=" + prefix + "-" + std::to_string(i),
-                                     "--timer-property=AccuracySec=1s", "--on-active=" + std::to_string(in) + "s"};
+    std::vector<std::string> args = {run,
+                                     "--user",
+                                     "--quiet",
+                                     "--collect",
+                                     "--unit=" + prefix + "-" + std::to_string(i),
+                                     "--timer-property=AccuracySec=1s",
+                                     "--on-active=" + std::to_string(in) + "s"};
     args.insert(args.end(), env.begin(), env.end());
     args.insert(args.end(), {UnitArg(exe), "--reminders", UnitArg(fs::absolute(dir).string()), "--token", token,
                              "--post", std::to_string(i)});
@@ -215,7 +217,7 @@ ReminderScheduler ReminderSchedulerFrom(const std::string& setting) {
 bool UserSystemdRuns() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (!runtime || !*runtime) return false;
-  struct stat st{};
+  struct stat st {};
   const std::string socket = std::string(runtime) + "/systemd/private";
   return ::stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && !Which("systemd-run").empty();
 }
@@ -262,7 +264,8 @@ void ReminderHandoff::Cancel() {
   // The file first: from this moment no process and no timer shows anything of it.
   std::error_code ec;
   fs::remove(file, ec);
-  if (handoff.value("scheduler", "") == "systemd") StopTimers(handoff.value("unitPrefix", UnitPrefix(m_config.dataDir)));
+  if (handoff.value("scheduler", "") == "systemd")
+    StopTimers(handoff.value("unitPrefix", UnitPrefix(m_config.dataDir)));
 }
 
 int RunReminderProcess(const fs::path& dataDir, const std::string& token, int post) {

@@ -6,10 +6,10 @@
 // clock at hand-over, the notifications) plus one detached process of the game's own
 // (`quorvane --reminders DIR --token T`), started so that the game never waits for it. That
 // process either hands each reminder to the user's systemd as a transient timer (when a user
-// manager runs; each timer starts `quorvane --reminders DIR --token T --post N`) and ends, or sleeps until each reminder itself
-// and ends after the last. Every post first reads the file again: a reminder is shown only while
-// the file still holds the token it was handed over with, so taking the file away (Cancel)
-// withdraws every reminder at once, whichever scheduler holds it; Cancel also stops the timers.
+// manager runs; each timer starts `quorvane --reminders DIR --token T --post N`) and ends, or sleeps until each
+// reminder itself and ends after the last. Every post first reads the file again: a reminder is shown only while the
+// file still holds the token it was handed over with, so taking the file away (Cancel) withdraws every reminder at
+// once, whichever scheduler holds it; Cancel also stops the timers.
 //
 // The reminder process's clock is the device clock of the hand-over moved on by the real time
 // since; a test sets it with the environment variable QUORVANE_REMINDER_CLOCK naming a file that
@@ -31,8 +31,8 @@ enum class ReminderScheduler { Auto, Process, Systemd };
 
 struct ReminderHandoffConfig {
   std::filesystem::path dataDir;
-  std::string appName;       // the sender on the desktop
-  std::string executable;    // the game's own program; empty: /proc/self/exe
+  std::string appName;     // the sender on the desktop
+  std::string executable;  // the game's own program; empty: /proc/self/exe
   ReminderScheduler scheduler = ReminderScheduler::Auto;
 };
 
