@@ -131,6 +131,7 @@ bool Driver::Restart(std::string* why) {
     return *why = "the app did not start again", false;
   }
   if (HttpClient* h = m_app->GetEngine().http) h->SetReachableOverride(net), h->SetLatency(latency);
+  m_aimTime = -1;
   return true;
 }
 
@@ -157,7 +158,19 @@ void Driver::Step() {
 // wall clock from the moment the wait began. Without requests in transit frames run at once.
 void Driver::PaceForRequests(Engine& e) {
   using Clock = std::chrono::steady_clock;
-  if (!m_paceRequests || !e.http || e.http->InTransit() == 0) {
+  if (m_requestTiming == RequestTiming::Settled) {
+    m_pacing = false;
+    if (!e.http || e.http->InTransit() == 0) return;
+    const auto limit =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kSettleLimitSec));
+    e.http->Poll();
+    while (e.http->InTransit() > 0 && Clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      e.http->Poll();
+    }
+    return;
+  }
+  if (!e.http || e.http->InTransit() == 0) {
     m_pacing = false;
     return;
   }
@@ -173,18 +186,26 @@ void Driver::PaceForRequests(Engine& e) {
   std::this_thread::sleep_until(due);
 }
 
-void Driver::QueueTapAtEnemy() {
-  // Where a player taps: the middle of the enemy figure as drawn, or the middle of the battle
-  // view without one.
-  Vec2 at = CanvasFit::OfScreen().ToScreen(FromTop(kReferenceCanvas.x * 0.5, 560));
+void Driver::QueueTapAtEnemy(double reaimAfter) {
   Com* c = m_app->Controller();
-  Box3 box;
-  Rect r;
-  if (c && c->_nowEnemy && c->_camera3D && c->_nowEnemy->_m && RenderedBounds(*c->_nowEnemy->_m, &box) &&
-      ScreenRect(*c->_camera3D, box, &r))
-    at = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-  m_tapX = at.x;
-  m_tapY = at.y;
+  const void* enemy = c ? c->_nowEnemy.get() : nullptr;
+  const double now = m_app->GetEngine().time.unscaledTime;
+  if (reaimAfter <= 0 || enemy != m_aimEnemy || m_aimTime < 0 || now - m_aimTime >= reaimAfter) {
+    // Where a player taps: the middle of the enemy figure as drawn, or the middle of the battle
+    // view without one.
+    Vec2 at = CanvasFit::OfScreen().ToScreen(FromTop(kReferenceCanvas.x * 0.5, 560));
+    Box3 box;
+    Rect r;
+    if (c && c->_nowEnemy && c->_camera3D && c->_nowEnemy->_m && RenderedBounds(*c->_nowEnemy->_m, &box) &&
+        ScreenRect(*c->_camera3D, box, &r))
+      at = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    m_aimX = at.x;
+    m_aimY = at.y;
+    m_aimEnemy = enemy;
+    m_aimTime = now;
+  }
+  m_tapX = m_aimX;
+  m_tapY = m_aimY;
   m_tapPending = true;
 }
 
