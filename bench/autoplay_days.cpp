@@ -69,12 +69,14 @@ int main(int argc, char** argv) {
   options.dataDir = dir + "/data";
   options.lang = "en";
   options.seed = seed;
-  options.clock = 1767254400;  // 2026-01-01 08:00 UTC
+  options.clock = 1767254400;             // 2026-01-01 08:00 UTC
+  options.server = "http://127.0.0.1:1";  // no game server: every request refused at once
   options.autoplay = policy;
   options.keepName = true;
   options.days = days;
   options.csv = dir + "/run.csv";
   qv::Settings settings = qv::Settings::Load(QV_BENCH_SETTINGS);
+  settings.Set("server", options.server);
   auto backend = qv::MakeHeadlessBackend();
 
   std::printf("load average before: %s\n", LoadAverage().c_str());

@@ -39,7 +39,8 @@ class DriverHands final : public PlayerHands {
     const long long v = std::strtoll(m_value.c_str(), &end, 10);
     return end && *end == '\0' && !m_value.empty() ? static_cast<int64_t>(v) : def;
   }
-  void TapEnemy() override { m_d.QueueTapAtEnemy(); }
+  // The aim is taken again four times a second, as the decisions are.
+  void TapEnemy() override { m_d.QueueTapAtEnemy(0.25); }
   bool PressNewestNotice() override {
     Button* b = NewestButton(true, "BtnOK");
     if (!b) return false;
@@ -135,11 +136,11 @@ int RunAutoplay(const AppOptions& options, const Settings& settings, Backend& ba
   std::signal(SIGTERM, OnSignal);
   std::ostringstream sink;
   std::string value, why;
-  // No frame waits for an answer from the network in a simulation: answers (or refusals) reach
-  // the game whenever they come, frames keep running. The device counts as online, so the
-  // videos of the house ads can be watched.
+  // A simulation never holds game time to the wall clock for the network: each answer (or
+  // refusal) reaches the game at the frame after its transfer ends, which keeps runs fast and
+  // the same for a seed. The device counts as online, so the house ads' videos can be watched.
   if (simulate) {
-    driver.SetPaceRequests(false);
+    driver.SetRequestTiming(Driver::RequestTiming::Settled);
     driver.Exec("net on", sink, &value, &why);
   }
   auto running = [&] { return driver.GetApp().Running() && !driver.GetApp().GetEngine().quitRequested; };

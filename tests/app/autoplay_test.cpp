@@ -252,8 +252,8 @@ RunResult RunDays(const TempDir& dir, const std::string& name, const std::string
     ::freopen("/dev/null", "w", stderr);
     ::freopen("/dev/null", "w", stdout);
     ::execl(QV_GAME_BIN, QV_GAME_BIN, "--headless", "--data-dir", data.c_str(), "--lang", "en", "--seed", seed.c_str(),
-            "--clock", "1767254400", "--autoplay", policy.c_str(), "--days", days.c_str(), "--csv", csv.c_str(),
-            static_cast<char*>(nullptr));
+            "--clock", "1767254400", "--server", "http://127.0.0.1:1", "--autoplay", policy.c_str(), "--days",
+            days.c_str(), "--csv", csv.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int status = 0;
