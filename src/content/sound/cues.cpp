@@ -136,8 +136,8 @@ const std::vector<Recipe>& Table() {
          Noise(b, 0, 0.9f, 40, 3000, 1.0f, {0.002f, 0.35f, 0.3f}, 42, 30, 300);
          Tone(b, 0, 0.8f, 90, 30, Wave::Sine, 0.9f, {0.002f, 0.4f, 0.2f});
          for (int i = 0; i < 10; ++i)  // a timpani roll swelling into the chord
-           Tone(b, 0.7f + 0.05f * static_cast<float>(i), 0.12f, 98, 94, Wave::Sine, 0.15f + 0.03f * static_cast<float>(i),
-                {0.002f, 0.08f, 0.05f});
+           Tone(b, 0.7f + 0.05f * static_cast<float>(i), 0.12f, 98, 94, Wave::Sine,
+                0.15f + 0.03f * static_cast<float>(i), {0.002f, 0.08f, 0.05f});
          Brass(b, 1.2f, 0.12f, {67, 71, 74}, 0.22f);
          Brass(b, 1.38f, 0.12f, {67, 71, 74}, 0.22f);
          Brass(b, 1.56f, 1.1f, {72, 76, 79, 84}, 0.28f);
