@@ -18,8 +18,8 @@
 #include "server/request_log.h"
 #include "server/router.h"
 #include "server/service.h"
-#include "server/transfer.h"
 #include "server/store_pool.h"
+#include "server/transfer.h"
 #include "server/write_queue.h"
 
 namespace qv::server {

@@ -129,8 +129,7 @@ void AddTransferRoutes(Router& router, Service& sv) {
   // Per address, besides the server's general limit: a password check is dear.
   auto limit = std::make_shared<RateLimiter>(1.0 / 3, 30);
   router.Post(proto::kTransferIssuePath, [&sv, limit](const Request& q, Response& r) { Issue(sv, *limit, q, r); });
-  router.Post(proto::kTransferRestorePath,
-              [&sv, limit](const Request& q, Response& r) { Restore(sv, *limit, q, r); });
+  router.Post(proto::kTransferRestorePath, [&sv, limit](const Request& q, Response& r) { Restore(sv, *limit, q, r); });
 }
 
 }  // namespace qv::server

@@ -80,19 +80,16 @@ void BuildSettingPanel(Scene& s) {
   VolumeRow(s, p, "BtnSE", "SliderSE", "icon/sound", "SE", kTop - 250);
 
   // Two columns of labelled buttons; their captions are set in the language by the panel.
-  const char* grid[][2] = {{"BtnStatus", "BtnNameSetting"},
-                           {"BtnNotice", "BtnLang"},
-                           {"BtnRate", "BtnBugReport"},
-                           {"BtnHoten", "BtnPrivacyPolicy"},
-                           {"BtnExport", "BtnImport"}};
-  float y = kTop - 375;
+  const char* grid[][2] = {{"BtnStatus", "BtnNameSetting"},  {"BtnNotice", "BtnLang"},   {"BtnRate", "BtnBugReport"},
+                           {"BtnHoten", "BtnPrivacyPolicy"}, {"BtnExport", "BtnImport"}, {"BtnTransfer", "BtnRestore"}};
+  float y = kTop - 365;
   for (auto& row : grid) {
-    LabelButton(s, p, row[0], {-172, y}, {330, 88}, palette::kSetting, "");
-    LabelButton(s, p, row[1], {172, y}, {330, 88}, palette::kSetting, "");
-    y -= 100;
+    LabelButton(s, p, row[0], {-172, y}, {330, 80}, palette::kSetting, "");
+    LabelButton(s, p, row[1], {172, y}, {330, 80}, palette::kSetting, "");
+    y -= 90;
   }
-  LabelButton(s, p, "BtnStaffRoll", {0, y}, {674, 92}, {0.45f, 0.35f, 0.7f, 1}, "");
-  y -= 120;
+  LabelButton(s, p, "BtnStaffRoll", {0, y}, {674, 80}, {0.45f, 0.35f, 0.7f, 1}, "");
+  y -= 105;
 
   struct Social {
     const char *name, *icon;
@@ -107,7 +104,7 @@ void BuildSettingPanel(Scene& s) {
                                 social[i].color, "", 44);
     AddIcon(s, &b->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, 72, social[i].icon);
   }
-  y -= 95;
+  y -= 80;
   MakeLabel(s, p, "TxtVersion", {0.5f, 1}, {0, y}, {600, 40}, "", 26, {0.75f, 0.78f, 0.85f, 1});
 
   // Developer buttons: one row at the bottom.

@@ -79,8 +79,8 @@ TEST_P(ServerTest, AnExpiredTransferIsRefusedAndPurged) {
   const int64_t now = NowSeconds();
   auto db = OpenDb();
   db->Begin();
-  db->Run(Stmt::kInsertTransfer, {Hex('d'), std::string(verifier), std::string("QUFB"),
-                                  now - proto::kTransferLifeSeconds - 1, now - 1});
+  db->Run(Stmt::kInsertTransfer,
+          {Hex('d'), std::string(verifier), std::string("QUFB"), now - proto::kTransferLifeSeconds - 1, now - 1});
   db->Commit();
   const Reply r = t.Restore(Hex('d'), auth);
   EXPECT_EQ(r.status, 410);
