@@ -83,12 +83,8 @@ void BuildSettingPanel(Scene& s) {
 
   // Two columns of labelled buttons; their captions are set in the language by the panel. A
   // new pair of buttons is one more row here: everything under the grid moves down with it.
-  const char* grid[][2] = {{"BtnStatus", "BtnNameSetting"},
-                           {"BtnNotice", "BtnLang"},
-                           {"BtnRate", "BtnBugReport"},
-                           {"BtnHoten", "BtnPrivacyPolicy"},
-                           {"BtnExport", "BtnImport"},
-                           {"BtnTransfer", "BtnRestore"}};
+  const char* grid[][2] = {{"BtnStatus", "BtnNameSetting"},  {"BtnNotice", "BtnLang"},   {"BtnRate", "BtnBugReport"},
+                           {"BtnHoten", "BtnPrivacyPolicy"}, {"BtnExport", "BtnImport"}, {"BtnTransfer", "BtnRestore"}};
   float y = kTop - 345;
   for (auto& row : grid) {
     LabelButton(s, p, row[0], {-172, y}, {330, 80}, palette::kSetting, "");

@@ -22,8 +22,8 @@ namespace {
 
 namespace proto = qv::protocol;
 
-constexpr float kPoll = 0.05f;          // seconds between looks at a derivation or a request
-constexpr double kAnswerSeconds = 15;   // a transfer request is given up after this long
+constexpr float kPoll = 0.05f;         // seconds between looks at a derivation or a request
+constexpr double kAnswerSeconds = 15;  // a transfer request is given up after this long
 
 // Keys derived on a thread of their own; `keys` is read once `ready` is set.
 struct Derivation {
@@ -116,20 +116,21 @@ void Com::TransferIssue(const std::string& password, TransferDone done) {
                      "このセーブデータはコードで移すには大きすぎます。ファイルに書き出してください。"});
     HttpRequestRef r =
         PostTransfer(this, proto::kTransferIssuePath, {{"id", keys->id}, {"auth", keys->auth}, {"data", sealed}});
-    WhenAnswered(this, r, engine().time.unscaledTime + kAnswerSeconds, [this, refuse, done, code](const HttpRequest* a) {
-      if (!a || a->status != 200) {
-        LogLine("transfer issue: " + (a ? a->error + " " + a->text.substr(0, 80) : std::string("no answer")));
-        return refuse(kUnreachable);
-      }
-      const std::string grouped = GroupedTransferCode(code);
-      ShowDialog(_isE ? "Your transfer code:\n<size=56>" + grouped +
-                            "</size>\nOn the other device choose \"Restore from a code\" and enter this code and "
-                            "your password. It works once, for 7 days."
-                      : "引き継ぎコード：\n<size=56>" + grouped +
-                            "</size>\n新しい端末で「コードで引き継ぐ」を選び、このコードとパスワードを入力してく"
-                            "ださい。使えるのは1回、7日間です。");
-      if (done) done(true, grouped);
-    });
+    WhenAnswered(
+        this, r, engine().time.unscaledTime + kAnswerSeconds, [this, refuse, done, code](const HttpRequest* a) {
+          if (!a || a->status != 200) {
+            LogLine("transfer issue: " + (a ? a->error + " " + a->text.substr(0, 80) : std::string("no answer")));
+            return refuse(kUnreachable);
+          }
+          const std::string grouped = GroupedTransferCode(code);
+          ShowDialog(_isE ? "Your transfer code:\n<size=56>" + grouped +
+                                "</size>\nOn the other device choose \"Restore from a code\" and enter this code and "
+                                "your password. It works once, for 7 days."
+                          : "引き継ぎコード：\n<size=56>" + grouped +
+                                "</size>\n新しい端末で「コードで引き継ぐ」を選び、このコードとパスワードを入力してく"
+                                "ださい。使えるのは1回、7日間です。");
+          if (done) done(true, grouped);
+        });
   });
 }
 

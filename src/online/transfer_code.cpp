@@ -79,15 +79,15 @@ std::optional<TransferKeys> DeriveTransferKeys(std::string_view code, std::strin
 }
 
 std::string SealTransfer(std::string_view plain, const TransferKeys& keys) {
-  std::string box(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES,
-                  '\0');
+  std::string box(
+      crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
   auto* out = reinterpret_cast<unsigned char*>(box.data());
   randombytes_buf(out, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
   unsigned long long n = 0;
-  crypto_aead_xchacha20poly1305_ietf_encrypt(
-      out + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, &n, reinterpret_cast<const unsigned char*>(plain.data()),
-      plain.size(), reinterpret_cast<const unsigned char*>(keys.id.data()), keys.id.size(), nullptr, out,
-      reinterpret_cast<const unsigned char*>(keys.seal.data()));
+  crypto_aead_xchacha20poly1305_ietf_encrypt(out + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, &n,
+                                             reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+                                             reinterpret_cast<const unsigned char*>(keys.id.data()), keys.id.size(),
+                                             nullptr, out, reinterpret_cast<const unsigned char*>(keys.seal.data()));
   std::string b64(sodium_base64_ENCODED_LEN(box.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
   sodium_bin2base64(b64.data(), b64.size(), out, box.size(), sodium_base64_VARIANT_ORIGINAL);
   b64.pop_back();
@@ -104,10 +104,11 @@ bool OpenTransfer(std::string_view sealed, const TransferKeys& keys, std::string
   const auto* in = reinterpret_cast<const unsigned char*>(box.data());
   plain->assign(len - crypto_aead_xchacha20poly1305_ietf_NPUBBYTES - crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
   unsigned long long n = 0;
-  if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-          reinterpret_cast<unsigned char*>(plain->data()), &n, nullptr, in + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES,
-          len - crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, reinterpret_cast<const unsigned char*>(keys.id.data()),
-          keys.id.size(), in, reinterpret_cast<const unsigned char*>(keys.seal.data())) != 0) {
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain->data()), &n, nullptr,
+                                                 in + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES,
+                                                 len - crypto_aead_xchacha20poly1305_ietf_NPUBBYTES,
+                                                 reinterpret_cast<const unsigned char*>(keys.id.data()), keys.id.size(),
+                                                 in, reinterpret_cast<const unsigned char*>(keys.seal.data())) != 0) {
     plain->clear();
     return false;
   }
