@@ -63,6 +63,7 @@ double Autoplayer::Dps() const {
 void Autoplayer::Turn(PlayerHands& h) {
   if (m_finished) return;
   const double g = h.GameTime();
+  m_lastGameTime = g;
   if (!m_started) {
     m_started = true;
     m_start = h.DeviceNow();
@@ -360,6 +361,8 @@ void Autoplayer::EndSession(PlayerHands& h) {
   }
   m_canTap = false;
   h.LeaveAndReturn(next - now);
+  m_lastAway = next - now;
+  m_returnedAt = h.GameTime();
   ++m_sessions;
   m_sessionEnd = h.DeviceNow() + m_policy.sessionSeconds;
   m_screen.clear();
@@ -442,9 +445,12 @@ void Autoplayer::WriteBossCsv(std::ostream& out) const {
 
 std::string Autoplayer::Activity() const {
   if (m_finished) return "autoplay " + m_policy.name + ": finished";
-  char s[160];
-  std::snprintf(s, sizeof s, "autoplay %s: session %" PRId64 ", %s", m_policy.name.c_str(), m_sessions,
-                m_inBoss ? "fighting a boss" : (m_canTap && m_policy.tapsPerSecond > 0 ? "tapping" : "watching"));
+  const char* doing = m_inBoss ? "fighting a boss" : (m_canTap && m_policy.tapsPerSecond > 0 ? "tapping" : "watching");
+  char away[64] = "";
+  if (m_returnedAt >= 0 && m_lastGameTime - m_returnedAt < 30)
+    std::snprintf(away, sizeof away, ", back after %.1f h away", m_lastAway / 3600);
+  char s[200];
+  std::snprintf(s, sizeof s, "autoplay %s: session %" PRId64 "%s, %s", m_policy.name.c_str(), m_sessions, away, doing);
   return s;
 }
 

@@ -109,6 +109,9 @@ class Autoplayer {
   std::string m_screen;      // which one
   bool m_canTap = false;     // the battle is in front and nothing covers it
   int64_t m_sessions = 0;
+  double m_lastAway = 0;     // seconds the device clock moved on at the last return
+  double m_returnedAt = -1;  // game seconds of that return
+  double m_lastGameTime = 0;
   GrowthLevels m_levels;
 
   // Boss fights.
