@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -69,9 +71,37 @@ struct GameServer::Impl {
   Impl(ServerConfig c, SharedSecrets s)
       : config(std::move(c)), secrets(std::move(s)), limiter(config.ratePerSecond, config.rateBurst) {}
 
+  std::atomic<int64_t> lastSweepMs{0};
+
+  // On PostgreSQL the buckets live in the database, so the limit holds across every server on
+  // it; when the database does not answer, each server limits on its own meanwhile.
+  bool Allow(const std::string& client) {
+    if (config.ratePerSecond <= 0) return true;
+    if (!address.postgres) return limiter.Allow(client);
+    int64_t nowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    auto rate = static_cast<int64_t>(config.ratePerSecond), burst = static_cast<int64_t>(config.rateBurst * 1000);
+    try {
+      auto lease = reads->Acquire();
+      try {
+        auto rows = (*lease).Run(Stmt::kTakeToken, {client, burst, nowMs, rate});
+        int64_t last = lastSweepMs;
+        if (nowMs - last > 60'000 && lastSweepMs.compare_exchange_strong(last, nowMs))
+          (*lease).Run(Stmt::kSweepRateBuckets, {nowMs - burst / std::max<int64_t>(rate, 1) - 1000});
+        return rows.empty() || rows[0].Int(0) == 1;
+      } catch (...) {
+        lease.MarkBroken();
+        throw;
+      }
+    } catch (const std::exception&) {
+      return limiter.Allow(client);
+    }
+  }
+
   // One request through the rate limit and the routing table; a handler's exception is a 500.
   void Serve(const Request& req, Response& res) {
-    if (!limiter.Allow(req.remoteAddr)) return res.Text(429, "too many requests");
+    if (!Allow(req.remoteAddr)) return res.Text(429, "too many requests");
     try {
       router.Dispatch(req, res);
     } catch (const std::exception& e) {
