@@ -29,6 +29,19 @@ int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+
+// An IPv4 or IPv6 address as text (what a proxy writes), nothing else.
+bool IsAddressText(std::string_view s) {
+  if (s.empty() || s.size() > 45) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '.' || c == ':'))
+      return false;
+  return true;
+}
+
+}  // namespace
+
 struct GameServer::Impl {
   ServerConfig config;
   SharedSecrets secrets;
@@ -100,7 +113,11 @@ struct GameServer::Impl {
   }
 
   // One request through the rate limit and the routing table; a handler's exception is a 500.
-  void Serve(const Request& req, Response& res) {
+  void Serve(Request& req, Response& res) {
+    // Behind a proxy every request comes from the proxy: the client is the address it names,
+    // believed only from the proxy given.
+    if (!config.trustedProxy.empty() && req.remoteAddr == config.trustedProxy)
+      if (const std::string* real = req.Header("X-Real-IP"); real && IsAddressText(*real)) req.remoteAddr = *real;
     if (!Allow(req.remoteAddr)) return res.Text(429, "too many requests");
     try {
       router.Dispatch(req, res);
@@ -149,7 +166,7 @@ int GameServer::Start() {
   m->service = std::make_unique<Service>(m->secrets, *m->writes, *m->reads);
   AddGameRoutes(m->router, *m->service);
   m->http = std::make_unique<HttpTransport>(
-      m->config.limits, [impl = m.get()](const Request& q, Response& r) { impl->Serve(q, r); },
+      m->config.limits, [impl = m.get()](Request& q, Response& r) { impl->Serve(q, r); },
       [impl = m.get()](const Request& q, const Response& r) { impl->Log(q, r); });
   return m->http->Listen(m->config.host, m->config.port);
 }

@@ -52,9 +52,9 @@ TEST_P(InstancesTest, ConcurrentUploadsThroughThreeServersKeepRanksExact) {
           // Today's progress stays within the stage, so that no upload is flagged.
           int64_t stage = 50 + static_cast<int64_t>(rng() % 500), coin = static_cast<int64_t>(rng() % 300) << 20,
                   today = static_cast<int64_t>(rng() % 50);
-          auto r = c.Post(protocol::kSaveRankingPath.data(),
-                          protocol::EncodeForm(RankingForm(uid, uid, stage, coin, today)),
-                          "application/x-www-form-urlencoded");
+          auto r =
+              c.Post(protocol::kSaveRankingPath.data(), protocol::EncodeForm(RankingForm(uid, uid, stage, coin, today)),
+                     "application/x-www-form-urlencoded");
           ASSERT_TRUE(r);
           ASSERT_EQ(r->status, 200) << r->body;
           std::lock_guard lock(mutex);
