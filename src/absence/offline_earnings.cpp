@@ -60,6 +60,7 @@ void Com::OnSuspend() {
   StampSuspendOnQuit();
   // 4.
   setAllNotifications();
+  HandOverNotifications();
   // 5.
   SaveUserData([this] { SendRanking(true); });
   FlushSave();
@@ -148,10 +149,10 @@ void Com::ShowResumeBonuse(Action callBack0) {
         }
         // 12.
         std::string msg = "\n<size=50>";
-        msg += _isE ? "Your teams has earned " : "仲間が";
+        msg += _isE ? "Your team has earned " : "仲間が";
         msg += "\n<sprite=1><color=#FF0>";
         msg += AddComma(offer->rewardCoin) + offer->hoseiStr;
-        msg += _isE ? "！" : "";
+        msg += _isE ? "!" : "";
         msg += "</color>\n";
         msg += _isE ? "" : "稼ぎました！";
         msg += _isE ? "Do you want to <color=#FF0>x2</color> the reward coins in the video?\nNow you can get extra "

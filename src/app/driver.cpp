@@ -119,7 +119,25 @@ bool Driver::Boot() {
   return m_app->Boot();
 }
 
+bool Driver::Restart(std::string* why) {
+  // The device's network state outlives the app.
+  std::optional<bool> net;
+  double latency = 0;
+  if (HttpClient* h = m_app->GetEngine().http) net = h->ReachableOverride(), latency = h->Latency();
+  m_app.reset();
+  m_pacing = false;
+  if (!Boot()) {
+    m_app.reset();
+    return *why = "the app did not start again", false;
+  }
+  if (HttpClient* h = m_app->GetEngine().http) h->SetReachableOverride(net), h->SetLatency(latency);
+  m_aimTime = -1;
+  return true;
+}
+
 void Driver::Step() {
+  if (m_frameHook) m_frameHook();
+  if (!m_app || !m_app->Running()) return;
   Engine& e = m_app->GetEngine();
   PaceForRequests(e);
   e.input.BeginFrame();
@@ -140,6 +158,18 @@ void Driver::Step() {
 // wall clock from the moment the wait began. Without requests in transit frames run at once.
 void Driver::PaceForRequests(Engine& e) {
   using Clock = std::chrono::steady_clock;
+  if (m_requestTiming == RequestTiming::Settled) {
+    m_pacing = false;
+    if (!e.http || e.http->InTransit() == 0) return;
+    const auto limit =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kSettleLimitSec));
+    e.http->Poll();
+    while (e.http->InTransit() > 0 && Clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      e.http->Poll();
+    }
+    return;
+  }
   if (!e.http || e.http->InTransit() == 0) {
     m_pacing = false;
     return;
@@ -154,6 +184,29 @@ void Driver::PaceForRequests(Engine& e) {
       Clock::time_point(Clock::duration(m_paceRealStart)) +
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(e.time.unscaledTime - m_paceGameStart));
   std::this_thread::sleep_until(due);
+}
+
+void Driver::QueueTapAtEnemy(double reaimAfter) {
+  Com* c = m_app->Controller();
+  const void* enemy = c ? c->_nowEnemy.get() : nullptr;
+  const double now = m_app->GetEngine().time.unscaledTime;
+  if (reaimAfter <= 0 || enemy != m_aimEnemy || m_aimTime < 0 || now - m_aimTime >= reaimAfter) {
+    // Where a player taps: the middle of the enemy figure as drawn, or the middle of the battle
+    // view without one.
+    Vec2 at = CanvasFit::OfScreen().ToScreen(FromTop(kReferenceCanvas.x * 0.5, 560));
+    Box3 box;
+    Rect r;
+    if (c && c->_nowEnemy && c->_camera3D && c->_nowEnemy->_m && RenderedBounds(*c->_nowEnemy->_m, &box) &&
+        ScreenRect(*c->_camera3D, box, &r))
+      at = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    m_aimX = at.x;
+    m_aimY = at.y;
+    m_aimEnemy = enemy;
+    m_aimTime = now;
+  }
+  m_tapX = m_aimX;
+  m_tapY = m_aimY;
+  m_tapPending = true;
 }
 
 GameObject* Driver::Resolve(const std::string& path) const {
@@ -235,9 +288,13 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     return true;
   };
   if (!m_app || !m_app->Running()) return *why = "the game is not running", false;
+  // The game asked to start again (a save was replaced): the next command runs on the new app.
+  if (m_app->GetEngine().restartRequested && !Restart(why)) return false;
   Engine& e = m_app->GetEngine();
   // Read afresh each time: a `restart` inside `repeat` replaces the engine.
-  auto quit = [this] { return !m_app || !m_app->Running() || m_app->GetEngine().quitRequested; };
+  auto quit = [this] {
+    return !m_app || !m_app->Running() || m_app->GetEngine().quitRequested || m_app->GetEngine().restartRequested;
+  };
   value->clear();
 
   if (cmd == "wait") {
@@ -255,26 +312,16 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     return true;
   }
   if (cmd == "tap") {
-    CanvasFit fit = CanvasFit::OfScreen();
-    Vec2 at;
     if (w.size() >= 3) {
       double x, y;
       if (!ParseDouble(w[1], &x) || !ParseDouble(w[2], &y)) return *why = "bad tap position", false;
-      at = fit.ToScreen(FromTop(x, y));
+      Vec2 at = CanvasFit::OfScreen().ToScreen(FromTop(x, y));
+      m_tapX = at.x;
+      m_tapY = at.y;
+      m_tapPending = true;
     } else {
-      // Where a player taps: the middle of the enemy figure as drawn, or the middle of the
-      // battle view without one.
-      at = fit.ToScreen(FromTop(kReferenceCanvas.x * 0.5, 560));
-      Com* c = m_app->Controller();
-      Box3 box;
-      Rect r;
-      if (c && c->_nowEnemy && c->_camera3D && c->_nowEnemy->_m && RenderedBounds(*c->_nowEnemy->_m, &box) &&
-          ScreenRect(*c->_camera3D, box, &r))
-        at = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+      QueueTapAtEnemy();
     }
-    m_tapX = at.x;
-    m_tapY = at.y;
-    m_tapPending = true;
     Step();
     return true;
   }
@@ -388,20 +435,7 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     e.NotifyPause(cmd == "suspend");
     return true;
   }
-  if (cmd == "restart") {
-    // The device's network state outlives the app.
-    std::optional<bool> net;
-    double latency = 0;
-    if (HttpClient* h = e.http) net = h->ReachableOverride(), latency = h->Latency();
-    m_app.reset();
-    m_pacing = false;
-    if (!Boot()) {
-      m_app.reset();
-      return *why = "the app did not start again", false;
-    }
-    if (HttpClient* h = m_app->GetEngine().http) h->SetReachableOverride(net), h->SetLatency(latency);
-    return true;
-  }
+  if (cmd == "restart") return Restart(why);
   if (cmd == "repeat") {
     // repeat N CMD ARGS [until CMD2 ARGS2 = VALUE]: runs CMD up to N times, stopping as soon as
     // the condition (checked before each run) holds.

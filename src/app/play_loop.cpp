@@ -6,7 +6,11 @@
 
 #include "app/frame_pacer.h"
 #include "battle/com.h"
+#include "content/dialog_templates.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/web/web_view.h"
 
 namespace qv {
 
@@ -15,21 +19,42 @@ volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }
 
 void PrintStatus(App& app) {
-  Com* c = app.Controller();
-  PrefsStore* p = app.Prefs();
-  long long stage = p->GetInt("stageNo", 1), coins = p->GetInt("coin", 0);
-  const char* state = c ? c->_state.c_str() : "booting";
-  std::printf("stage %lld  coins %lld  state %s%s\n", stage, coins, state, c && c->_isDead ? " (continue offer)" : "");
+  std::printf("%s\n", StatusLine(app).c_str());
   std::fflush(stdout);
+}
+
+// What only the player can answer now; "" when the game goes on by itself.
+std::string WaitsFor(App& app) {
+  Com* c = app.Controller();
+  Engine& e = app.GetEngine();
+  Scene* s = e.scenes.Active();
+  if (!c || !s) return "";
+  if (e.web && e.web->IsVisible()) return "a web page (close it to go on)";
+  if (c->_isDead) return "the continue offer";
+  for (auto r = s->Roots().rbegin(); r != s->Roots().rend(); ++r) {
+    const GameObject& root = **r;
+    if (!root.ActiveInHierarchy() || root.IsDestroying()) continue;
+    if (root.Name() == "DialogLoginBonuse") return "the return reward offer";
+    if (IsMessageDialog(root)) return "a notice (its OK button)";
+    if (root.Name() == "Dialog2") return "a question (OK or cancel)";
+  }
+  return "";
 }
 }  // namespace
 
-int RunPlay(const AppOptions& options, const Settings& settings, Backend& backend) {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  SystemClock clock;
-  App app(options, settings, clock, backend.Window());
-  if (!app.Boot()) return 1;
+std::string StatusLine(App& app) {
+  Com* c = app.Controller();
+  PrefsStore* p = app.Prefs();
+  std::string line = "stage " + std::to_string(p->GetInt("stageNo", 1)) + "  coins " +
+                     std::to_string(p->GetInt("coin", 0)) + "  state " + (c ? c->_state : std::string("booting"));
+  if (const std::string w = WaitsFor(app); !w.empty()) line += "  waits for the player: " + w;
+  return line;
+}
+
+namespace {
+
+// Plays until the app ends; true when it asked to start again.
+bool RunApp(App& app, Backend& backend) {
   Engine& e = app.GetEngine();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -37,7 +62,7 @@ int RunPlay(const AppOptions& options, const Settings& settings, Backend& backen
   // 60 frames a second in the window too: vsync may be missing (offscreen, a bare X server)
   // or faster than 60, and an unpaced loop burns every core the GL driver can get.
   FramePacer pacer(60);
-  while (!e.quitRequested && !g_interrupted) {
+  while (!e.quitRequested && !e.restartRequested && !g_interrupted) {
     auto start = Clock::now();
     float dt = std::chrono::duration<float>(start - last).count();
     last = start;
@@ -54,7 +79,20 @@ int RunPlay(const AppOptions& options, const Settings& settings, Backend& backen
     pacer.Wait();
   }
   if (!backend.HasWindow()) PrintStatus(app);
-  return 0;
+  return e.restartRequested && !e.quitRequested && !g_interrupted;
+}
+
+}  // namespace
+
+int RunPlay(const AppOptions& options, const Settings& settings, Backend& backend) {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  SystemClock clock;
+  for (;;) {
+    App app(options, settings, clock, backend.Window());
+    if (!app.Boot()) return 1;
+    if (!RunApp(app, backend)) return 0;
+  }
 }
 
 }  // namespace qv

@@ -127,7 +127,9 @@ void BuildGameScene(Scene& s) {
                {110, 110}, palette::kTab, "", 22);
 
   // Battle texts (damage, HP factor) float over the battle view, under the panels.
-  Fill(s, canvas, "GameAnimeTxt");
+  // They rise in the middle column, clear of the side buttons, the skill row and the boss
+  // button (the area's bounds are the layout's, below it is no picture).
+  Box(s, &Fill(s, canvas, "GameAnimeTxt")->transform(), "TextArea", {0.5f, 0.5f}, {0, 3}, {420, 680});
 
   // Panels and overlays (hidden at start-up).
   Panel(s, canvas, "SkillPanel", "");

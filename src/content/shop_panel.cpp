@@ -56,13 +56,15 @@ void BuildShopPanel(Scene& s) {
   MakeLabel(s, p, "TxtCoin", {0, 1}, {200, -105}, {360, 50}, "", 30);
   MakeLabel(s, p, "TxtGem", {1, 1}, {-140, -105}, {240, 50}, "", 30);
 
-  // The free-video button: the play icon at its left, the caption "Txt" (written by the game)
-  // centred in the rest.
+  // The free-video button: the play icon at its left, the caption "Frame/Txt" (written and
+  // placed by the game, at (41, -13.3) for one line) centred in the rest: the frame moves the
+  // caption's origin there.
   GameObject* movie = Box(s, p, "BtnMovie", {0.5f, 1}, {0, -186}, {560, 100});
   AddImage(movie, palette::kMovie, kRoundedSprite);
   movie->AddComponent<Button>();
   AddIcon(s, &movie->transform(), "Icon", {0, 0.5f}, {54, 0}, 76, "icon/movie");
-  ScaledLabel(s, &movie->transform(), "Txt", {0.5f, 0.5f}, {46, 0}, {440, 88}, 20)->bestFit = true;
+  GameObject* frame = Box(s, &movie->transform(), "Frame", {0.5f, 0.5f}, {46 - 41, 13.3f}, {0, 0});
+  ScaledLabel(s, &frame->transform(), "Txt", {0.5f, 0.5f}, {41, -13.3f}, {440, 88}, 20)->bestFit = true;
 
   const int rows = (kShopLen + kColumns - 1) / kColumns;
   // The list fills the panel from under the video button down to the tab bar.

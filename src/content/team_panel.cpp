@@ -46,6 +46,8 @@ GameObject* BuildLevelRow(Scene& s, Transform* parent, const std::string& name, 
   const float gap = (height + 4) / 2;  // between the two buttons' centres
   MakeButton(s, r, "BtnLv", {0.5f, 0.5f}, {kBtnX, pairY + gap / 2}, {170, gap - 8}, palette::kAction, "", 26);
   MakeButton(s, r, "BtnAll", {0.5f, 0.5f}, {kBtnX, pairY - gap / 2}, {170, gap - 8}, palette::kMax, "MAX", 26);
+  // Where the row's level-up texts rise: over the icon, clear of the name and the buttons.
+  Box(s, r, "FloatArea", {0.5f, 0.5f}, {-300, pairY}, {120, height - 4});
   GameObject* cover = Picture(s, r, "Cover", {0, pairY}, {720, height - 4}, {0.5f, 0.5f, 0.5f, 0}, kRoundedSprite);
   cover->GetComponent<Image>()->SetEnabled(false);
   return row;

@@ -1,7 +1,9 @@
 // Every label of every screen and dialog (the scripts in tests/screens/, which the gallery
 // shoots too), in both languages, is measured as the renderer lays it out: its glyphs stay
 // inside its own box and inside the screen, and do not run into a sibling label or partly
-// cover a sibling picture.
+// cover a sibling picture. Floating texts (damage numbers, notices, rewards) are laid out while
+// they rise: after bursts of them none leaves the screen, and no two cover more than a quarter
+// of the smaller one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,7 +103,7 @@ TEST_P(Layout, LabelsStayInTheirBoxesAndOffTheirSiblings) {
       if (fit.ink.w <= 0) continue;
       const float sx = world.w / size.x, sy = world.h / size.y;
       Rect ink{world.x + fit.ink.x * sx, world.y + fit.ink.y * sy, fit.ink.w * sx, fit.ink.h * sy};
-      bool floating = UnderNamed(t->gameObject(), {"GameAnimeTxt", "UIAnimeTxt", "TxtAnimeInfo"});
+      bool floating = UnderNamed(t->gameObject(), {"GameAnimeTxt", "UIAnimeTxt", "TxtAnimeInfo", "Prefab/TxtParam"});
       // A list row scrolled partly out of its view is cut there on purpose: only what the mask
       // lets through is on screen.
       std::optional<Rect> mask = MaskOf(t->gameObject());
@@ -159,6 +161,17 @@ TEST_P(Layout, LabelsStayInTheirBoxesAndOffTheirSiblings) {
         l.veiled = true;
   for (size_t i = 0; i < labels.size(); ++i) {
     const Label& a = labels[i];
+    if (!a.floating || a.veiled) continue;
+    for (size_t j = 0; j < labels.size(); ++j) {
+      const Label& b = labels[j];
+      if (j == i || (b.floating && j < i) || b.veiled) continue;
+      Rect o = Intersection(a.ink, b.ink);
+      float smaller = std::min(a.ink.w * a.ink.h, b.ink.w * b.ink.h);
+      EXPECT_LE(o.w * o.h, smaller / 4) << Describe(*a.text) << " covers " << Describe(*b.text);
+    }
+  }
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const Label& a = labels[i];
     if (a.floating || a.veiled) continue;
     const GameObject* ao = a.text->gameObject();
     for (size_t j = i + 1; j < labels.size(); ++j) {
@@ -179,6 +192,44 @@ TEST_P(Layout, LabelsStayInTheirBoxesAndOffTheirSiblings) {
         ADD_FAILURE() << Describe(*a.text) << " meets the picture " << io->Name() << " (" << img->sprite << ")";
     }
   }
+}
+
+// The settings panel after the status page hands back to it: the header stands over the panel
+// again, and covers none of its controls; the panel's backdrop reaches the top edge (no strip
+// of the battle above it).
+TEST(SettingsPanelLayout, TheHeaderCoversNoControlAndTheBackdropReachesTheTop) {
+  std::ifstream in(std::string(QV_TEST_DIR) + "/screens/settings_after_status.qvs");
+  std::stringstream script;
+  script << in.rdbuf();
+  TempDir dir;
+  GameRun game(dir.Path(), "en", 7);
+  game.Run(script.str());
+  Scene* scene = game.GetDriver().GetApp().GetEngine().scenes.Active();
+  ASSERT_NE(scene, nullptr);
+  GameObject* header = scene->Find("Canvas/Header");
+  GameObject* panel = scene->Find("Canvas/SettingPanel");
+  ASSERT_TRUE(header && panel);
+  ASSERT_TRUE(header->ActiveInHierarchy()) << "the close of the status page shows the header";
+  ASSERT_TRUE(panel->ActiveInHierarchy());
+  const Rect h = header->transform().WorldRect();
+  std::vector<Button*> buttons;
+  panel->GetComponentsInChildren<Button>(buttons, false);
+  std::vector<Text*> texts;
+  panel->GetComponentsInChildren<Text>(texts, false);
+  std::vector<const GameObject*> controls;
+  for (const Button* b : buttons) controls.push_back(b->gameObject());
+  for (const Text* t : texts)
+    if (!t->text.empty()) controls.push_back(t->gameObject());
+  ASSERT_GT(controls.size(), 10u);
+  for (const GameObject* o : controls) {
+    const Rect r = o->transform().WorldRect();
+    EXPECT_LE(r.y + r.h, h.y + kSlack) << o->Name() << " reaches under the header";
+  }
+  Transform* backdrop = panel->transform().Find("Backdrop");
+  ASSERT_NE(backdrop, nullptr);
+  const Rect b = backdrop->WorldRect();
+  EXPECT_GE(b.y + b.h, kReferenceCanvas.y - 0.5f);
+  EXPECT_LE(b.y, 0.5f);
 }
 
 std::vector<std::tuple<std::string, std::string>> Screens() {
