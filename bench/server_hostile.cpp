@@ -79,16 +79,16 @@ int main() {
     for (size_t i = 64 + ms.size() % 500; i < held.size(); i += 97) held[i]->Send("b");  // keep dribbling
   }
   double p50 = qv::bench::Percentile(ms, 0.5), p99 = qv::bench::Percentile(ms, 0.99);
-  std::printf("normal client beside 500 slowloris + 64 silent sockets: %zu requests, p50 %.2f ms, p99 %.2f ms"
-              "  [goal p99 <= 50 ms: %s]\n",
-              ms.size(), p50, p99, p99 <= 50 ? "met" : "MISSED");
+  std::printf(
+      "normal client beside 500 slowloris + 64 silent sockets: %zu requests, p50 %.2f ms, p99 %.2f ms"
+      "  [goal p99 <= 50 ms: %s]\n",
+      ms.size(), p50, p99, p99 <= 50 ? "met" : "MISSED");
   held.clear();
 
   auto [bodyKiB, bodyStatus] = Flood(server, idle, [](RawConnection& c) {
     c.Send("POST /quorvane/api/ranking/saveRanking.php HTTP/1.1\r\nHost: b\r\nTransfer-Encoding: chunked\r\n\r\n");
     std::string chunk = "100000\r\n" + std::string(0x100000, 'a') + "\r\n";
-    for (int i = 0; i < 1024 && c.Send(chunk); ++i) {
-    }
+    for (int i = 0; i < 1024 && c.Send(chunk); ++i) {}
   });
   std::printf("1 GiB chunked body: answer %d, resident memory +%.1f MB over idle  [goal 413 and <= +20 MB: %s]\n",
               bodyStatus, bodyKiB / 1024.0, bodyStatus == 413 && bodyKiB <= 20 * 1024 ? "met" : "MISSED");
@@ -96,8 +96,7 @@ int main() {
     c.Send("GET /quorvane/health HTTP/1.1\r\nHost: b\r\n");
     std::string block;
     for (int i = 0; i < 1000; ++i) block += "X-Line: value\r\n";
-    for (int i = 0; i < 1000 && c.Send(block); ++i) {
-    }
+    for (int i = 0; i < 1000 && c.Send(block); ++i) {}
     c.Send("\r\n");
   });
   std::printf("1,000,000 header lines: answer %d, resident memory +%.1f MB over idle  [goal 431 and <= +20 MB: %s]\n",

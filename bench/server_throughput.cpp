@@ -5,14 +5,18 @@
 //   - saveRanking with a new player on every request (player row, three board rows, their rank
 //     counts all new);
 //   - showRanking of the stage board with the asking player's own row and exact rank.
+//   - on PostgreSQL, saveRanking with new players through three servers on one database (the
+//     64 connections split over them) against one server.
 // Goals: saveRanking with new players ≥ 50 % of the trivial rate on SQLite, ≥ 25 % on
-// PostgreSQL; showRanking with the own row ≥ 50 %.
+// PostgreSQL; showRanking with the own row ≥ 50 %; three servers ≥ 2× one.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/settings.h"
 #include "server/harness/server_process.h"
@@ -75,8 +79,10 @@ struct WrkResult {
   long non2xx = 0;
 };
 
-WrkResult RunWrk(const std::string& url, const std::string& script, int seconds) {
-  std::string cmd = "wrk -t4 -c64 -d" + std::to_string(seconds) + "s --latency -s " + script + " " + url + " 2>&1";
+WrkResult RunWrk(const std::string& url, const std::string& script, int seconds, int threads = 4,
+                 int connections = 64) {
+  std::string cmd = "wrk -t" + std::to_string(threads) + " -c" + std::to_string(connections) + " -d" +
+                    std::to_string(seconds) + "s --latency -s " + script + " " + url + " 2>&1";
   WrkResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -148,6 +154,31 @@ int main() {
       std::printf("\n");
       if (r.non2xx || base.non2xx) {
         std::printf("%-10s non-2xx answers: %ld trivial, %ld %s\n", store.name.c_str(), base.non2xx, r.non2xx, st.what);
+        ++failures;
+      }
+    }
+    if (store.name == "postgresql") {
+      // Two more servers on the same database; the same 64 connections split over the three.
+      std::vector<std::unique_ptr<qv::server::harness::ServerProcess>> more;
+      for (int i = 0; i < 2; ++i) more.push_back(std::make_unique<qv::server::harness::ServerProcess>(args));
+      std::vector<const qv::server::harness::ServerProcess*> all{&server, more[0].get(), more[1].get()};
+      bool up = more[0]->Ok() && more[1]->Ok();
+      if (up) {
+        WrkResult one = RunWrk(server.BaseUrl(), fresh, 4);
+        std::vector<WrkResult> parts(3);
+        std::vector<std::thread> runs;
+        for (size_t i = 0; i < 3; ++i)
+          runs.emplace_back([&, i] { parts[i] = RunWrk(all[i]->BaseUrl(), fresh, 4, 2, i == 0 ? 22 : 21); });
+        for (auto& t : runs) t.join();
+        double sum = 0;
+        for (const WrkResult& r : parts) sum += r.rps;
+        double ratio = one.rps > 0 ? sum / one.rps : 0;
+        std::printf(
+            "%-10s saveRanking, new players: three servers %8.0f req/s vs one %8.0f req/s = %.2fx"
+            "  [goal >= 2x: %s]\n",
+            store.name.c_str(), sum, one.rps, ratio, ratio >= 2 ? "met" : "MISSED");
+      } else {
+        std::printf("%-10s the two more servers did not start\n", store.name.c_str());
         ++failures;
       }
     }

@@ -120,7 +120,6 @@ namespace {
 
 int Sh(const std::string& cmd) { return std::system(cmd.c_str()); }
 
-
 constexpr const char* kPassword = "qv-throwaway";
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST_P(DeployTest, ThreeInstancesBehindNginxWithTls) {
     EXPECT_EQ(Curl("--data-binary @" + form + " " + base + std::string(protocol::kSaveRankingPath)), 200);
   EXPECT_EQ(Curl("--data-binary @" + big + " " + base + std::string(protocol::kSaveRankingPath)), 413);
   EXPECT_EQ(Curl(base + "/elsewhere"), 404);
-  std::string page = CurlBody("'" + base + std::string(protocol::kShowRankingPath) + "?lang=en&type=event&myID=z000000001&isE=true'");
+  std::string page =
+      CurlBody("'" + base + std::string(protocol::kShowRankingPath) + "?lang=en&type=event&myID=z000000001&isE=true'");
   EXPECT_NE(page.find("nginx"), std::string::npos) << page.substr(0, 300);
   EXPECT_NE(page.find("77 stages"), std::string::npos);
 
