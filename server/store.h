@@ -43,6 +43,11 @@ enum class Stmt {
   kSweepRateBuckets,  // forgets buckets full since before $1
   kClearRankCounts,
   kRebuildRankCounts,
+  kInsertTransfer,
+  kPurgeTransfers,
+  kTryTransfer,  // takes one password attempt of a live transfer; returns its verifier
+  kUseTransfer,  // the attempt was right: gives the attempt back, marks it used, returns its data
+  kGetTransfer,  // why an attempt could not be taken
   kCount
 };
 
