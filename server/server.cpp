@@ -19,6 +19,7 @@
 #include "server/router.h"
 #include "server/service.h"
 #include "server/store_pool.h"
+#include "server/transfer.h"
 #include "server/write_queue.h"
 
 namespace qv::server {
@@ -118,6 +119,7 @@ int GameServer::Start() {
   m->config.limits.maxBody = kMaxBody;
   m->service = std::make_unique<Service>(m->secrets, *m->writes, *m->reads);
   AddGameRoutes(m->router, *m->service);
+  AddTransferRoutes(m->router, *m->service);
   m->http = std::make_unique<HttpTransport>(
       m->config.limits, [impl = m.get()](const Request& q, Response& r) { impl->Serve(q, r); },
       [impl = m.get()](const Request& q, const Response& r) { impl->Log(q, r); });

@@ -199,10 +199,31 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
         "INSERT INTO rank_counts (board, day, lvl, prefix, n)"
         " SELECT board, day, CAST($3 AS BIGINT), score >> CAST($4 AS INTEGER), COUNT(*) FROM scores"
         " WHERE board = $1 AND day = $2 AND flagged = 0 GROUP BY board, day, score >> CAST($4 AS INTEGER)");
+    set(Stmt::kInsertTransfer,
+        "INSERT INTO transfers (id, verifier, data, created_at, expires_at, fails, used)"
+        " VALUES ($1, $2, $3, $4, $5, 0, 0) ON CONFLICT (id) DO NOTHING RETURNING id");
+    set(Stmt::kPurgeTransfers, "DELETE FROM transfers WHERE expires_at < $1");
+    set(Stmt::kTryTransfer,
+        "UPDATE transfers SET fails = fails + 1 WHERE id = $1 AND used = 0 AND expires_at > $2 AND fails < $3"
+        " RETURNING verifier");
+    set(Stmt::kUseTransfer,
+        "UPDATE transfers SET used = 1, fails = fails - 1 WHERE id = $1 AND used = 0 RETURNING data");
+    set(Stmt::kGetTransfer, "SELECT used, expires_at, fails FROM transfers WHERE id = $1");
     return t;
   }();
   return table;
 }
+
+constexpr const char* kTransfersV2 =
+    "CREATE TABLE transfers ("
+    " id TEXT PRIMARY KEY,"
+    " verifier TEXT NOT NULL,"
+    " data TEXT NOT NULL,"
+    " created_at BIGINT NOT NULL,"
+    " expires_at BIGINT NOT NULL,"
+    " fails BIGINT NOT NULL,"
+    " used BIGINT NOT NULL);"
+    "CREATE INDEX transfers_by_expiry ON transfers (expires_at);";
 
 }  // namespace
 
@@ -210,6 +231,9 @@ const std::vector<Migration>& Migrations() {
   static const std::vector<Migration> migrations = {
       // SQLite keeps the two hot tables in their key's order (no separate key index to update).
       {1, SchemaV1("id INTEGER PRIMARY KEY", " WITHOUT ROWID"), SchemaV1("id BIGSERIAL PRIMARY KEY", "")},
+      // Saves on their way to another device: the sealed save under the hash of its code, the
+      // password's verifier, and how it may still be used.
+      {2, kTransfersV2, kTransfersV2},
   };
   return migrations;
 }

@@ -41,6 +41,11 @@ enum class Stmt {
   kSeedScores,   // kSeedBatch rows at once
   kClearRankCounts,
   kRebuildRankCounts,
+  kInsertTransfer,
+  kPurgeTransfers,
+  kTryTransfer,  // takes one password attempt of a live transfer; returns its verifier
+  kUseTransfer,  // the attempt was right: gives the attempt back, marks it used, returns its data
+  kGetTransfer,  // why an attempt could not be taken
   kCount
 };
 
