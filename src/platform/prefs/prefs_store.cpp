@@ -742,7 +742,7 @@ bool PrefsStore::WriteRow(std::string_view key, const Value* v) {
   }
   if (rc == SQLITE_DONE) {
     if (m_batchDepth > 0) m_batchKeys.emplace(key);
-    CheckpointIfLogTooLong();
+    else CheckpointIfLogTooLong();
     if (m_writeHook) m_writeHook();
     return true;
   }
@@ -810,7 +810,7 @@ void PrefsStore::Put(std::string_view key, Value v) {
     if (it != m_values.end() && Same(it->second, v) && m_unsaved.find(key) == m_unsaved.end()) return;
     if (it == m_values.end()) it = m_values.emplace(std::string(key), std::move(v)).first;
     else it->second = std::move(v);
-    Wrote(key, WriteRow(key, &it->second));
+    Write(key, &it->second);
   } catch (const std::exception& e) {
     LogLine(std::string("prefs: set failed: ") + e.what());
   }
@@ -826,21 +826,76 @@ void PrefsStore::DeleteKey(std::string_view key) {
     auto it = m_values.find(key);
     if (it == m_values.end() && m_unsaved.find(key) == m_unsaved.end()) return;
     if (it != m_values.end()) m_values.erase(it);
-    Wrote(key, WriteRow(key, nullptr));
+    Write(key, nullptr);
   } catch (const std::exception& e) {
     LogLine(std::string("prefs: delete failed: ") + e.what());
   }
 }
 
+// While writes are held, a new one joins them: committed alone it could put on the disk half of
+// a refused batch (the coins paid without the level bought).
+// Inside a batch a staged write is not saved yet: a held key stays held until the batch commits.
+void PrefsStore::Write(std::string_view key, const Value* v) {
+  if (m_batchDepth > 0) {
+    if (!WriteRow(key, v)) Wrote(key, false);
+    return;
+  }
+  if (!m_unsaved.empty()) {
+    m_unsaved.emplace(key);
+    WriteHeld();
+    return;
+  }
+  Wrote(key, WriteRow(key, v));
+}
+
 void PrefsStore::Flush() {
   try {
-    for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
-      auto v = m_values.find(*it);
-      it = WriteRow(*it, v == m_values.end() ? nullptr : &v->second) ? m_unsaved.erase(it) : std::next(it);
+    if (m_batchDepth == 0) {
+      WriteHeld();
+      return;
+    }
+    // Inside a batch the held writes are staged with it and stay held until it commits.
+    for (const std::string& k : m_unsaved) {
+      auto v = m_values.find(k);
+      if (!WriteRow(k, v == m_values.end() ? nullptr : &v->second)) break;
     }
   } catch (const std::exception& e) {
     LogLine(std::string("prefs: flush failed: ") + e.what());
   }
+}
+
+// Every held write (the value in memory, or the key's removal) in one transaction: tried as it
+// is, after a checkpoint (which lets the log be reused from its start instead of growing), and
+// on a new connection (one that met a full disk goes on refusing after space is back).
+bool PrefsStore::WriteHeld() {
+  if (m_unsaved.empty()) return true;
+  if (!m_db) return false;
+  bool ok = TryWriteHeld();
+  if (!ok) {
+    sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    ok = TryWriteHeld() || (Reconnect() && TryWriteHeld());
+  }
+  if (!ok) {
+    LogLine(std::string("prefs: ") + std::to_string(m_unsaved.size()) + " write(s) still refused, kept in memory: " +
+            sqlite3_errmsg(m_db) + " (" + std::to_string(sqlite3_extended_errcode(m_db)) + ")");
+    return false;
+  }
+  m_unsaved.clear();
+  CheckpointIfLogTooLong();
+  return true;
+}
+
+bool PrefsStore::TryWriteHeld() {
+  if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  bool ok = true;
+  for (auto it = m_unsaved.begin(); ok && it != m_unsaved.end(); ++it) {
+    auto v = m_values.find(*it);
+    ok = StepRow(*it, v == m_values.end() ? nullptr : &v->second) == SQLITE_DONE;
+    if (ok && m_writeHook) m_writeHook();
+  }
+  ok = ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return ok;
 }
 
 void PrefsStore::Begin() {
@@ -857,12 +912,16 @@ bool PrefsStore::Commit() {
   bool ok = !m_batchFailed && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
     if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    // Everything staged is lost with the rollback: held in memory and retried like any refused
-    // write.
+    // Everything staged is lost with the rollback: held with the batch's refused writes and
+    // retried as a whole at once, never one key at a time.
     try {
       for (const std::string& k : m_batchKeys) Wrote(k, false);
     } catch (const std::exception&) {}
+    m_batchKeys.clear();
+    m_batchFailed = false;
+    return WriteHeld();
   }
+  for (const std::string& k : m_batchKeys) m_unsaved.erase(k);
   m_batchKeys.clear();
   m_batchFailed = false;
   CheckpointIfLogTooLong();
