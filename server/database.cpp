@@ -110,13 +110,11 @@ void FlushRankDeltas(Store& store, RankDeltas& deltas) {
 }
 
 Verdict SaveRanking(Store& store, const RankingUpload& up, int64_t now, RankDeltas& deltas) {
-  ScoreBaseline base;
-  auto player = store.Run(Stmt::kGetPlayer, {up.uid});
-  if (!player.empty()) {
-    base.stage = player[0].Int(0);
-    base.at = player[0].Int(1);
-    base.playTime = player[0].Int(2);
-  }
+  // Creates the player on first sight and locks its row until the commit, so that uploads of one
+  // player from several servers on one database change its rank counts one after the other.
+  auto player = store.Run(Stmt::kTouchPlayer, {up.uid, now});
+  if (player.empty()) throw StoreError("player row not returned");
+  ScoreBaseline base{player[0].Int(0), player[0].Int(1), player[0].Int(2)};
   Verdict v = JudgeRankingUpload(base, up.maxClearStage, up.dayProgress, now);
   int64_t acceptedStage = v.flagged ? base.stage : up.maxClearStage;
   int64_t acceptedAt = v.flagged ? base.at : now;

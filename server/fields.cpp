@@ -44,6 +44,16 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
+bool HasControlCharacters(std::string_view s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return true;
+    // U+0080 to U+009F are 0xC2 0x80 to 0xC2 0x9F in UTF-8.
+    if (c == 0xc2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) <= 0x9f) return true;
+  }
+  return false;
+}
+
 size_t Utf8Length(std::string_view s) {
   size_t n = 0;
   for (unsigned char c : s)
@@ -81,6 +91,10 @@ std::string FieldReader::Text(std::string_view name, size_t maxBytes, bool requi
   }
   if (!IsValidUtf8(*v)) {
     Fail(std::string(name) + " is not UTF-8 text");
+    return {};
+  }
+  if (HasControlCharacters(*v)) {
+    Fail(std::string(name) + " has control characters");
     return {};
   }
   return *v;

@@ -28,6 +28,9 @@ struct Refusal {
 std::optional<protocol::Form> QueryOf(std::string_view target);
 
 bool IsValidUtf8(std::string_view s);
+// A C0 or C1 control character or DEL other than tab, line feed and carriage return: refused in
+// every stored text, so that both stores keep texts alike (one would cut at a NUL, the other not).
+bool HasControlCharacters(std::string_view utf8);
 size_t Utf8Length(std::string_view s);
 // Letters, digits, '-' and '_', 1 to kMaxUid of them: what the game's identifiers are made of.
 bool IsValidUid(std::string_view s);

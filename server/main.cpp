@@ -1,5 +1,6 @@
 // quorvane-server --port P --db URL --data DIR [--host H] [--settings FILE] [--threads N]
-//                 [--rate-limit PER_SECOND] [--rate-burst N] [--quiet]
+//                 [--rate-limit PER_SECOND] [--rate-burst N] [--header-timeout-ms N]
+//                 [--body-timeout-ms N] [--quiet]
 // Prints "listening on http://HOST:PORT" once the port is bound; stops cleanly on SIGTERM or
 // SIGINT (running requests finish, queued writes are committed), exit status 0.
 #include <pthread.h>
@@ -23,7 +24,7 @@ int Usage(const char* why) {
                "quorvane-server: %s\n"
                "usage: quorvane-server [--port P] [--db sqlite|sqlite:FILE|postgresql://...] [--data DIR]\n"
                "                       [--host H] [--settings FILE] [--threads N] [--rate-limit PER_SECOND]\n"
-               "                       [--rate-burst N] [--quiet]\n",
+               "                       [--rate-burst N] [--header-timeout-ms N] [--body-timeout-ms N] [--quiet]\n",
                why);
   return 2;
 }
@@ -64,13 +65,19 @@ int main(int argc, char** argv) {
       config.settingsFile = v;
     } else if (a == "--threads") {
       if (!ParseInt(v, 1, 1024, n)) return Usage("bad --threads");
-      config.threads = static_cast<int>(n);
+      config.limits.workers = static_cast<int>(n);
     } else if (a == "--rate-limit") {
       if (!ParseInt(v, 0, 1000000, n)) return Usage("bad --rate-limit");
       config.ratePerSecond = static_cast<double>(n);
     } else if (a == "--rate-burst") {
       if (!ParseInt(v, 1, 1000000, n)) return Usage("bad --rate-burst");
       config.rateBurst = static_cast<double>(n);
+    } else if (a == "--header-timeout-ms") {
+      if (!ParseInt(v, 1, 3'600'000, n)) return Usage("bad --header-timeout-ms");
+      config.limits.headerTimeout = std::chrono::milliseconds(n);
+    } else if (a == "--body-timeout-ms") {
+      if (!ParseInt(v, 1, 3'600'000, n)) return Usage("bad --body-timeout-ms");
+      config.limits.bodyTimeout = std::chrono::milliseconds(n);
     } else {
       return Usage(("unknown option " + a).c_str());
     }

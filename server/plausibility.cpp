@@ -21,7 +21,7 @@ Verdict JudgeRankingUpload(const ScoreBaseline& base, int64_t maxClearStage, int
     return v;
   }
   int64_t from = base.stage >= 0 ? base.stage : 0;
-  int64_t seconds = base.stage >= 0 ? now - base.at : base.playTime;
+  int64_t seconds = now - (base.stage >= 0 ? base.at : base.firstSeen);
   if (maxClearStage <= from) return v;
   int64_t rise = maxClearStage - from;
   int64_t allowed = AllowedStageRise(seconds);

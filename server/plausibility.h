@@ -12,9 +12,10 @@
 //     real time itself.
 //   - "todaysProgress" is the current stage minus the day's first stage (at least 1), so it is
 //     never more than "maxClearStage" + 1.
-// The time is measured on the server's clock since the player's last accepted upload; for a
-// player's first upload, the play time its latest snapshot reported counts (0 when none).
-// Coins are not bounded: the game sets no rate on them that the server could check.
+// The time is measured on the server's clock only, never taken from what a client reports: since
+// the player's last accepted upload, or for a player's first accepted upload since the server
+// first saw that player (its first snapshot or upload; 0 s when the upload is the first sight).
+// Coins are not bounded yet: the coin board shows what the game sends.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +27,9 @@ inline constexpr int64_t kMaxStageRisePerClear = 2'147'483'647LL + 10;
 inline constexpr int64_t kMinSecondsPerClear = 1;
 
 struct ScoreBaseline {
-  int64_t stage = -1;    // "maxClearStage" of the last accepted upload; -1: none yet
-  int64_t at = 0;        // server Unix seconds of that upload
-  int64_t playTime = 0;  // the player's reported total play time (first upload only)
+  int64_t stage = -1;     // "maxClearStage" of the last accepted upload; -1: none yet
+  int64_t at = 0;         // server Unix seconds of that upload
+  int64_t firstSeen = 0;  // server Unix seconds of the server's first sight of the player
 };
 
 struct Verdict {

@@ -1,14 +1,17 @@
-// The game's HTTP server: every path under "/quorvane/" the game asks for, on cpp-httplib with
-// a thread pool and TCP_NODELAY. Requests are checked (tokens, sizes, field lengths, scores)
-// before anything is stored; writes go through the write queue, pages read from a pool of
-// connections. One log line per request: client, method, path (never the query: it carries the
-// tokens), status and, for store failures, the reason.
+// The game's HTTP server: the transport that reads requests into our own Request type, passes
+// them through the per-client rate limit and the routing table (the endpoints are in
+// game_routes.h and their siblings) and writes the answers. Writes go through the write queue,
+// pages read from a pool of connections. One log line per request: client, method, path (never
+// the query: it carries the tokens), status and, for store failures, the reason.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "server/http_transport.h"
+#include "server/secrets.h"
 
 namespace qv::server {
 
@@ -18,19 +21,11 @@ struct ServerConfig {
   std::string db;   // see ParseStoreAddress
   std::string dataDir = "quorvane-server-data";
   std::string settingsFile;
-  int threads = 32;
+  TransportLimits limits;     // limits.workers: the handler threads (--threads)
   double ratePerSecond = 10;  // per client address; 0 turns the limit off
   double rateBurst = 40;
   bool quiet = false;  // no request log lines
 };
-
-// The shared tokens and keys, from the game's settings file.
-struct SharedSecrets {
-  std::string timeToken, userQueryToken, userFormToken, timeKey, scoreSuffix;
-};
-// Reads and checks them (each must have its fixed length); throws std::runtime_error naming the
-// setting that is missing or of the wrong length.
-SharedSecrets LoadSharedSecrets(const std::string& settingsFile);
 
 class GameServer {
  public:

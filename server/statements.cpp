@@ -136,6 +136,10 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
     std::array<std::string, static_cast<size_t>(Stmt::kCount)> t;
     auto set = [&t](Stmt s, std::string sql) { t[static_cast<size_t>(s)] = std::move(sql); };
     set(Stmt::kGetPlayer, "SELECT accepted_stage, accepted_at, total_play_time FROM players WHERE uid = $1");
+    set(Stmt::kTouchPlayer,
+        "INSERT INTO players (uid, first_seen, last_seen) VALUES ($1, $2, $2)"
+        " ON CONFLICT (uid) DO UPDATE SET last_seen = excluded.last_seen"
+        " RETURNING accepted_stage, accepted_at, first_seen");
     set(Stmt::kUpsertPlayerFromUpload,
         "INSERT INTO players (uid, name, is_english, dev, ver, first_seen, last_seen, accepted_stage, accepted_at)"
         " VALUES ($1, $2, $3, $4, $5, $6, $6, $7, $8) ON CONFLICT (uid) DO UPDATE SET"

@@ -18,6 +18,7 @@ namespace qv::server {
 // backends with $1, $2, ... placeholders.
 enum class Stmt {
   kGetPlayer,
+  kTouchPlayer,  // creates or locks the player's row; returns its score baseline
   kUpsertPlayerFromUpload,
   kUpsertPlayerFromSnapshot,
   kInsertSnapshot,

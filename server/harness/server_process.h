@@ -35,6 +35,7 @@ class ServerProcess {
   bool Ok() const { return m_port > 0; }
   const std::string& Error() const { return m_error; }
   int port() const { return m_port; }
+  pid_t pid() const { return m_pid; }
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
   // Sends SIGTERM and waits; returns the exit status (or -1 when it had to be killed).
   int Stop();

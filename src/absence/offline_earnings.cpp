@@ -151,10 +151,10 @@ void Com::ShowResumeBonuse(Action callBack0) {
         }
         // 12.
         std::string msg = "\n<size=50>";
-        msg += _isE ? "Your teams has earned " : "仲間が";
+        msg += _isE ? "Your team has earned " : "仲間が";
         msg += "\n<sprite=1><color=#FF0>";
         msg += AddComma(offer->rewardCoin) + offer->hoseiStr;
-        msg += _isE ? "！" : "";
+        msg += _isE ? "!" : "";
         msg += "</color>\n";
         msg += _isE ? "" : "稼ぎました！";
         msg += _isE ? "Do you want to <color=#FF0>x2</color> the reward coins in the video?\nNow you can get extra "

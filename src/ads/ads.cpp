@@ -38,6 +38,7 @@ void Com::InitAds(bool isLoadInste) {
         if (AdsProvider* a = Ads()) a->Poll(engine().time.unscaledTime);
       });
     }
+    ads->SetLanguage(_isE ? "en" : "ja");
     ads->Initialize([](const std::string& status) { Log("Ads: " + status); });
     // House ads are drawn by the game itself.
     if (auto* house = dynamic_cast<HouseAds*>(ads); house && !gameObject()->GetComponent<HouseAdCards>())
@@ -233,16 +234,16 @@ namespace {
 struct Words {
   const char *en, *jp;
 };
-constexpr Words kNoStock{"The video seems to be out of stock. Please try again after a while. ..",
+constexpr Words kNoStock{"The video seems to be out of stock. Please try again after a while.",
                          "動画が在庫切れのようです。しばらくしてから再度お試しください。。"};
 constexpr Words kLoadNetwork{
-    "The video doesn't seem to load due to a network error. .. Please try in a place with good radio waves after a "
-    "while.",
+    "The video doesn't seem to load due to a network error. Please try again after a while in a place with a good "
+    "signal.",
     "ネットワークエラーで動画がロードできないようです。。しばらくしてから電波の良い場所でお試しください"};
 constexpr Words kShowFailed{
-    "Currently, it seems that the video cannot be displayed due to lack of memory... Please try after a while\n\n",
+    "Currently, it seems that the video cannot be displayed due to lack of memory. Please try again after a while.\n\n",
     "現在メモリ不足などで動画が表示できないようです。。しばらくしてからお試しください\n\n"};
-constexpr Words kTimeout{"The video could not be loaded immediately. .. Please try after a while.",
+constexpr Words kTimeout{"The video could not be loaded immediately. Please try again after a while.",
                          "すぐに動画をロードできませんでした。。少し時間を置いてお試しください。"};
 }  // namespace
 

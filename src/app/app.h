@@ -35,6 +35,12 @@ struct AppOptions {
   int width = 540, height = 960;  // window size
   bool keepName = false;          // headless: a fresh install keeps the name its name page offers
   bool realtime = false;          // driver frames paced to real time (--realtime)
+  // The autoplayer's policy (--autoplay; app/autoplay_policy.h), empty: a person plays. Nothing
+  // is handed to the desktop (reminders) for a simulated player.
+  std::string autoplay;
+  bool noAutoplay = false;  // --no-autoplay: headless free play waits for a person
+  double days = 0;          // --days: simulated days of device time, as fast as frames go
+  std::string csv;          // --csv: the autoplayer's record
 };
 
 class App {

@@ -1,7 +1,9 @@
 #include "app/args.h"
 
 #include <charconv>
+
 #include <string_view>
+#include "app/autoplay_policy.h"
 
 namespace qv {
 namespace {
@@ -9,6 +11,7 @@ namespace {
 // The device clock may be set anywhere from the epoch to the end of year 9999 (seconds).
 constexpr double kLatestClock = 253402300799.0;
 constexpr int kMaxWindowSide = 8192;
+constexpr double kMaxDays = 366;
 
 bool AllDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
@@ -49,12 +52,16 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       o->realtime = true;
       continue;
     }
+    if (a == "--no-autoplay") {
+      o->noAutoplay = true;
+      continue;
+    }
     if (a == "--keep-name" || a == "--name-page") {
       o->keepName = a == "--keep-name";
       continue;
     }
-    static const char* const kWithValue[] = {"--data-dir", "--seed",     "--lang",   "--clock",
-                                             "--server",   "--settings", "--script", "--size"};
+    static const char* const kWithValue[] = {"--data-dir", "--seed", "--lang",     "--clock", "--server", "--settings",
+                                             "--script",   "--size", "--autoplay", "--days",  "--csv"};
     bool known = false;
     for (const char* k : kWithValue) known = known || a == k;
     if (!known) {
@@ -87,10 +94,28 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
     } else if (a == "--settings" || a == "--script") {
       if (v.empty()) return refuse("the file name must not be empty");
       (a == "--settings" ? o->settingsFile : o->script) = v;
+    } else if (a == "--autoplay") {
+      if (!FindAutoplayPolicy(v)) return refuse("the policies are " + AutoplayPolicyNames());
+      o->autoplay = v;
+    } else if (a == "--days") {
+      // Whole or decimal days, at most a year of simulated play.
+      if (!ParseClock(v, &o->days) || o->days <= 0 || o->days > kMaxDays)
+        return refuse("not a number of days above 0 and at most " + std::to_string(static_cast<int>(kMaxDays)));
+    } else if (a == "--csv") {
+      if (v.empty()) return refuse("the file name must not be empty");
+      o->csv = v;
     } else if (a == "--size") {
       if (!ParseSize(v, &o->width, &o->height))
         return refuse("not WIDTHxHEIGHT with each side from 1 to " + std::to_string(kMaxWindowSide));
     }
+  }
+  if (!o->autoplay.empty() && o->noAutoplay) {
+    *why = "--autoplay and --no-autoplay exclude each other";
+    return ArgsResult::Refused;
+  }
+  if ((o->days > 0 || !o->csv.empty()) && o->autoplay.empty()) {
+    *why = "--days and --csv need --autoplay POLICY";
+    return ArgsResult::Refused;
   }
   return ArgsResult::Run;
 }

@@ -21,6 +21,7 @@
 #include "platform/net/http_client.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/read_file.h"
+#include "platform/render/bounds.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_fit.h"
 #include "platform/ui/event_system.h"
@@ -119,6 +120,8 @@ bool Driver::Boot() {
 }
 
 void Driver::Step() {
+  if (m_frameHook) m_frameHook();
+  if (!m_app || !m_app->Running()) return;
   Engine& e = m_app->GetEngine();
   PaceForRequests(e);
   e.input.BeginFrame();
@@ -139,6 +142,18 @@ void Driver::Step() {
 // wall clock from the moment the wait began. Without requests in transit frames run at once.
 void Driver::PaceForRequests(Engine& e) {
   using Clock = std::chrono::steady_clock;
+  if (m_requestTiming == RequestTiming::Settled) {
+    m_pacing = false;
+    if (!e.http || e.http->InTransit() == 0) return;
+    const auto limit =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kSettleLimitSec));
+    e.http->Poll();
+    while (e.http->InTransit() > 0 && Clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      e.http->Poll();
+    }
+    return;
+  }
   if (!e.http || e.http->InTransit() == 0) {
     m_pacing = false;
     return;
@@ -153,6 +168,29 @@ void Driver::PaceForRequests(Engine& e) {
       Clock::time_point(Clock::duration(m_paceRealStart)) +
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(e.time.unscaledTime - m_paceGameStart));
   std::this_thread::sleep_until(due);
+}
+
+void Driver::QueueTapAtEnemy(double reaimAfter) {
+  Com* c = m_app->Controller();
+  const void* enemy = c ? c->_nowEnemy.get() : nullptr;
+  const double now = m_app->GetEngine().time.unscaledTime;
+  if (reaimAfter <= 0 || enemy != m_aimEnemy || m_aimTime < 0 || now - m_aimTime >= reaimAfter) {
+    // Where a player taps: the middle of the enemy figure as drawn, or the middle of the battle
+    // view without one.
+    Vec2 at = CanvasFit::OfScreen().ToScreen(FromTop(kReferenceCanvas.x * 0.5, 560));
+    Box3 box;
+    Rect r;
+    if (c && c->_nowEnemy && c->_camera3D && c->_nowEnemy->_m && RenderedBounds(*c->_nowEnemy->_m, &box) &&
+        ScreenRect(*c->_camera3D, box, &r))
+      at = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    m_aimX = at.x;
+    m_aimY = at.y;
+    m_aimEnemy = enemy;
+    m_aimTime = now;
+  }
+  m_tapX = m_aimX;
+  m_tapY = m_aimY;
+  m_tapPending = true;
 }
 
 GameObject* Driver::Resolve(const std::string& path) const {
@@ -254,24 +292,16 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     return true;
   }
   if (cmd == "tap") {
-    CanvasFit fit = CanvasFit::OfScreen();
-    Vec2 at;
     if (w.size() >= 3) {
       double x, y;
       if (!ParseDouble(w[1], &x) || !ParseDouble(w[2], &y)) return *why = "bad tap position", false;
-      at = fit.ToScreen(FromTop(x, y));
+      Vec2 at = CanvasFit::OfScreen().ToScreen(FromTop(x, y));
+      m_tapX = at.x;
+      m_tapY = at.y;
+      m_tapPending = true;
     } else {
-      // The enemy's screen position, or the middle of the battle view without one.
-      at = fit.ToScreen(FromTop(kReferenceCanvas.x * 0.5, 560));
-      Com* c = m_app->Controller();
-      if (c && c->_nowEnemy && c->_camera3D) {
-        Vec3 p = c->_camera3D->WorldToScreenPoint(c->_nowEnemy->transform().Position() + Vec3{0, 0.9f, 0});
-        if (p.z > 0) at = {p.x, p.y};
-      }
+      QueueTapAtEnemy();
     }
-    m_tapX = at.x;
-    m_tapY = at.y;
-    m_tapPending = true;
     Step();
     return true;
   }
@@ -397,6 +427,7 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
       return *why = "the app did not start again", false;
     }
     if (HttpClient* h = m_app->GetEngine().http) h->SetReachableOverride(net), h->SetLatency(latency);
+    m_aimTime = -1;
     return true;
   }
   if (cmd == "repeat") {

@@ -24,6 +24,7 @@
 #include "data/boss_looks.h"
 #include "platform/anim/animation.h"
 #include "platform/engine.h"
+#include "platform/render/bounds.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_fit.h"
 #include "platform/render/mesh.h"
@@ -66,26 +67,6 @@ std::shared_ptr<StageData> BossRecord(int row) {
                                         b.body_path, b.hairCol, b.fanneruCount, b.fanneruPath, b.siruetoCol);
   sd->Init();
   return sd;
-}
-
-// World bounds of every renderer below `o` (min, max); false when it draws nothing.
-bool WorldBounds(GameObject& o, Vec3* lo, Vec3* hi) {
-  std::vector<MeshRenderer*> rs;
-  o.GetComponentsInChildren<MeshRenderer>(rs, false);
-  bool any = false;
-  for (MeshRenderer* r : rs) {
-    if (!r->mesh) continue;
-    Vec3 a, b;
-    r->mesh->Bounds(&a, &b);
-    for (int k = 0; k < 8; ++k) {
-      Vec3 p = r->transform().TransformPoint({k & 1 ? b.x : a.x, k & 2 ? b.y : a.y, k & 4 ? b.z : a.z});
-      if (!any) *lo = *hi = p;
-      *lo = {std::min(lo->x, p.x), std::min(lo->y, p.y), std::min(lo->z, p.z)};
-      *hi = {std::max(hi->x, p.x), std::max(hi->y, p.y), std::max(hi->z, p.z)};
-      any = true;
-    }
-  }
-  return any;
 }
 
 struct Cell {
@@ -251,13 +232,13 @@ bool Sheet(DriverLine& l) {
     cells[i].figure->GetComponentsInChildren<Anime_noParentScale>(keepers, true);
     for (auto* k : keepers) k->SetEnabled(false);
     t.SetLocalScale(Vec3::One());
-    Vec3 lo, hi;
-    if (!WorldBounds(*cells[i].figure, &lo, &hi)) continue;
-    Vec3 size = hi - lo;
+    Box3 box;
+    if (!RenderedBounds(*cells[i].figure, &box)) continue;
+    Vec3 size = box.Size();
     float s = std::min({worldW * 0.85f / std::max(size.x, 0.01f), worldH * 0.82f / std::max(size.y, 0.01f), 2.5f});
     Vec3 centre = cam->ScreenToWorldPoint({sx, syTop - cellH * 0.45f, depth});
     t.SetLocalScale(Vec3::One() * s);
-    t.SetPosition(centre - (lo + hi) * 0.5f * s);
+    t.SetPosition(centre - box.Centre() * s);
     // The caption stays in its cell, in the band under the figure (the lowest sixth): two lines
     // of it fit there, wrapped after underscores; a caption that needs more, or a word wider than
     // the cell, shrinks.

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/args.h"
+#include "app/autoplay_run.h"
 #include "app/backend.h"
 #include "app/driver.h"
 #include "app/play_loop.h"
@@ -17,7 +18,10 @@ void Usage(std::FILE* to) {
   std::fprintf(to,
                "usage: quorvane [--headless] [--data-dir DIR] [--seed N] [--lang ja|en] [--clock UNIX]\n"
                "                [--server URL] [--settings FILE] [--size WxH] [--script FILE]\n"
-               "                [--keep-name | --name-page] [--realtime]\n");
+               "                [--keep-name | --name-page] [--realtime]\n"
+               "                [--autoplay active|casual|idle [--days N] [--csv FILE] | --no-autoplay]\n"
+               "Headless without a script, the casual autoplayer plays in real time unless\n"
+               "--no-autoplay is given; with --days the autoplayer plays N days as fast as it can.\n");
 }
 
 }  // namespace
@@ -60,6 +64,14 @@ int main(int argc, char** argv) {
     }
   }
   if (!backend) backend = qv::MakeHeadlessBackend();
+
+  // Headless free play has no one at the screen: the casual player plays unless told not to.
+  if (options.headless && options.script.empty() && options.autoplay.empty() && !options.noAutoplay)
+    options.autoplay = "casual";
+  if (!options.autoplay.empty()) {
+    options.keepName = true;  // the player keeps the name the name page offers
+    return qv::RunAutoplay(options, settings, *backend, script);
+  }
 
   if (!options.script.empty()) {
     qv::Driver driver(options, settings, *backend);

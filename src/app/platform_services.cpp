@@ -116,7 +116,8 @@ PlatformServices MakePlatformServices(Engine& engine, const AppOptions& options,
   std::string adProblems;
   s.ads = std::make_unique<HouseAds>(HouseAdsConfigFrom(settings, &adProblems));
   if (!adProblems.empty()) notices->push_back("settings: " + adProblems);
-  s.notify = MakeNotifier(options.headless, settings.Get("title_en", "Quorvane"));
+  // A simulated player never reads reminders: they stay in the game's own record.
+  s.notify = MakeNotifier(options.headless || !options.autoplay.empty(), settings.Get("title_en", "Quorvane"));
   s.http = MakeHttp(engine, options);
   s.web = MakeWebView(options, window);
   s.share = MakeShare(engine, window);

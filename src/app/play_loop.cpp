@@ -6,7 +6,11 @@
 
 #include "app/frame_pacer.h"
 #include "battle/com.h"
+#include "content/dialog_templates.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/web/web_view.h"
 
 namespace qv {
 
@@ -15,14 +19,37 @@ volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }
 
 void PrintStatus(App& app) {
-  Com* c = app.Controller();
-  PrefsStore* p = app.Prefs();
-  long long stage = p->GetInt("stageNo", 1), coins = p->GetInt("coin", 0);
-  const char* state = c ? c->_state.c_str() : "booting";
-  std::printf("stage %lld  coins %lld  state %s%s\n", stage, coins, state, c && c->_isDead ? " (continue offer)" : "");
+  std::printf("%s\n", StatusLine(app).c_str());
   std::fflush(stdout);
 }
+
+// What only the player can answer now; "" when the game goes on by itself.
+std::string WaitsFor(App& app) {
+  Com* c = app.Controller();
+  Engine& e = app.GetEngine();
+  Scene* s = e.scenes.Active();
+  if (!c || !s) return "";
+  if (e.web && e.web->IsVisible()) return "a web page (close it to go on)";
+  if (c->_isDead) return "the continue offer";
+  for (auto r = s->Roots().rbegin(); r != s->Roots().rend(); ++r) {
+    const GameObject& root = **r;
+    if (!root.ActiveInHierarchy() || root.IsDestroying()) continue;
+    if (root.Name() == "DialogLoginBonuse") return "the return reward offer";
+    if (IsMessageDialog(root)) return "a notice (its OK button)";
+    if (root.Name() == "Dialog2") return "a question (OK or cancel)";
+  }
+  return "";
+}
 }  // namespace
+
+std::string StatusLine(App& app) {
+  Com* c = app.Controller();
+  PrefsStore* p = app.Prefs();
+  std::string line = "stage " + std::to_string(p->GetInt("stageNo", 1)) + "  coins " +
+                     std::to_string(p->GetInt("coin", 0)) + "  state " + (c ? c->_state : std::string("booting"));
+  if (const std::string w = WaitsFor(app); !w.empty()) line += "  waits for the player: " + w;
+  return line;
+}
 
 int RunPlay(const AppOptions& options, const Settings& settings, Backend& backend) {
   std::signal(SIGINT, OnSignal);

@@ -51,7 +51,6 @@ class Chara final : public ComponentOf<Chara> {
   Ref<BlendShapes> _smr_face;
   std::vector<Ref<MeshRenderer>> _smra;
   Ref<RagdollController> _RagdollController;
-  float _baseY = -1.05f;  // the model's height under the anchor (raised for big mounts)
 
   static inline const std::string _face_str = "_face_";
   static inline const std::string _idle_str = "idle";

@@ -32,6 +32,7 @@
 #include "presentation/dialog_state.h"
 #include "presentation/feedback_state.h"
 #include "presentation/figure_state.h"
+#include "presentation/hit_feedback.h"
 #include "presentation/setting_state.h"
 #include "presentation/sound_cue_list.h"
 #include "presentation/sound_state.h"
@@ -120,6 +121,9 @@ class Com final : public Component,
 
   // --- Effects and screen helpers (presentation/effects.cpp) -------------------------------
 #include "presentation/effects_ops.inc"
+
+  // --- The feel of a hit (presentation/hit_feedback.cpp) ------------------------------------
+#include "presentation/hit_feedback_ops.inc"
 
   // --- Sound cues and music (presentation/sound_*.cpp) ------------------------------------
 #include "presentation/sound_ops.inc"

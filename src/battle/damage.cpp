@@ -111,7 +111,14 @@ void Com::DamageEnemy(int64_t dmg0, bool /*isCritical0*/, bool isAuto, bool isSu
     }
   }
   Ref<Chara> enemyRef(enemy);
-  auto apply = [this, enemyRef, shot, goal, hit] {
+  // Where the hit is seen to land: under the player's finger for a tap, else where the shot flies.
+  bool tapped = !isAuto && dmg0 == 0;
+  HitSource source = hit.outcome == HitOutcome::Critical                         ? HitSource::Critical
+                     : isSuper || isGensui || isHicyuu || (!isAuto && dmg0 != 0) ? HitSource::Skill
+                     : isAuto                                                    ? HitSource::Team
+                                                                                 : HitSource::Tap;
+  Vec3 sparkAt = tapped ? TapPointAt(_mousePos, goal) : goal;
+  auto apply = [this, enemyRef, shot, goal, hit, source, sparkAt] {
     // 1.
     if (GameObject* s = shot.get()) s->Destroy();
     Chara* e = enemyRef.get();
@@ -128,18 +135,20 @@ void Com::DamageEnemy(int64_t dmg0, bool /*isCritical0*/, bool isAuto, bool isSu
     }
     // 4.
     std::string n = AddComma(hit.damage, false, false, false);
+    GameObject* text = nullptr;
     switch (hit.outcome) {
       case HitOutcome::Normal:
-        AddAnimeMoveTxt("<size=14><color=#FFF>" + n + "<color=#DDD><size=12>DMG</size></color></color></size>",
-                        {.y = -50, .ty = 80, .sec = 0.7f, .isGameAnimeTxt = true, .isRemoveTarget = true});
+        text = AddAnimeMoveTxt("<size=14><color=#FFF>" + n + "<color=#DDD><size=12>DMG</size></color></color></size>",
+                               {.y = -50, .ty = 80, .sec = 0.7f, .isGameAnimeTxt = true, .isRemoveTarget = true});
         break;
       case HitOutcome::Critical:
-        AddAnimeMoveTxt("<size=16>" + n + " DMG\n<color=#FF0><size=14>CRITICAL!</size></color></size>",
-                        {.ty = 100, .sec = 1, .lineSpacing = -45, .isGameAnimeTxt = true, .isRemoveTarget = true});
+        text =
+            AddAnimeMoveTxt("<size=16>" + n + " DMG\n<color=#FF0><size=14>CRITICAL!</size></color></size>",
+                            {.ty = 100, .sec = 1, .lineSpacing = -45, .isGameAnimeTxt = true, .isRemoveTarget = true});
         break;
       case HitOutcome::Super:
-        AddAnimeMoveTxt("<size=24><color=#FF0>" + n + " DMG</color></size>",
-                        {.ty = 100, .sec = 1, .isGameAnimeTxt = true});
+        text = AddAnimeMoveTxt("<size=24><color=#FF0>" + n + " DMG</color></size>",
+                               {.ty = 100, .sec = 1, .isGameAnimeTxt = true});
         break;
       case HitOutcome::Evaded:
         AddAnimeMoveTxt(
@@ -148,6 +157,7 @@ void Com::DamageEnemy(int64_t dmg0, bool /*isCritical0*/, bool isAuto, bool isSu
             {.y = 50, .ty = 100, .sec = 1, .isGameAnimeTxt = true, .isRemoveTarget = true, .type = _kaihi_str});
         break;
     }
+    if (hit.outcome != HitOutcome::Evaded) ShowHitFeel(e->_m.get(), sparkAt, source, text);
     // 5.
     UpdateEnemyHpGauge(-hit.damage);
     // 6.
@@ -181,6 +191,9 @@ void Com::DamageEnemy(int64_t dmg0, bool /*isCritical0*/, bool isAuto, bool isSu
     if (_coinAtkRate > 0) {
       int64_t add = GetHitCoin(_coinAtkRate, GetNowStageCoin(false, -1));
       AddCoin(add, false);
+      // One thinned coin per hit; its arrival writes the new total into the header (no counter:
+      // rapid hits would run several at once over the same text).
+      if (_state == "game") AnimeCoinZakuzaku2D(1, true, 0.8f, nullptr, -1, false, nullptr, -1, 0, true);
     }
   };
   // 10.

@@ -179,6 +179,7 @@ void Com::EnemyDead(bool isRemoveOnly) {
       fx->transform().SetLocalScale(fx->transform().LocalScale() * 0.5f);
     }
     if (Transform* cam = _camera_t.get()) DOShakePosition(cam, 1, 1.0f, 20, 180, true);
+    HitStop(enemy->_m.get());
     DefeatBoss();
     SE_KO();
     if (_state == "game") {

@@ -27,43 +27,47 @@ namespace {
 constexpr float kMessageWindowTop = 490, kMessageButtonY = -400, kMessageButtonHalf = 50;
 constexpr float kPictureSize = 300 * 0.8f, kStarsHeight = 110 * 0.7f;  // as they pop in
 
+// A picture: an icon sprite, or (sprite empty) a line of glyphs in `color`.
 struct Picture {
   const char* name;
-  const char* glyph;
+  const char* sprite;
+  const char* glyphs = "";
   Color color = Color::White();
 };
 
 // Pictures of the message dialogs: notices, hints, rewards and the gacha chests.
 constexpr Picture kDialogPictures[] = {
-    {"Img_gem", "💎"},
-    {"Img_mugen", "🎓"},
-    {"Img_goldenEgg", "🥚", kGold},
-    {"Img_flag", "🚩"},
-    {"Img_pien", "🥺"},
-    {"Img_status", "📊"},
-    {"Img_hitRate", "🎯"},
-    {"Img_goldResume", "💰"},
-    {"Img_resumeCoinRate", "⏰"},
-    {"Img_question", "❓"},
-    {"Img_ranking", "🏆"},
-    {"Img_takara1", "🎁"},
-    {"Img_takara2", "🎁", {0.5f, 1, 0.5f, 1}},
-    {"Img_takara3", "🎁", {0.5f, 0.7f, 1, 1}},
-    {"Img_takara4", "🎁", {0.85f, 0.5f, 1, 1}},
-    {"Img_takara5", "🎁", kGold},
+    {"Img_gem", "icon/gem"},           {"Img_mugen", "icon/school"},     {"Img_goldenEgg", "icon/egg"},
+    {"Img_flag", "icon/flag"},         {"Img_pien", "icon/sad"},         {"Img_status", "icon/status"},
+    {"Img_hitRate", "icon/target"},    {"Img_goldResume", "icon/money"}, {"Img_resumeCoinRate", "icon/clock"},
+    {"Img_question", "icon/question"}, {"Img_ranking", "icon/ranking"},  {"Img_takara1", "icon/takara1"},
+    {"Img_takara2", "icon/takara2"},   {"Img_takara3", "icon/takara3"},  {"Img_takara4", "icon/takara4"},
+    {"Img_takara5", "icon/takara5"},
 };
 
 // Result pictures of the shop items ("Img_" + the item's key), by key.
 constexpr Picture kShopPictures[] = {
-    {"coin", "🪙"},        {"drink", "🧃"},       {"tapPowRate", "👆"},   {"teamPowRate", "👥"},
-    {"winCoinRate", "🏅"}, {"resumeCoinRate", "⏰"}, {"skillDmgRate", "💣"}, {"criticalDmgRate", "💥"},
-    {"criticalRate", "⚡"},   {"bossDmgRate", "👹"},    {"warpDmgRate", "🚀"},  {"continueSpDmgRate", "🔥"},
-    {"bossTimeAdd", "⏳"},    {"bossGensui", "📉"},     {"hitRate", "🎯"},      {"tensei", "🏫"},
+    {"coin", "icon/coin"},
+    {"drink", "icon/drink"},
+    {"tapPowRate", "icon/finger"},
+    {"teamPowRate", "icon/team"},
+    {"winCoinRate", "icon/ribbon"},
+    {"resumeCoinRate", "icon/clock"},
+    {"skillDmgRate", "icon/fire"},
+    {"criticalDmgRate", "icon/flash"},
+    {"criticalRate", "icon/star_badge"},
+    {"bossDmgRate", "icon/devil"},
+    {"warpDmgRate", "icon/rocket"},
+    {"continueSpDmgRate", "icon/rise"},
+    {"bossTimeAdd", "icon/hourglass"},
+    {"bossGensui", "icon/fall"},
+    {"hitRate", "icon/target"},
+    {"tensei", "icon/school"},
 };
 
 constexpr Picture kDialog2Pictures[] = {
-    {"ImgPien", "🥺"}, {"ImgCoin", "💰"},  {"ImgTakara", "🎁", kGold},
-    {"Img_lock", "🔒"},   {"Img_shop", "🏪"}, {"Star5", "★★★★★", kStar},
+    {"ImgPien", "icon/sad"},   {"ImgCoin", "icon/money"}, {"ImgTakara", "icon/takara5"},
+    {"Img_lock", "icon/lock"}, {"Img_shop", "icon/shop"}, {"Star5", "", "★★★★★", kStar},
 };
 
 // A canvas root with a dimming full-screen backdrop (it also keeps clicks from the game
@@ -88,7 +92,8 @@ void AddPictures(Scene& h, GameObject* group, const Picture* pics, size_t n, std
     std::string name = std::string(prefix) + pics[i].name;
     if (!made.insert(name).second) continue;
     GameObject* p = Box(h, &group->transform(), name, {0.5f, 0.5f}, {0, 0}, {300, 300});
-    AddText(p, pics[i].glyph, 200, pics[i].color);
+    if (*pics[i].sprite) AddImage(p, pics[i].color, pics[i].sprite)->raycastTarget = false;
+    else AddText(p, pics[i].glyphs, 200, pics[i].color);
     p->SetActive(false);
   }
 }
@@ -109,7 +114,7 @@ GameObject* MessageDialog(Scene& h, std::string_view path, int sortingOrder) {
   AddPictures(h, imgs, kShopPictures, std::size(kShopPictures), "Img_", made);
 
   GameObject* info = Box(h, t, "ImgTakaraInfo", {0.5f, 0.5f}, {0, 420}, {400, 90});
-  AddText(info, "💡", 60);
+  AddIcon(h, &info->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, 80, "icon/bulb");
   info->SetActive(false);
 
   GameObject* stars = Box(h, t, "Stars", {0.5f, 0.5f}, {0, 60}, {560, 110});

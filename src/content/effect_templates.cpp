@@ -72,6 +72,25 @@ void RegisterEffectTemplates(Resources& r) {
   hit.shrink = true;
   Add(r, "Effect/CFX4 Magic Hit", hit);
 
+  Look spark;  // the bright burst where a tap lands: short, fast streaks
+  spark.duration = 0.3f;
+  spark.lifetime = {0.08f, 0.2f};
+  spark.speed = {4, 9};
+  spark.size = {0.06f, 0.16f};
+  spark.c0 = {1, 1, 1, 1};
+  spark.c1 = {1, 0.9f, 0.45f, 1};
+  spark.burst = 16;
+  spark.radius = 0.05f;
+  spark.shrink = true;
+  Add(r, "Effect/HitSpark", spark);
+  Look critSpark = spark;  // a critical hit's: larger, gold, more of it
+  critSpark.lifetime = {0.12f, 0.3f};
+  critSpark.speed = {6, 13};
+  critSpark.size = {0.1f, 0.26f};
+  critSpark.c1 = {1, 0.65f, 0.1f, 1};
+  critSpark.burst = 30;
+  Add(r, "Effect/HitSparkCritical", critSpark);
+
   Look pickup = hit;  // hearts rising after a defeat
   pickup.duration = 1.5f;
   pickup.lifetime = {0.8f, 1.2f};

@@ -1,6 +1,7 @@
 #include "content/game_scene.h"
 
 #include <string>
+#include <tuple>
 
 #include "content/celebration.h"
 #include "content/currency_objects.h"
@@ -112,11 +113,13 @@ void BuildGameScene(Scene& s) {
   MakeLabel(s, &mugen->transform(), "Jp", {0.5f, 0.5f}, {0, 0}, {150, 80}, "サボる", 26);
   MakeLabel(s, &mugen->transform(), "En", {0.5f, 0.5f}, {0, 0}, {150, 80}, "Skip class", 22);
   // The treasure and drink buttons stand on the wall, above the heads of the team's row.
-  Button* takara = MakeButton(s, gu, "BtnTakara", {1, 0}, {-80, 680}, {110, 110}, palette::kAction, "🎁", 50);
+  Button* takara = MakeButton(s, gu, "BtnTakara", {1, 0}, {-80, 680}, {110, 110}, palette::kAction, "", 50);
+  AddIcon(s, &takara->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, 84, "icon/takara");
   AddImage(Box(s, &takara->transform(), "Marker", {1, 1}, {-10, -10}, {30, 30}), {1, 0.2f, 0.2f, 1}, "ui/dot")
       ->gameObject()
       ->SetActive(false);
-  MakeButton(s, gu, "BtnDrink", {0, 0}, {80, 680}, {110, 110}, palette::kAction, "🧃", 50);
+  Button* drink = MakeButton(s, gu, "BtnDrink", {0, 0}, {80, 680}, {110, 110}, palette::kAction, "", 50);
+  AddIcon(s, &drink->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, 84, "icon/drink");
   AddImage(Box(s, gu, "DrinkAnimeImg", {0.5f, 0.5f}, {0, 0}, {200, 200}), Color::White(), "icon/drink");
   GameObject* skills = Box(s, gu, "Skills", {0.5f, 0}, {0, 250}, {750, 120});
   for (int i = 0; i < 6; ++i)
@@ -124,7 +127,9 @@ void BuildGameScene(Scene& s) {
                {110, 110}, palette::kTab, "", 22);
 
   // Battle texts (damage, HP factor) float over the battle view, under the panels.
-  Fill(s, canvas, "GameAnimeTxt");
+  // They rise in the middle column, clear of the side buttons, the skill row and the boss
+  // button (the area's bounds are the layout's, below it is no picture).
+  Box(s, &Fill(s, canvas, "GameAnimeTxt")->transform(), "TextArea", {0.5f, 0.5f}, {0, 3}, {420, 680});
 
   // Panels and overlays (hidden at start-up).
   Panel(s, canvas, "SkillPanel", "");
@@ -140,29 +145,34 @@ void BuildGameScene(Scene& s) {
   AddImage(header, palette::kBar);
   MakeLabel(s, &header->transform(), "CoinTxt", {0, 0.5f}, {200, 0}, {360, 70}, "<sprite=1>0", 38);
   MakeLabel(s, &header->transform(), "GemTxt", {0.5f, 0.5f}, {120, 0}, {200, 70}, "<sprite=0>0", 34);
-  MakeButton(s, &header->transform(), "BtnSetting", {1, 0.5f}, {-50, 0}, {80, 80}, palette::kTab, "⚙", 40);
-  MakeButton(s, &header->transform(), "BtnShare", {1, 0.5f}, {-140, 0}, {80, 80}, palette::kTab, "📤", 36);
+  for (auto [name, x, icon] :
+       {std::tuple{"BtnSetting", -50.0f, "icon/setting"}, std::tuple{"BtnShare", -140.0f, "icon/share"}}) {
+    Button* b = MakeButton(s, &header->transform(), name, {1, 0.5f}, {x, 0}, {80, 80}, palette::kTab, "", 40);
+    AddIcon(s, &b->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, 60, icon);
+  }
 
   // Tab bar.
   GameObject* tab = Box(s, canvas, "TabBar", {0.5f, 0}, {0, 65}, {750, 130});
   AddImage(tab, palette::kBar);
   struct TabDef {
-    const char *name, *jp, *en;
+    const char *name, *jp, *en, *icon;
   };
-  const TabDef tabs[] = {{"BtnHome", "ホーム", "Home"},
-                         {"BtnTeam", "チーム", "Team"},
-                         {"BtnSkill", "スキル", "Skill"},
-                         {"BtnShop", "ショップ", "Shop"},
-                         {"BtnRanking", "ランキング", "Ranking"}};
+  const TabDef tabs[] = {{"BtnHome", "ホーム", "Home", "icon/home"},
+                         {"BtnTeam", "チーム", "Team", "icon/team"},
+                         {"BtnSkill", "スキル", "Skill", "icon/skill"},
+                         {"BtnShop", "ショップ", "Shop", "icon/shop"},
+                         {"BtnRanking", "ランキング", "Ranking", "icon/ranking"}};
+  // Each tab: its icon above its caption (home is the icon alone, in both languages).
   for (int i = 0; i < 5; ++i) {
     Button* b = MakeButton(s, &tab->transform(), tabs[i].name, {0.5f, 0.5f}, {-300.0f + 150 * i, 0}, {140, 110},
                            palette::kTab, "", 24);
-    if (i == 0) {  // home is an icon in both languages
-      b->transform().Find("Text")->gameObject()->GetComponent<Text>()->text = "🏠";
+    if (i == 0) {
+      AddIcon(s, &b->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, 76, tabs[i].icon);
       continue;
     }
-    MakeLabel(s, &b->transform(), "Txt_jp", {0.5f, 0.5f}, {0, 0}, {140, 110}, tabs[i].jp, 26);
-    MakeLabel(s, &b->transform(), "Txt_en", {0.5f, 0.5f}, {0, 0}, {140, 110}, tabs[i].en, 26);
+    AddIcon(s, &b->transform(), "Icon", {0.5f, 0.5f}, {0, 16}, 60, tabs[i].icon);
+    MakeLabel(s, &b->transform(), "Txt_jp", {0.5f, 0}, {0, 22}, {132, 32}, tabs[i].jp, 24)->bestFit = true;
+    MakeLabel(s, &b->transform(), "Txt_en", {0.5f, 0}, {0, 22}, {132, 32}, tabs[i].en, 24)->bestFit = true;
   }
   MakeButton(s, &tab->transform(), "BtnClose", {1, 1}, {-50, 40}, {80, 80}, palette::kClose, "×", 36)
       ->gameObject()

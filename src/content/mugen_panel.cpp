@@ -49,7 +49,7 @@ void BuildMugenPanel(Scene& s) {
     Transform* b = &btn->transform();
     AddImage(Fill(s, b, "MugenLockGray"), palette::kDisabled, kRoundedSprite)->raycastTarget = false;
     // The padlock stands beside the button, clear of its caption.
-    AddText(Box(s, b, "MugenLock", {1, 0.5f}, {28, 0}, {48, 48}), "🔒", 32);
+    AddIcon(s, b, "MugenLock", {1, 0.5f}, {30, 0}, 52, "icon/lock");
   }
 
   GameObject* panel = s.Find("Canvas/MugenPanel");

@@ -12,6 +12,8 @@ inline constexpr Color kWindow{0.13f, 0.16f, 0.24f, 0.97f};  // dialog windows
 inline constexpr Color kRow{0.22f, 0.27f, 0.4f, 1};          // list rows and tiles
 inline constexpr Color kBar{0.08f, 0.1f, 0.16f, 0.92f};      // header and tab bar
 inline constexpr Color kTab{0.2f, 0.25f, 0.38f, 1};          // tab and round icon buttons
+inline constexpr Color kFrame{0.1f, 0.12f, 0.2f, 1};         // a portrait's disc
+inline constexpr Color kFrameRing{0.55f, 0.68f, 0.95f, 1};   // a portrait's ring
 
 // Buttons.
 inline constexpr Color kAction{0.95f, 0.55f, 0.16f, 1};  // buy, level up, GET
@@ -23,9 +25,9 @@ inline constexpr Color kMax{0.25f, 0.5f, 0.9f, 1};
 inline constexpr Color kSetting{0.3f, 0.42f, 0.7f, 1};  // the settings panel's buttons
 
 // Veils and accents.
-inline constexpr Color kDim{0, 0, 0, 0.6f};        // behind a dialog
-inline constexpr Color kOverlay{0, 0, 0, 0.7f};    // full-screen overlays
-inline constexpr Color kLockVeil{0, 0, 0, 0.85f};  // a locked tile
+inline constexpr Color kDim{0, 0, 0, 0.6f};                    // behind a dialog
+inline constexpr Color kOverlay{0, 0, 0, 0.7f};                // full-screen overlays
+inline constexpr Color kLockVeil{0.03f, 0.04f, 0.07f, 0.93f};  // a locked tile
 inline constexpr Color kDisabled{0.15f, 0.15f, 0.15f, 0.6f};
 inline constexpr Color kStar{1, 0.85f, 0.2f, 1};
 inline constexpr Color kGold{1, 0.84f, 0.3f, 1};

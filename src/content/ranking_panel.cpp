@@ -17,17 +17,16 @@ void BuildRankingPanel(Scene& s) {
   GameObject* bar = Box(s, p, "Boards", {0.5f, 1}, {0, 55}, {750, 110});
   AddImage(bar, {0.08f, 0.1f, 0.16f, 0.95f});
   struct Board {
-    const char* name;
-    const char* label;
+    const char *name, *label, *icon;
     Color color;
   };
-  const Board boards[] = {{"BtnStage", "🏆 Stage", {0.85f, 0.55f, 0.15f, 1}},
-                          {"BtnCoin", "💰 Coin", {0.8f, 0.68f, 0.12f, 1}},
-                          {"BtnToday", "📅 Today", {0.2f, 0.6f, 0.85f, 1}},
-                          {"BtnYou", "🙋 You", {0.35f, 0.7f, 0.35f, 1}}};
+  const Board boards[] = {{"BtnStage", "Stage", "icon/trophy", {0.85f, 0.55f, 0.15f, 1}},
+                          {"BtnCoin", "Coin", "icon/money", {0.8f, 0.68f, 0.12f, 1}},
+                          {"BtnToday", "Today", "icon/calendar", {0.2f, 0.6f, 0.85f, 1}},
+                          {"BtnYou", "You", "icon/you", {0.35f, 0.7f, 0.35f, 1}}};
   for (int i = 0; i < 4; ++i)
-    MakeButton(s, &bar->transform(), boards[i].name, {0.5f, 0.5f}, {-279.0f + 186 * i, 0}, {172, 84}, boards[i].color,
-               boards[i].label, 28);
+    MakeIconButton(s, &bar->transform(), boards[i].name, {0.5f, 0.5f}, {-279.0f + 186 * i, 0}, {172, 84},
+                   boards[i].color, boards[i].icon, boards[i].label, 28);
 }
 
 }  // namespace qv

@@ -25,10 +25,12 @@ GameObject* LabelButton(Scene& s, Transform* p, const char* name, Vec2 pos, Vec2
   return o;
 }
 
-void VolumeRow(Scene& s, Transform* p, const char* row, const char* slider, const char* caption, float y) {
+void VolumeRow(Scene& s, Transform* p, const char* row, const char* slider, const char* icon, const char* caption,
+               float y) {
   GameObject* r = Box(s, p, row, {0.5f, 1}, {0, y}, {680, 96});
   AddImage(r, palette::kTab, kRoundedSprite);
-  Text* label = MakeLabel(s, &r->transform(), "Label", {0, 0.5f}, {110, 0}, {190, 80}, caption, 32);
+  AddIcon(s, &r->transform(), "Icon", {0, 0.5f}, {50, 0}, 64, icon);
+  Text* label = MakeLabel(s, &r->transform(), "Label", {0, 0.5f}, {150, 0}, {110, 80}, caption, 32);
   label->align = Text::Align::Left;
   GameObject* sl = Box(s, &r->transform(), slider, {0.5f, 0.5f}, {95, 0}, {430, 36});
   AddImage(sl, palette::kTrack, kRoundedSprite);
@@ -74,8 +76,8 @@ void BuildSettingPanel(Scene& s) {
   }
   MakeButton(s, p, "BtnClose", {1, 1}, {-55, kTop - 30}, {80, 80}, {0.7f, 0.2f, 0.2f, 1}, "×", 40);
 
-  VolumeRow(s, p, "BtnBGM", "SliderBGM", "🎵 BGM", kTop - 140);
-  VolumeRow(s, p, "BtnSE", "SliderSE", "🔊 SE", kTop - 250);
+  VolumeRow(s, p, "BtnBGM", "SliderBGM", "icon/note", "BGM", kTop - 140);
+  VolumeRow(s, p, "BtnSE", "SliderSE", "icon/sound", "SE", kTop - 250);
 
   // Two columns of labelled buttons; their captions are set in the language by the panel.
   const char* grid[][2] = {{"BtnStatus", "BtnNameSetting"},
@@ -92,16 +94,18 @@ void BuildSettingPanel(Scene& s) {
   y -= 120;
 
   struct Social {
-    const char *name, *glyph;
+    const char *name, *icon;
     Color color;
   };
-  const Social social[] = {{"BtnYouTube", "▶", {0.85f, 0.15f, 0.15f, 1}},
-                           {"BtnTwitter", "🐦", {0.15f, 0.55f, 0.9f, 1}},
-                           {"BtnInsta", "📷", {0.8f, 0.3f, 0.6f, 1}},
-                           {"BtnLine", "💬", {0.2f, 0.7f, 0.3f, 1}}};
-  for (int i = 0; i < 4; ++i)
-    LabelButton(s, p, social[i].name, {-255 + 170.0f * static_cast<float>(i), y}, {150, 92}, social[i].color,
-                social[i].glyph, 44);
+  const Social social[] = {{"BtnYouTube", "icon/movie", {0.85f, 0.15f, 0.15f, 1}},
+                           {"BtnTwitter", "icon/bird_white", {0.15f, 0.55f, 0.9f, 1}},
+                           {"BtnInsta", "icon/photo_white", {0.8f, 0.3f, 0.6f, 1}},
+                           {"BtnLine", "icon/chat_white", {0.2f, 0.7f, 0.3f, 1}}};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* b = LabelButton(s, p, social[i].name, {-255 + 170.0f * static_cast<float>(i), y}, {150, 92},
+                                social[i].color, "", 44);
+    AddIcon(s, &b->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, 72, social[i].icon);
+  }
   y -= 95;
   MakeLabel(s, p, "TxtVersion", {0.5f, 1}, {0, y}, {600, 40}, "", 26, {0.75f, 0.78f, 0.85f, 1});
 

@@ -15,8 +15,8 @@ using namespace ui;
 namespace {
 
 // Row k's picture (0 the tap power); the game-screen button b shows row b + 1's.
-const std::array<const char*, kSkillLen> kSkillIcons = {"emoji/✊",     "emoji/💣", "icon/finger", "emoji/💪",
-                                                        "icon/target", "emoji/💨", "icon/money"};
+const std::array<const char*, kSkillLen> kSkillIcons = {"icon/fist",   "icon/fire", "icon/pointer", "icon/dumbbell",
+                                                        "icon/target", "icon/wind", "icon/money"};
 
 GameObject* Picture(Scene& s, Transform* p, const char* name, Vec2 pos, Vec2 size, Color c, const char* sprite) {
   GameObject* o = Box(s, p, name, {0.5f, 0.5f}, pos, size);
@@ -31,8 +31,8 @@ void BuildSkillButtonParts(Scene& s, int b) {
   GameObject* ready = Picture(s, t, "ReadyBg", {0, 0}, {136, 136}, {1, 0.9f, 0.2f, 1}, "ui/ring");
   ready->transform().SetAsFirstSibling();
   ready->SetActive(false);
-  Picture(s, t, "Icon", {0, 12}, {70, 70}, Color::White(), kSkillIcons[static_cast<size_t>(b + 1)])->SetActive(false);
-  Picture(s, t, "Question", {0, 12}, {70, 70}, Color::White(), "icon/question");
+  Picture(s, t, "Icon", {0, 14}, {72, 72}, Color::White(), kSkillIcons[static_cast<size_t>(b + 1)])->SetActive(false);
+  Picture(s, t, "Question", {0, 14}, {72, 72}, Color::White(), "icon/question");
   if (Transform* caption = t->Find("Text")) {
     // The caption takes the bottom band, under the picture.
     RectData& r = caption->Rect();

@@ -36,14 +36,9 @@ void RegisterGameSprites(SpriteRegistry& sprites) {
     d.fill = fill;
     sprites.Register(name, d);
   }
-  // The dungeon rows' icons (the game tints them per row).
-  for (auto [name, glyph] : {std::pair{"Img/IconRocket", "🚀"}, std::pair{"Img/IconJump", "🦘"}}) {
-    SpriteDef d;
-    d.kind = SpriteDef::Kind::Emoji;
-    d.shape = SpriteDef::Shape::Star;
-    d.text = glyph;
-    sprites.Register(name, d);
-  }
+  // The dungeon rows' icons: white, since the game tints them per row.
+  for (auto [name, icon] : {std::pair{"Img/IconRocket", "icon/rocket_white"}, std::pair{"Img/IconJump", "icon/jump"}})
+    if (const SpriteDef* d = sprites.Find(icon)) sprites.Register(name, *d);
   struct Word {
     const char* name;
     const char* text;

@@ -47,6 +47,28 @@ Button* MakeButton(Scene& scene, Transform* parent, std::string name, Vec2 ancho
   return b;
 }
 
+Image* AddIcon(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, float size,
+               std::string_view sprite) {
+  Image* img = AddImage(Box(scene, parent, std::move(name), anchor, pos, {size, size}), Color::White(), sprite);
+  img->raycastTarget = false;
+  return img;
+}
+
+Button* MakeIconButton(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
+                       std::string_view icon, std::string label, float fontSize) {
+  Button* b = MakeButton(scene, parent, std::move(name), anchor, pos, size, color, std::move(label), fontSize);
+  const float side = size.y * 0.72f, inset = (size.y - side) / 2;
+  AddIcon(scene, &b->transform(), "Icon", {0, 0.5f}, {inset + side / 2, 0}, side, icon);
+  if (Transform* caption = b->transform().Find("Text")) {
+    // The caption takes the width right of the icon.
+    const float left = inset + side + 4, right = inset;
+    RectData& r = caption->Rect();
+    r.anchoredPosition.x = (left - right) / 2;
+    r.sizeDelta.x = -(left + right);
+  }
+  return b;
+}
+
 Text* MakeLabel(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, std::string text,
                 float fontSize, Color color) {
   GameObject* o = Box(scene, parent, std::move(name), anchor, pos, size);

@@ -24,6 +24,13 @@ Text* AddText(GameObject* o, std::string text, float fontSize, Color color = Col
 // An image with a Button and a child label "Text".
 Button* MakeButton(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
                    std::string label, float fontSize = 30);
+// An icon picture ("icon/<name>", a square `size` on a side) that lets clicks through to what is
+// under it, e.g. the button it decorates.
+Image* AddIcon(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, float size,
+               std::string_view sprite);
+// A button (MakeButton) with an icon at its left end and its caption "Text" in the rest.
+Button* MakeIconButton(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
+                       std::string_view icon, std::string label, float fontSize = 30);
 // A label object of its own.
 Text* MakeLabel(Scene& scene, Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, std::string text,
                 float fontSize, Color color = Color::White());

@@ -95,7 +95,7 @@ void Com::UpdateMovieBtn() {
   Text* caption = _BtnMovie_txt.get();
   if (!caption) return;
   const int64_t eggs = LoadLocalInt(_boostItem1_str, 0);
-  std::string s = _isE ? "<size=18>Get<size=20><sprite=0></size>from movie!" : "動画で<sprite=0>Get!";
+  std::string s = _isE ? "<size=18>Get <size=20><sprite=0></size> from a movie!" : "動画で<sprite=0>Get!";
   if (eggs > 0) {
     // The space before "Now" / "現在" is one ideographic space (U+3000).
     s += _isE ? "<size=15>\nIf you consume <sprite=3>,\nYou'll get x2!</font>\u3000Now<sprite=3>x"

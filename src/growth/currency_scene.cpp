@@ -16,8 +16,8 @@ void Com::BindCurrencyScene(Scene& scene) {
   _TxtTakara = f.Get<Text>("Canvas/GameUI/BtnTakara/TxtCount");
   if (GameObject* drink = f.Obj("Canvas/GameUI/BtnDrink")) _BtnDrink_t = &drink->transform();
   _BtnDrink_txt = f.Get<Text>("Canvas/GameUI/BtnDrink/TxtCount");
-  // The drink picture is the button's emoji label.
-  if (Text* pic = f.Get<Text>("Canvas/GameUI/BtnDrink/Text")) {
+  // The drink picture is the button's icon.
+  if (Image* pic = f.Get<Image>("Canvas/GameUI/BtnDrink/Icon")) {
     _BtnDrinkImg_t = &pic->transform();
     _BtnDrinkImg_img = pic;
   }

@@ -22,10 +22,16 @@ Com::LevelBuy Com::PayForLevels(const std::string& levelKey, int64_t price, Imag
   AddCoin(-buy.cost, true);
   UpdateCoinTxt(-1);
   const int64_t lv = AddLocal(levelKey, buy.levels);
+  // In the row's float area (over its icon), so that it stays in the row and leaves with the panel.
+  Transform* row = icon ? icon->Parent() : nullptr;
+  Transform* area = row ? row->Find("FloatArea") : nullptr;
+  // The row shows its newest level-up only.
+  if (area)
+    for (int i = 0; i < area->ChildCount(); ++i) area->GetChild(i)->gameObject()->Destroy();
   AddAnimeMoveTxt(lv == 1
                       ? std::string("<color=#FF0>GET!</color>\n<color=#FFF>Lv1</color>")
                       : "<size=20>LvUP!</size>\n<color=#FFF>" + std::to_string(f) + "→</color>" + std::to_string(lv),
-                  0, 0, 100, 3, 0);
+                  0, 0, 100, 3, 0, area ? area : row);
   return {true, f, lv};
 }
 

@@ -71,7 +71,7 @@ void Com::UpdateShopItem(int i) {
       std::string("</size>/<size=15>") + (_isE ? "Now" : "現在") + "<color=#" + (v > 0 ? "FFFF00" : "FFFFFF") + ">";
   std::string s;
   if (d._key == "coin") {
-    s = d._title + "\n<size=15>" + (_isE ? "" : "敵") + d._range + " " + (_isE ? "enemys coin" : "体分") +
+    s = d._title + "\n<size=15>" + (_isE ? "" : "敵") + d._range + " " + (_isE ? "enemies' coins" : "体分") +
         " <sprite=0>" + cost + "</size>";
   } else if (d._key == "drink") {
     s = d._title + "<size=13>(" + (_isE ? "Skill recovery" : "スキル回復") + ")</size>" + "\n<size=16>3~16" +

@@ -57,7 +57,7 @@ void Com::showGachaStart(int i) {
     const int64_t add = GetGachaCoin(GetNowStageCoin(false, -1), a);
     goalCoin = AddCoin(add, false);  // the balance after, never past the int64 range
     result = std::string("\n\n<size=50>") + (e ? "You get " : "敵") + "<color=#FF0><size=77>" + as + "</size></color>" +
-             (e ? " enemys coin" : "体分の<sprite=1>") + "\n<color=#FF0><size=55>" + AddComma(add) + "</color>" +
+             (e ? " enemies' coins" : "体分の<sprite=1>") + "\n<color=#FF0><size=55>" + AddComma(add) + "</color>" +
              (e ? "!" : "枚") + "</size>\n" + (e ? "" : "ゲットしました！") + "</size>\n\n<size=35><sprite=1>" +
              AddComma(before) + " → <color=#FF0>" + AddComma(goalCoin) + "</color>" + (e ? "" : "枚") + "</size>";
   } else {

@@ -17,7 +17,7 @@ void Com::BindShopMugenScene(Scene& scene) {
   _shopCoinTxt = f.Get<Text>("Canvas/ShopPanel/TxtCoin");
   _shopGemTxt = f.Get<Text>("Canvas/ShopPanel/TxtGem");
   _BtnMovieShop = f.Obj("Canvas/ShopPanel/BtnMovie");
-  _BtnMovie_txt = f.Get<Text>("Canvas/ShopPanel/BtnMovie/Txt");
+  _BtnMovie_txt = f.Get<Text>("Canvas/ShopPanel/BtnMovie/Frame/Txt");
 
   // The endless dungeon.
   _BtnMugenDungeon = f.Obj("Canvas/GameUI/BtnMugen");

@@ -111,7 +111,7 @@ void Com::ShowNetWorkError() {
   SE_error();
   SetActive(_CanvasTab, false);
   ShowDialog(
-      _isE ? "You are not connected to the internet.. Please access in a place with good radio waves."
+      _isE ? "You are not connected to the internet. Please try again in a place with a good signal."
            : "インターネットにつながっていないようです。。電波の良い場所でアクセスしてください。",
       [this] {
         SetActive(_CanvasTab, true);

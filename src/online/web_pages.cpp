@@ -23,7 +23,7 @@ std::string LoadingPageHtml(bool isE) {
 
 std::string ErrorPageHtml(bool isE) {
   return WebPageHead(true) + "<br>" +
-         (isE ? "<br>Network error..<br>Please access after a while.<br><br><a href='zamvi:close' "
+         (isE ? "<br>Network error.<br>Please try again after a while.<br><br><a href='zamvi:close' "
                 "style='color:#FF0'>[x] CLOSE</a>"
               : "<br>サーバーが混雑しているか、電波が不足しています。。<br>"
                 "電波の良い場所で、少し時間を置いてアクセスして"

@@ -124,8 +124,7 @@ void Com::ComposeEnemyAvatar(std::shared_ptr<StageData> record, int64_t n) {
   enemy->_posHosei_z = !body.empty() && far ? 0.8f : 0.0f;
   // 5.
   std::string path = (Contains(name, "gem_") ? "Gem/" : "Avatar/") + name;
-  enemy->_baseY = (big ? 1.0f : 0.0f) - 1.05f;
-  if (!enemy->Init(path, {0, enemy->_baseY, enemy->_posHosei_z + 0.2f}, {0, 180, 0}, false, false)) {
+  if (!enemy->Init(path, {0, (big ? 1.0f : 0.0f) - 1.05f, enemy->_posHosei_z + 0.2f}, {0, 180, 0}, false, false)) {
     LogLine("ChangeEnemyAvatar: no template " + path + ", the composition stops here");
     return;
   }

@@ -157,9 +157,10 @@ void Chara::Reset() {
   _isDead = false;
   _hp = _hp_max;
   if (Transform* t = _t.get()) {
-    // The view itself faces the camera, so the model keeps no turn of its own under it.
-    t->SetLocalRotation(Quat::Identity());
-    t->SetLocalPosition({0, _baseY, 0.2f});
+    // The turn is the game panel's, which is the world here: the anchor above the model carries
+    // the camera-facing turn and whatever tilt the last hit left, and neither may add to it.
+    t->SetEulerAngles({0, 180, 0});
+    t->SetLocalPosition({0, -1.05f, 0.2f});
   }
 }
 

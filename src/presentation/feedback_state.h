@@ -8,6 +8,7 @@
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
+#include "platform/tween/tween.h"
 
 namespace qv {
 
@@ -34,6 +35,8 @@ struct FeedbackState {
   double _lastCoinZakuTime = -1;                             // when the last coin image of a thinned burst was made
   Ref<GameObject> _EffectGokou, _EffectMoney, _EffectPaper;  // held effects until their End
   Ref<GameObject> _CanvasWhite;                              // the full-screen white fade
+  TweenRef _hitKick;                                         // the battle camera's kick of a critical hit
+  Vec3 _hitKickHome{};                                       // the camera's own turn, which a kick returns to
 };
 
 }  // namespace qv

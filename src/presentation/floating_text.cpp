@@ -1,12 +1,15 @@
 // Floating texts, counters and the coin reward of a defeat: texts that rise and vanish, the
 // live-text register and the replace ring, value counters, and coin bursts into the header.
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "battle/com.h"
 #include "core/numbers.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_fit.h"
 #include "platform/tween/shortcuts.h"
+#include "presentation/floating_layout.h"
 
 namespace qv {
 
@@ -38,23 +41,102 @@ GameObject* Com::AddAnimeMoveTxt(std::string_view msg, int x, int y, int ty, flo
   Transform* tt = &o->transform();
   tt->SetLocalPosition({static_cast<float>(x), static_cast<float>(y), 0});
   tt->SetLocalScale(tt->LocalScale() * 4.0f);
-  // A notice placed beside a button at the screen's edge stays on the screen.
-  if (tt->IsRect()) {
-    Rect r = tt->WorldRect();
-    float dx = r.w < kReferenceCanvas.x ? std::max(0.0f, -r.x) - std::max(0.0f, r.x + r.w - kReferenceCanvas.x) : 0;
-    if (dx != 0) tt->SetLocalPosition({static_cast<float>(x) + dx, static_cast<float>(y), 0});
-  }
+  float placedY = static_cast<float>(y);
+  if (Text* t = o->GetComponent<Text>(); t && tt->IsRect())
+    placedY = PlaceFloatingText(*t, parent, &ty, sec, isRemoveTarget);
   // 5.
   if (_txtAnimeArray_i >= _txtAnimeArray_len) _txtAnimeArray_i = 0;
   int slot = _txtAnimeArray_i++;
   _txtAnimeArray[static_cast<size_t>(slot)] = o;
   // 6.
   Ref<GameObject> ref(o);
-  DOLocalMoveY(tt, static_cast<float>(y + ty), sec).OnComplete([this, ref, slot] {
+  auto end = [this, ref, slot] {
     if (GameObject* g = ref.get()) g->Destroy();
     if (_txtAnimeArray[static_cast<size_t>(slot)] == ref) _txtAnimeArray[static_cast<size_t>(slot)].reset();
-  });
+  };
+  // A text whose layer or panel is closed while it shows ends there instead of coming back with it.
+  DOLocalMoveY(tt, placedY + static_cast<float>(ty), sec)
+      .OnUpdate([ref, end, shown = o->ActiveInHierarchy()] {
+        if (GameObject* g = ref.get(); g && shown && !g->ActiveInHierarchy()) end();
+      })
+      .OnComplete(end);
+  // Battle texts pop in; every text fades over the last part of its rise.
+  if (isGameAnimeTxt) {
+    Vec3 full = tt->LocalScale();
+    tt->SetLocalScale(full * 0.6f);
+    DOScale(tt, full, 0.15f).SetEase(Ease::OutBack);
+  }
+  if (Text* t = o->GetComponent<Text>()) DOFade(t, 0, sec * 0.3f).SetDelay(sec * 0.7f).SetEase(Ease::InQuad);
   return o;
+}
+
+float Com::PlaceFloatingText(Text& t, Transform* parent, int* ty, float sec, bool isRemoveTarget) {
+  Transform* tt = &t.transform();
+  const float margin = 6;
+  Rect bounds{margin, margin, kReferenceCanvas.x - 2 * margin, kReferenceCanvas.y - 2 * margin};
+  // A layer may name the area its texts rise in; a text given a parent smaller than the screen
+  // (a list row) stays inside it.
+  if (Transform* area = parent ? parent->Find("TextArea") : nullptr; area && area->IsRect()) {
+    bounds = area->WorldRect();
+  } else if (parent && parent->IsRect()) {
+    Rect r = parent->WorldRect();
+    if (r.w > 0 && r.h > 0 && (r.w < kReferenceCanvas.x - 1 || r.h < kReferenceCanvas.y - 1))
+      bounds = {r.x + 2, r.y + 2, r.w - 4, r.h - 4};
+  }
+  Vec3 s = tt->LossyScale();
+  InkEstimate ink = EstimateInk(t.text, t.fontSize, t.lineSpacing, t.align == Text::Align::Left);
+  if (t.align == Text::Align::Right) ink.side = 1;
+  FloatingPath path;
+  path.half = {ink.size.x * std::fabs(s.x) / 2, ink.size.y * std::fabs(s.y) / 2};
+  float parentSy = parent ? parent->LossyScale().y : 1.0f;
+  path.rise = static_cast<float>(*ty) * parentSy;
+  path.sec = sec;
+  path.t0 = engine().time.time;
+  // Too wide or too tall for its bounds: shrink to fit; then the rise ends inside them.
+  float fit = 1;
+  if (path.half.x > 0) fit = std::min(fit, bounds.w / (2 * path.half.x));
+  if (path.half.y > 0) fit = std::min(fit, bounds.h * 0.8f / (2 * path.half.y));
+  if (fit < 1) {
+    tt->SetLocalScale(tt->LocalScale() * fit);
+    path.half = path.half * fit;
+  }
+  float maxRise = std::max(0.0f, bounds.h - 2 * path.half.y);
+  if (std::fabs(path.rise) > maxRise && parentSy != 0) {
+    path.rise = std::copysign(maxRise, path.rise);
+    *ty = static_cast<int>(path.rise / parentSy);
+    path.rise = static_cast<float>(*ty) * parentSy;
+  }
+  // The ink keeps to its side of the box; the box's centre is the transform's position.
+  Vec3 c = tt->Position();
+  float inkDx = static_cast<float>(ink.side) * std::max(0.0f, tt->WorldRect().w / 2 - path.half.x);
+  path.c0 = {c.x + inkDx, c.y};
+  std::vector<FloatingPath> live;
+  std::vector<GameObject*> liveObjects;
+  for (const Ref<GameObject>& slot : _txtAnimeArray)
+    if (GameObject* g = slot.get(); g && !g->IsDestroying() && g->ActiveInHierarchy() && g != t.gameObject())
+      if (auto* f = g->GetComponent<FloatingTextPath>()) {
+        live.push_back(f->path);
+        liveObjects.push_back(g);
+      }
+  const bool battle = parent == _CanvasGameAnimeTxt_t.get();
+  Vec2 off = PlaceFloating(path, live, bounds, battle);
+  // A notice with no free place left takes it from the damage numbers there: they are the ring's
+  // to drop early anyway.
+  if (!isRemoveTarget) {
+    FloatingPath placed = path;
+    placed.c0 = placed.c0 + off;
+    for (size_t i = 0; i < live.size(); ++i)
+      if (PathsMeet(placed, live[i]) > 0.12f)
+        for (const Ref<GameObject>& ring : _txtExistArray)
+          if (ring.get() == liveObjects[i]) liveObjects[i]->Destroy();
+  }
+  Vec3 local = tt->LocalPosition();
+  float parentSx = parent ? parent->LossyScale().x : 1.0f;
+  if (parentSx != 0 && parentSy != 0) local = local + Vec3{off.x / parentSx, off.y / parentSy, 0};
+  tt->SetLocalPosition(local);
+  path.c0 = path.c0 + off;
+  t.gameObject()->AddComponent<FloatingTextPath>()->path = path;
+  return local.y;
 }
 
 GameObject* Com::AddAnimeMoveTxtInfo(std::string_view msg, int x, int y, int ty, float sec, float lineSpacing) {

@@ -86,7 +86,7 @@ void HouseAdCards::Build() {
   AddImage(poster, palette::kAdCard, kRoundedSprite)->type = Image::Type::Sliced;
   AdTag(s, &poster->transform(), {60, -34});
   GameObject* fig = Box(s, &poster->transform(), "Figure", {0.5f, 0.5f}, {0, 170}, {360, 360});
-  AddText(fig, "🏫", 260);
+  AddImage(fig, Color::White(), "icon/school")->raycastTarget = false;
   m_interstitialFigure = &fig->transform();
   MakeLabel(s, &poster->transform(), "Title", {0.5f, 0.5f}, {0, -90}, {600, 90}, "Quorvane", 64, palette::kAdInk);
   Text* pitch =
@@ -108,7 +108,7 @@ void HouseAdCards::Build() {
   AddImage(screen, {0.2f, 0.45f, 0.85f, 1}, kRoundedSprite)->type = Image::Type::Sliced;
   AdTag(s, &screen->transform(), {60, -34});
   GameObject* vfig = Box(s, &screen->transform(), "Figure", {0.5f, 0.5f}, {0, 60}, {400, 400});
-  AddText(vfig, "🪙", 280);
+  AddImage(vfig, Color::White(), "icon/coin")->raycastTarget = false;
   m_videoFigure = &vfig->transform();
   m_videoTitle = MakeLabel(s, &screen->transform(), "Title", {0.5f, 0}, {0, 120}, {640, 120}, "", 38);
   m_videoCountdown = MakeLabel(s, vt, "Countdown", {0.5f, 0.5f}, {0, -420}, {700, 90}, "", 42);

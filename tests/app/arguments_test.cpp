@@ -68,6 +68,15 @@ TEST(Arguments, WrongArgumentsAreRefusedWithOneLineAndStatus2) {
       {"--script", folder},
       {"--seed"},
       {"--bogus"},
+      {"--autoplay", "lazy"},
+      {"--autoplay", ""},
+      {"--autoplay", "casual", "--no-autoplay"},
+      {"--days", "1"},
+      {"--autoplay", "idle", "--days", "0"},
+      {"--autoplay", "idle", "--days", "-1"},
+      {"--autoplay", "idle", "--days", "400"},
+      {"--autoplay", "idle", "--days", "1e3"},
+      {"--csv", "out.csv"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--headless", "--data-dir", data};

@@ -1,7 +1,9 @@
 // Every label of every screen and dialog (the scripts in tests/screens/, which the gallery
 // shoots too), in both languages, is measured as the renderer lays it out: its glyphs stay
 // inside its own box and inside the screen, and do not run into a sibling label or partly
-// cover a sibling picture.
+// cover a sibling picture. Floating texts (damage numbers, notices, rewards) are laid out while
+// they rise: after bursts of them none leaves the screen, and no two cover more than a quarter
+// of the smaller one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,7 +103,7 @@ TEST_P(Layout, LabelsStayInTheirBoxesAndOffTheirSiblings) {
       if (fit.ink.w <= 0) continue;
       const float sx = world.w / size.x, sy = world.h / size.y;
       Rect ink{world.x + fit.ink.x * sx, world.y + fit.ink.y * sy, fit.ink.w * sx, fit.ink.h * sy};
-      bool floating = UnderNamed(t->gameObject(), {"GameAnimeTxt", "UIAnimeTxt", "TxtAnimeInfo"});
+      bool floating = UnderNamed(t->gameObject(), {"GameAnimeTxt", "UIAnimeTxt", "TxtAnimeInfo", "Prefab/TxtParam"});
       // A list row scrolled partly out of its view is cut there on purpose: only what the mask
       // lets through is on screen.
       std::optional<Rect> mask = MaskOf(t->gameObject());
@@ -157,6 +159,17 @@ TEST_P(Layout, LabelsStayInTheirBoxesAndOffTheirSiblings) {
       if (img->color.a >= 0.8f && drawOrder[img->gameObject()] > drawOrder[l.text->gameObject()] &&
           Contains(onScreen(img), l.ink, kSlack))
         l.veiled = true;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const Label& a = labels[i];
+    if (!a.floating || a.veiled) continue;
+    for (size_t j = 0; j < labels.size(); ++j) {
+      const Label& b = labels[j];
+      if (j == i || (b.floating && j < i) || b.veiled) continue;
+      Rect o = Intersection(a.ink, b.ink);
+      float smaller = std::min(a.ink.w * a.ink.h, b.ink.w * b.ink.h);
+      EXPECT_LE(o.w * o.h, smaller / 4) << Describe(*a.text) << " covers " << Describe(*b.text);
+    }
+  }
   for (size_t i = 0; i < labels.size(); ++i) {
     const Label& a = labels[i];
     if (a.floating || a.veiled) continue;

@@ -74,5 +74,18 @@ TEST_F(DamageFlow, HitsOnAnEnteringOrDeadEnemyAreLost) {
   EXPECT_EQ(com->LoadLocalInt("defeatedEnemy", 0), defeated);
 }
 
+TEST_F(DamageFlow, CoinSkillHitFliesACoinAndTheHeaderFollows) {
+  com->_coinAtkRate = 1;
+  std::string before = com->_headerCoinTxt->text;
+  int64_t coins = com->LoadCoin();
+  com->DamageEnemy(1, {.isAuto = true});
+  ASSERT_GT(com->LoadCoin(), coins);
+  EXPECT_EQ(com->_effect2DPanel->transform().ChildCount(), 1) << "one coin image";
+  EXPECT_EQ(com->_headerCoinTxt->text, before) << "the header waits for the coin";
+  game->Run("wait 1.5");
+  EXPECT_EQ(com->_headerCoinTxt->text, com->LoadCoinStr(true));
+  EXPECT_NE(com->_headerCoinTxt->text, before);
+}
+
 }  // namespace
 }  // namespace qv::test

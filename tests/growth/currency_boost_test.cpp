@@ -142,11 +142,11 @@ TEST_F(BoostItems, VideoCaptionTellsOfTheEggs) {
     const char* text;
     Vec3 pos;
   } cases[] = {
-      {true, 0, "<size=18>Get<size=20><sprite=0></size>from movie!</size>", {41, -13.3f, 0}},
+      {true, 0, "<size=18>Get <size=20><sprite=0></size> from a movie!</size>", {41, -13.3f, 0}},
       {false, 0, "動画で<sprite=0>Get!</size>", {41, -13.3f, 0}},
       {true,
        2,
-       "<size=18>Get<size=20><sprite=0></size>from movie!<size=15>\nIf you consume <sprite=3>,\nYou'll get "
+       "<size=18>Get <size=20><sprite=0></size> from a movie!<size=15>\nIf you consume <sprite=3>,\nYou'll get "
        "x2!</font>\xE3\x80\x80Now<sprite=3>x2</size>",
        {38.9f, -2.2f, 0}},
       {false,

@@ -51,36 +51,42 @@ TEST_F(Drink, UsedOnlyWhileASkillCoolsDown) {
 
 TEST_F(Drink, MessagesInEnglishAndTheirPlaces) {
   Com::_isE = true;
-  game->Run("set drink int 0");
-  com->OnBtnDrink();
-  EXPECT_TRUE(OnScreen("<align=\"left\"><size=12><color=#FFFFFF><line-height=90%>NoDrink</color></size></align>"));
-  game->Run("set drink int 2");
-  com->OnBtnDrink();
-  EXPECT_TRUE(OnScreen("<align=\"left\"><size=11><color=#FFFFFF>No skills\ncan be\nrecovered</color></size></align>"));
-  SkillFired(5);
-  com->OnBtnDrink();
-  EXPECT_TRUE(OnScreen("<align=\"left\"><size=15><color=#FF0>Skill\nrecovered!</color></size></align>"));
-
   // Each message starts at its offset from the drink picture, in the text layer's coordinates,
+  // when no other floating text is in its way (each is looked at alone here).
   Transform* layer = T("Canvas/UIAnimeTxt");
-  Vec3 pic = layer->InverseTransformPoint(T("Canvas/GameUI/BtnDrink/Text")->Position());
+  Vec3 pic = layer->InverseTransformPoint(T("Canvas/GameUI/BtnDrink/Icon")->Position());
   struct Where {
     const char* needle;
     float dx, dy;
   } where[] = {{"NoDrink", 210, 80}, {"No skills", 170, 80}, {"recovered!", 0, 140}};
   for (const Where& w : where) {
+    Wait(3.2);  // the message before is gone
+    if (w.dy == 140) {
+      SkillFired(5);
+      com->OnBtnDrink();
+      EXPECT_TRUE(OnScreen("<align=\"left\"><size=15><color=#FF0>Skill\nrecovered!</color></size></align>"));
+    } else if (w.dx == 170) {
+      game->Run("set drink int 2");
+      com->OnBtnDrink();
+      EXPECT_TRUE(
+          OnScreen("<align=\"left\"><size=11><color=#FFFFFF>No skills\ncan be\nrecovered</color></size></align>"));
+    } else {
+      game->Run("set drink int 0");
+      com->OnBtnDrink();
+      EXPECT_TRUE(OnScreen("<align=\"left\"><size=12><color=#FFFFFF><line-height=90%>NoDrink</color></size></align>"));
+    }
     bool found = false;
     for (int i = 0; i < layer->ChildCount(); ++i) {
       Text* t = layer->GetChild(i)->gameObject()->GetComponent<Text>();
       if (!t || t->text.find(w.needle) == std::string::npos) continue;
       found = true;
       EXPECT_EQ(t->lineSpacing, -10);
-      // ... moved right only as far as its box (300 units on screen) must to stay on the screen.
-      Rect box = layer->GetChild(i)->WorldRect();
+      // ... moved only right, and only where its text would leave the screen's left edge (the
+      // layout test measures the glyphs themselves).
       float want = static_cast<float>(static_cast<int>(pic.x) + w.dx);
-      EXPECT_GE(box.x, -0.5f) << w.needle;
-      EXPECT_NEAR(layer->GetChild(i)->LocalPosition().x, std::max(want, -kReferenceCanvas.x / 2 + box.w / 2), 1)
-          << w.needle;
+      float x = layer->GetChild(i)->LocalPosition().x;
+      EXPECT_GE(x, want - 1) << w.needle;
+      if (x > want + 1) EXPECT_LT(want, -kReferenceCanvas.x / 2 + 150) << w.needle << " moved with room to spare";
     }
     EXPECT_TRUE(found) << w.needle;
   }
@@ -89,7 +95,7 @@ TEST_F(Drink, MessagesInEnglishAndTheirPlaces) {
 TEST_F(Drink, UsingOnePopsThePictureAndPlaysTheOverlay) {
   game->Run("set drink int 1");
   SkillFired(5);
-  Transform* pic = T("Canvas/GameUI/BtnDrink/Text");
+  Transform* pic = T("Canvas/GameUI/BtnDrink/Icon");
   GameObject* overlay = Find("Canvas/GameUI/DrinkAnimeImg");
   EXPECT_FALSE(overlay->ActiveSelf());
   Click("_BtnDrink_t");
@@ -108,7 +114,7 @@ TEST_F(Drink, UsingOnePopsThePictureAndPlaysTheOverlay) {
 
 TEST_F(Drink, ANoUsePressGreysThePictureAndComesBack) {
   game->Run("set drink int 0");
-  Graphic* img = Find("Canvas/GameUI/BtnDrink/Text")->GetComponent<Text>();
+  Graphic* img = Find("Canvas/GameUI/BtnDrink/Icon")->GetComponent<Image>();
   Transform* pic = &img->transform();
   Click("_BtnDrink_t");
   Wait(0.1);

@@ -47,7 +47,7 @@ TEST_F(Shop, OpeningShowsTheListAndHidesTheBattle) {
   EXPECT_TRUE(Active("Canvas/TabBar/BtnClose"));
   EXPECT_EQ(TextOf("Canvas/ShopPanel/TxtCoin"), "<sprite=1>1万2345");
   EXPECT_EQ(TextOf("Canvas/ShopPanel/TxtGem"), "<sprite=0>7");
-  EXPECT_EQ(TextOf("Canvas/ShopPanel/BtnMovie/Txt"), "動画で<sprite=0>Get!</size>");
+  EXPECT_EQ(TextOf("Canvas/ShopPanel/BtnMovie/Frame/Txt"), "動画で<sprite=0>Get!</size>");
 }
 
 TEST_F(Shop, ItemTextsInBothLanguages) {
@@ -58,7 +58,7 @@ TEST_F(Shop, ItemTextsInBothLanguages) {
     const char* text;
   } cases[] = {
       {false, 0, "コインガチャ\n<size=15>敵+36~300 体分 <sprite=0>1</size>"},
-      {true, 0, "Coin lottery\n<size=15>+36~300 enemys coin <sprite=0>1</size>"},
+      {true, 0, "Coin lottery\n<size=15>+36~300 enemies' coins <sprite=0>1</size>"},
       {false, 1,
        "魔剤ドリンク<size=13>(スキル回復)</size>\n<size=16>3~16個</size>/<size=15>現在<color=#FFFF00>4個 </color> "
        "<sprite=0>1</size>"},

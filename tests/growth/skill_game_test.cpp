@@ -54,7 +54,9 @@ TEST(SkillButtons, RefusedPressesInBothLanguages) {
     Booted run(c.lang, c.setup);
     Com* com = run.com;
     const std::string press = "click _BtnSkillBtns[" + std::to_string(c.b) + "]";
-    if (c.pressTwice) run.game->Run(press);
+    // The first press fires the skill; its message is let go first, so that the refusal's
+    // message has its place to itself.
+    if (c.pressTwice) run.game->Run(press + "\nwait 3.1");
     const std::string before = run.Key("skillLastTime" + std::to_string(c.b + 1));
     const int cancels = com->_seCounts["SE_btn_cancel"];
     run.game->Run(press);

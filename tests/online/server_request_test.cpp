@@ -222,7 +222,7 @@ TEST_F(Requests, NetworkErrorDialogHidesTheTabBarUntilItsButton) {
     EXPECT_FALSE(Active("Canvas/TabBar"));
     EXPECT_EQ(Roots("DialogForceFront"), 1);
     EXPECT_EQ(TextOf("DialogForceFront/Txt"),
-              isE ? "You are not connected to the internet.. Please access in a place with good radio waves."
+              isE ? "You are not connected to the internet. Please try again in a place with a good signal."
                   : "インターネットにつながっていないようです。。電波の良い場所でアクセスしてください。");
     Wait(1.2);
     Click("DialogForceFront/BtnOK");

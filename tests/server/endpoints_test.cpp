@@ -1,6 +1,8 @@
 // Every endpoint of the server, its happy path and each refusal, against a real server process.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "server_fixture.h"
 
 namespace qv::server::test {
@@ -120,6 +122,10 @@ TEST_P(ServerTest, SnapshotRefusals) {
       {"coin beyond int64", q, With(ok, "coin", "99999999999999999999"), 400},
       {"device text too long", q, With(ok, "dev", std::string(600, 'd')), 400},
       {"other data too long", q, With(ok, "otherData", std::string(20000, '1')), 400},
+      {"NUL in the name", q, With(ok, "userName", std::string("a\0b", 3)), 400},
+      {"escape sequence in the device", q, With(ok, "dev", "Desktop\x1b[2J"), 400},
+      {"DEL in the start date", q, With(ok, "startDate", "26/12/23\x7f"), 400},
+      {"C1 control in other data", q, With(ok, "otherData", "1,\xc2\x85"), 400},
   };
   for (const Case& c : cases) ExpectRefused(PostForm(c.query, c.form), c.status, c.what);
   EXPECT_EQ(CountRows("snapshots", "6b6b6b6b6b"), 0);
@@ -163,9 +169,12 @@ TEST_P(ServerTest, RankingUploadRefusals) {
       {"missing player id", protocol::EncodeForm(Without(ok, "userHash"))},
       {"name too long", protocol::EncodeForm(With(ok, "userName", std::string(121, 'n')))},
       {"broken form escape", "isEnglish=true&maxCoin=%zz"},
-      {"body over 64 KiB", protocol::EncodeForm(With(ok, "dev", std::string(70 * 1024, 'x')))},
+      {"NUL in the name", protocol::EncodeForm(With(ok, "userName", std::string("a\0b", 3)))},
+      {"bell in the version", protocol::EncodeForm(With(ok, "ver", "0.1\a"))},
   };
   for (const Case& c : cases) ExpectRefused(PostRaw(path, c.body), 400, c.what);
+  ExpectRefused(PostRaw(path, protocol::EncodeForm(With(ok, "dev", std::string(70 * 1024, 'x')))), 413,
+                "body over 64 KiB");
   EXPECT_EQ(CountRows("players", "8d8d8d8d8d"), 0);
   EXPECT_EQ(CountRows("scores", "8d8d8d8d8d"), 0);
   UploadRanking("8d8d8d8d8d", "hana", 120, 5000, 30);
@@ -238,6 +247,16 @@ TEST_P(ServerTest, StopsCleanlyAndLogsOneLinePerRequestWithoutTokens) {
   EXPECT_EQ(out.find(m_settings.Get("time_token")), std::string::npos) << out;
   // What was answered is in the database after the stop.
   EXPECT_EQ(CountRows("scores", "9e9e9e9e9e"), 3);
+}
+
+TEST_P(ServerTest, DatabaseFilesArePrivate) {
+  if (Postgres()) GTEST_SKIP() << "PostgreSQL keeps its own files";
+  UploadRanking("9f9f9f9f9f", "mio", 10, 10, 1);
+  namespace fs = std::filesystem;
+  for (const std::string& f : {m_address.target, m_address.target + "-wal"}) {
+    ASSERT_TRUE(fs::exists(f)) << f;
+    EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << f;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, ServerTest, ::testing::Values("sqlite"));

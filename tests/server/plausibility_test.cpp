@@ -23,16 +23,16 @@ TEST(Plausibility, Verdicts) {
     int64_t stage, today;
     bool flagged;
   } cases[] = {
-      {"first upload, ordinary", {}, 120, 30, false},
-      {"first upload, one gem jump", {}, jump, 0, false},
-      {"first upload, beyond one jump", {}, jump + 1, 0, true},
-      {"first upload, the snapshot's play time counts", {-1, 0, 5}, 6 * jump, 0, false},
-      {"first upload, beyond the play time", {-1, 0, 5}, 6 * jump + 1, 0, true},
+      {"first upload at first sight, ordinary", {-1, 0, now}, 120, 30, false},
+      {"first upload at first sight, one gem jump", {-1, 0, now}, jump, 0, false},
+      {"first upload at first sight, beyond one jump", {-1, 0, now}, jump + 1, 0, true},
+      {"first upload, the time since first sight counts", {-1, 0, now - 5}, 6 * jump, 0, false},
+      {"first upload, beyond the time since first sight", {-1, 0, now - 5}, 6 * jump + 1, 0, true},
       {"rise within the time since the last upload", {1000, now - 10, 0}, 1000 + 11 * jump, 0, false},
       {"rise beyond it", {1000, now - 10, 0}, 1000 + 11 * jump + 1, 0, true},
       {"a lower score (a new device) is no rise", {5'000'000, now - 1, 0}, 10, 0, false},
-      {"today's progress one above the highest stage", {}, 100, 101, false},
-      {"today's progress beyond it", {}, 100, 102, true},
+      {"today's progress one above the highest stage", {-1, 0, now}, 100, 101, false},
+      {"today's progress beyond it", {-1, 0, now}, 100, 102, true},
       {"largest scores do not overflow",
        {std::numeric_limits<int64_t>::max() - 1, now, 0},
        std::numeric_limits<int64_t>::max(),

@@ -125,6 +125,22 @@ TEST_P(ServerTest, ImplausibleScoresAreStoredFlaggedAndHidden) {
   EXPECT_EQ(CountRows("flagged_uploads", "d000000002"), 1);
 }
 
+TEST_P(ServerTest, FirstUploadIsBoundedByTheServersOwnClock) {
+  // A snapshot claiming the longest play time widens nothing: the server counts from its own
+  // first sight of the player, which is this very second.
+  auto r = PostForm(
+      std::string(protocol::kSaveUserDataPath) + "?p=" + m_settings.Get("user_query_token"),
+      {{"p", m_settings.Get("user_form_token")}, {"uid", "e000000001"}, {"totalPlayTime", "9223372036854775807"}});
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 200) << r->body;
+  UploadRanking("e000000001", "boast", 9'223'372'036'854'775'807, 10, 5);
+  UploadRanking("e000000002", "fresh", 3'000'000'000, 10, 5);  // more than one gem jump at once
+  UploadRanking("e000000003", "honest", 120, 10, 5);
+  EXPECT_EQ(CountRows("flagged_uploads", "e000000001"), 1);
+  EXPECT_EQ(CountRows("flagged_uploads", "e000000002"), 1);
+  EXPECT_EQ(TableRows(RankingPage("event", "")), (std::vector<std::string>{"1|honest|120 stages"}));
+}
+
 // Exact ranks from the rank counts, against counting by hand, over scores that share and
 // differ in every byte of their bits, with rises, repeats and flagged rows mixed in.
 TEST_P(ServerTest, RanksMatchCountingOnTheStore) {

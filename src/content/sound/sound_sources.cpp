@@ -12,6 +12,7 @@ void BuildSoundSources(Scene& s) {
     GameObject* o = GameObject::Create(s, name, &audio->transform());
     auto* src = o->AddComponent<AudioSource>();
     src->SetLoop(name[0] == 'B');
+    if (name[0] == 'B') src->SetCrossfade(0.2f);  // track changes between screens blend
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -33,6 +34,10 @@ using AdListener = std::function<void(const AdEvent&)>;
 class AdsProvider {
  public:
   virtual ~AdsProvider() = default;
+
+  // The language of the provider's own error messages, which the game shows to the player
+  // ("ja" or "en"; a phone's ad service follows the device). Default: English.
+  virtual void SetLanguage(std::string_view /*lang*/) {}
 
   // Starts the service; `done` runs once (later) with a status line for the log.
   virtual void Initialize(std::function<void(const std::string&)> done) = 0;

@@ -35,12 +35,12 @@ void HouseAds::Show(AdId id) {
   Ad& ad = it->second;
   if (ad.kind == AdKind::Banner) return;  // a banner is on screen once loaded
   if (!ad.loaded || m_shown) {
-    Emit(id, AdEventType::FailedToShow, kNotReadyMessage);
+    Emit(id, AdEventType::FailedToShow, Say(kNotReadyMessage));
     return;
   }
   ad.loaded = false;  // an ad is shown once
   if (m_config.failShow) {
-    Emit(id, AdEventType::FailedToShow, kShowFailedMessage);
+    Emit(id, AdEventType::FailedToShow, Say(kShowFailedMessage));
     return;
   }
   Shown s;
@@ -87,8 +87,8 @@ void HouseAds::Answer(AdId id, Ad& ad) {
       ad.loaded = true;
       Emit(id, AdEventType::Loaded);
       break;
-    case AdFill::NoFill: Emit(id, AdEventType::FailedToLoad, kNoFillMessage); break;
-    case AdFill::NetError: Emit(id, AdEventType::FailedToLoad, kNetErrorMessage); break;
+    case AdFill::NoFill: Emit(id, AdEventType::FailedToLoad, Say(kNoFillMessage)); break;
+    case AdFill::NetError: Emit(id, AdEventType::FailedToLoad, Say(kNetErrorMessage)); break;
     case AdFill::Silent: break;  // not reached: silent loads are parked
   }
 }

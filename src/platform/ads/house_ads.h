@@ -31,13 +31,22 @@ struct HouseAdsConfig {
 
 class HouseAds final : public AdsProvider {
  public:
-  static constexpr const char* kNoFillMessage = "No fill";
-  static constexpr const char* kNetErrorMessage = "Network error: the ad request could not reach the ad server";
-  static constexpr const char* kNotReadyMessage = "The ad is not ready to be shown";
-  static constexpr const char* kShowFailedMessage = "Not enough memory to show the ad";
+  // The failure messages, short sentences for the player in each language. A load with no ad
+  // says "No fill" in both: the game tells that case apart by those words.
+  struct Message {
+    const char *en, *ja;
+  };
+  static constexpr Message kNoFillMessage{"No fill: there is no video to show right now.",
+                                          "No fill：いま見られる動画がありません。"};
+  static constexpr Message kNetErrorMessage{"The video could not be fetched. Please check your connection.",
+                                            "動画を読み込めませんでした。通信環境を確かめてください。"};
+  static constexpr Message kNotReadyMessage{"The video is not ready yet.", "動画の準備がまだできていません。"};
+  static constexpr Message kShowFailedMessage{"The video could not be played on this device right now.",
+                                              "いまこの端末では動画を再生できませんでした。"};
 
   explicit HouseAds(HouseAdsConfig config) : m_config(config) {}
 
+  void SetLanguage(std::string_view lang) override { m_english = lang != "ja"; }
   void Initialize(std::function<void(const std::string&)> done) override;
   AdId Create(AdKind kind, const std::string& unit, AdListener listener) override;
   void Load(AdId id) override;
@@ -92,7 +101,10 @@ class HouseAds final : public AdsProvider {
   void Answer(AdId id, Ad& ad);
   void EndShown(bool earned);
 
+  const char* Say(const Message& m) const { return m_english ? m.en : m.ja; }
+
   HouseAdsConfig m_config;
+  bool m_english = true;
   std::map<AdId, Ad> m_ads;
   std::vector<Queued> m_queue;
   AdId m_next = 1;

@@ -5,17 +5,11 @@ namespace qv {
 const std::vector<int16_t>& AudioClip::Samples() const {
   std::call_once(m_once, [this] {
     std::vector<int16_t> s = m_render ? m_render() : std::vector<int16_t>{};
-    s.resize(m_frames, 0);  // the length was promised before rendering
+    s.resize(m_frames * static_cast<size_t>(m_channels), 0);  // the length was promised before rendering
     m_samples = std::move(s);
-    std::lock_guard<std::mutex> lock(m_doneMutex);
-    m_done = true;
+    m_done.store(true, std::memory_order_release);
   });
   return m_samples;
-}
-
-bool AudioClip::IsRendered() const {
-  std::lock_guard<std::mutex> lock(m_doneMutex);
-  return m_done;
 }
 
 }  // namespace qv

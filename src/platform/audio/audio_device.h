@@ -1,5 +1,5 @@
 // AudioDevice: the sound output of the game. Sources (one clip each, or overlapping one-shots),
-// their pitch, gain, looping and playback position, and the listener gain that scales
+// their pitch, gain, looping, crossfade and playback position, and the listener gain that scales
 // everything (the master volume; 0 mutes). Two providers: OpenAL Soft when a device opens, and
 // the silent twin otherwise, which keeps every source's position and state moving with real
 // time so the game behaves the same without hearing anything.
@@ -36,6 +36,9 @@ class AudioDevice {
   virtual void SetPitch(SourceId id, float pitch) = 0;
   // Volume factor, 0 and up (above 1 is louder, up to 4).
   virtual void SetGain(SourceId id, float gain) = 0;
+  // Seconds over which a playing looping clip that is replaced fades out while the next one
+  // fades in (0: a short de-click only). The silent twin has nothing to fade.
+  virtual void SetCrossfade(SourceId id, float seconds) = 0;
   // Position in the clip in seconds; taken by the next Play when the source is stopped.
   virtual void SetTime(SourceId id, float seconds) = 0;
   virtual float Time(SourceId id) const = 0;

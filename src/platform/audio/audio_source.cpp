@@ -6,7 +6,12 @@
 namespace qv {
 
 AudioSource::AudioSource(const AudioSource& o)
-    : ComponentOf<AudioSource>(o), m_clip(o.m_clip), m_volume(o.m_volume), m_pitch(o.m_pitch), m_loop(o.m_loop) {}
+    : ComponentOf<AudioSource>(o),
+      m_clip(o.m_clip),
+      m_volume(o.m_volume),
+      m_pitch(o.m_pitch),
+      m_crossfade(o.m_crossfade),
+      m_loop(o.m_loop) {}
 
 AudioDevice* AudioSource::Device() const {
   if (!m_device && gameObject() && gameObject()->GetScene()) m_device = engine().audio;
@@ -21,6 +26,7 @@ AudioDevice::SourceId AudioSource::Id() const {
     d->SetGain(m_id, m_volume);
     d->SetPitch(m_id, m_pitch);
     d->SetLoop(m_id, m_loop);
+    d->SetCrossfade(m_id, m_crossfade);
   }
   return m_id;
 }
@@ -40,6 +46,10 @@ void AudioSource::SetPitch(float p) {
 void AudioSource::SetLoop(bool on) {
   m_loop = on;
   if (auto id = Id()) m_device->SetLoop(id, on);
+}
+void AudioSource::SetCrossfade(float seconds) {
+  m_crossfade = seconds < 0 ? 0 : seconds;
+  if (auto id = Id()) m_device->SetCrossfade(id, m_crossfade);
 }
 float AudioSource::time() const {
   auto id = Id();

@@ -25,6 +25,9 @@ class AudioSource final : public ComponentOf<AudioSource> {
   void SetPitch(float p);
   bool loop() const { return m_loop; }
   void SetLoop(bool on);
+  // Seconds a replaced playing loop takes to fade into the next (the music's track changes).
+  float crossfade() const { return m_crossfade; }
+  void SetCrossfade(float seconds);
   float time() const;  // seconds into the clip
   void SetTime(float seconds);
   bool isPlaying() const;
@@ -39,7 +42,7 @@ class AudioSource final : public ComponentOf<AudioSource> {
   AudioDevice* Device() const;
   AudioDevice::SourceId Id() const;
   const AudioClip* m_clip = nullptr;
-  float m_volume = 1, m_pitch = 1;
+  float m_volume = 1, m_pitch = 1, m_crossfade = 0;
   bool m_loop = false;
   mutable AudioDevice* m_device = nullptr;
   mutable AudioDevice::SourceId m_id = 0;

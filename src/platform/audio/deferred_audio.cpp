@@ -49,6 +49,10 @@ class DeferredAudioDevice final : public AudioDevice {
     if (Kept* k = Keep(id)) k->gain = gain;
     Out().SetGain(Inner(id), gain);
   }
+  void SetCrossfade(SourceId id, float seconds) override {
+    if (Kept* k = Keep(id)) k->crossfade = seconds;
+    Out().SetCrossfade(Inner(id), seconds);
+  }
   void SetTime(SourceId id, float seconds) override { Out().SetTime(Inner(id), seconds); }
   float Time(SourceId id) const override { return Out().Time(Inner(id)); }
   void Play(SourceId id) override { Decided().Play(Inner(id)); }
@@ -64,7 +68,7 @@ class DeferredAudioDevice final : public AudioDevice {
   struct Kept {
     const AudioClip* clip = nullptr;
     bool loop = false;
-    float pitch = 1, gain = 1;
+    float pitch = 1, gain = 1, crossfade = 0;
   };
 
   AudioDevice& Out() const { return m_real ? *m_real : *m_silent; }
@@ -99,6 +103,7 @@ class DeferredAudioDevice final : public AudioDevice {
       real->SetLoop(inner, k.loop);
       real->SetPitch(inner, k.pitch);
       real->SetGain(inner, k.gain);
+      real->SetCrossfade(inner, k.crossfade);
       real->SetTime(inner, m_silent->Time(twin));
       m_ids[id] = inner;
     }

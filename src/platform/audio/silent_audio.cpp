@@ -34,6 +34,7 @@ class SilentAudioDevice final : public AudioDevice {
     if (S* s = Find(id)) s->pitch = pitch > 0 ? pitch : 0;
   }
   void SetGain(SourceId id, float) override { (void)Find(id); }
+  void SetCrossfade(SourceId id, float) override { (void)Find(id); }
   void SetTime(SourceId id, float seconds) override {
     if (S* s = Find(id)) s->time = Clamp(s, seconds);
   }

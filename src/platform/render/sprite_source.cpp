@@ -15,6 +15,7 @@ constexpr float kEmojiSize = 96;  // text units (= pixels) the emoji glyph is ra
 
 SpriteSource::SpriteSource(const SpriteRegistry& registry, text::FontSystem* fonts)
     : m_registry(registry), m_fonts(fonts) {}
+SpriteSource::~SpriteSource() = default;
 
 SpriteImage SpriteSource::White() const {
   SpriteAtlas::Region w = m_atlas.White();
@@ -40,11 +41,8 @@ bool UniformCentre(const std::vector<uint8_t>& rgba, int size, float border, Col
 }
 }  // namespace
 
-SpriteImage SpriteSource::Shape(std::string_view name, const SpriteDef& def) {
-  if (auto it = m_shapes.find(name); it != m_shapes.end()) return it->second;
-  std::vector<uint8_t> pixels;
-  const int size = std::clamp(def.pixels, 4, 1024);  // as RasterizeShape clamps it
-  RasterizeShape(def, size, &pixels);
+SpriteImage SpriteSource::Place(std::string_view name, const SpriteDef& def, int size,
+                                const std::vector<uint8_t>& pixels) {
   SpriteAtlas::Region r = m_atlas.Add(size, size, pixels.data());
   SpriteImage img = White();
   if (r.page >= 0) {
@@ -53,6 +51,32 @@ SpriteImage SpriteSource::Shape(std::string_view name, const SpriteDef& def) {
   } else {
     LogLine("render: sprite \"" + std::string(name) + "\" does not fit the atlas; drawn plain");
   }
+  m_shapes.emplace(std::string(name), img);
+  return img;
+}
+
+SpriteImage SpriteSource::Shape(std::string_view name, const SpriteDef& def) {
+  if (auto it = m_shapes.find(name); it != m_shapes.end()) return it->second;
+  std::vector<uint8_t> pixels;
+  const int size = std::clamp(def.pixels, 4, 1024);  // as RasterizeShape clamps it
+  RasterizeShape(def, size, &pixels);
+  return Place(name, def, size, pixels);
+}
+
+SpriteImage SpriteSource::Icon(std::string_view name, const SpriteDef& def) {
+  if (auto it = m_shapes.find(name); it != m_shapes.end()) return it->second;
+  if (!m_iconsTried) {
+    m_iconsTried = true;
+    std::string why;
+    m_icons = IconRaster::Open(&why);
+    if (!m_icons) LogLine("render: " + why + "; icons draw as plain shapes");
+  }
+  std::vector<uint8_t> pixels;
+  const int size = std::clamp(def.pixels, 16, 1024);  // as IconRaster clamps it
+  if (m_icons && m_icons->Rasterize(def, size, &pixels)) return Place(name, def, size, pixels);
+  SpriteDef standIn = def;
+  standIn.kind = SpriteDef::Kind::Shape;
+  SpriteImage img = Shape(std::string(name) + "#shape", standIn);
   m_shapes.emplace(std::string(name), img);
   return img;
 }
@@ -107,6 +131,10 @@ SpriteSource::Resolved SpriteSource::Resolve(std::string_view name) {
         standIn.kind = SpriteDef::Kind::Shape;
         r.image = Shape(std::string(name) + "#shape", standIn);
       }
+      break;
+    case SpriteDef::Kind::Icon:
+      r.kind = Kind::Image;
+      r.image = Icon(name, *def);
       break;
     case SpriteDef::Kind::Word: r.kind = m_fonts ? Kind::Word : Kind::Nothing; break;
   }

@@ -1,15 +1,18 @@
-// SpriteSource: turns sprite names into something drawable this frame. Shapes are rasterised
-// into the sprite atlas once per name; emoji come from the font system's glyph atlas (looked up
-// again whenever that atlas was wiped); words are laid out by the caller. Without fonts, emoji
-// fall back to their stand-in shape and words to nothing. A name's definition is read when the
-// name is first drawn: register sprites before that.
+// SpriteSource: turns sprite names into something drawable this frame. Shapes and icons are
+// rasterised into the sprite atlas once per name (icons at their definition's pixel size; the
+// icon font is opened at the first icon, and without it icons draw their stand-in shape); emoji come from the font
+// system's glyph atlas (looked up again whenever that atlas was wiped); words are laid out by the caller. Without
+// fonts, emoji fall back to their stand-in shape and words to nothing. A name's definition is read when the name is
+// first drawn: register sprites before that.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/icon_raster.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/sprite_registry.h"
 
@@ -45,6 +48,7 @@ class SpriteSource {
   };
 
   SpriteSource(const SpriteRegistry& registry, text::FontSystem* fonts);
+  ~SpriteSource();
 
   Resolved Resolve(std::string_view name);
   SpriteImage White() const;
@@ -53,10 +57,14 @@ class SpriteSource {
 
  private:
   SpriteImage Shape(std::string_view name, const SpriteDef& def);
+  SpriteImage Icon(std::string_view name, const SpriteDef& def);
+  SpriteImage Place(std::string_view name, const SpriteDef& def, int size, const std::vector<uint8_t>& pixels);
   bool Emoji(std::string_view name, const SpriteDef& def, SpriteImage* out);
 
   const SpriteRegistry& m_registry;
   text::FontSystem* m_fonts;
+  std::unique_ptr<IconRaster> m_icons;
+  bool m_iconsTried = false;
   SpriteAtlas m_atlas;
   std::map<std::string, SpriteImage, std::less<>> m_shapes;
   std::map<std::string, SpriteImage, std::less<>> m_emoji;  // valid for m_emojiGeneration

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "platform/text/line_breaks.h"
 #include "platform/text/line_layout.h"
 #include "platform/text/unicode.h"
 
@@ -315,6 +316,11 @@ struct FontSystem::Impl {
   void Itemize(const std::vector<Span>& spans, std::vector<LineItem>& items, std::vector<ItemPaint>& paints,
                std::vector<ShapedGlyph>& glyphOut) {
     char32_t prevBase = 0;
+    // The paragraph as ICU sees it, and where each item starts in it. An icon stands in as a
+    // letter: it sticks to the number or word beside it ("<sprite=0>1" never splits).
+    std::u32string para;
+    std::vector<int> itemStart;
+    const size_t firstItem = items.size();
     for (const Span& span : spans) {
       const FontId textId = span.bold ? kBold : kRegular;
       const Font& text = fonts[textId];
@@ -332,6 +338,8 @@ struct FontSystem::Impl {
         it.breakBefore = CanBreakBetween(prevBase, kObjectChar);
         prevBase = kObjectChar;
         paint.sprite = span.sprite;
+        itemStart.push_back(static_cast<int>(para.size()));
+        para.push_back(U'A');
         items.push_back(it);
         paints.push_back(paint);
         continue;
@@ -355,6 +363,8 @@ struct FontSystem::Impl {
           endRun(c);
           LineItem it = proto;
           it.kind = LineItem::Kind::Newline;
+          itemStart.push_back(static_cast<int>(para.size()));
+          para.push_back(U'\n');
           items.push_back(it);
           paints.push_back(paint);
           prevBase = base;
@@ -375,6 +385,8 @@ struct FontSystem::Impl {
         it.kind = IsSpace(base) ? LineItem::Kind::Space : LineItem::Kind::Visible;
         it.breakBefore = CanBreakBetween(prevBase, base);
         prevBase = base;
+        itemStart.push_back(static_cast<int>(para.size()));
+        para.append(cps, static_cast<size_t>(b), static_cast<size_t>(e - b));
         ItemPaint p = paint;
         p.colorFont = id == kEmoji;
         p.glyphBegin = p.glyphEnd = static_cast<int>(glyphOut.size());
@@ -382,6 +394,13 @@ struct FontSystem::Impl {
         paints.push_back(p);
       }
       endRun(clusters);
+    }
+    BreakChances chances;
+    if (!FindBreakChances(para, &chances)) return;
+    for (size_t k = 0; k < itemStart.size(); ++k) {
+      const auto at = static_cast<size_t>(itemStart[k]);
+      items[firstItem + k].breakBefore = chances.phrase[at] != 0;
+      items[firstItem + k].breakWithin = chances.strict[at] != 0;
     }
   }
 

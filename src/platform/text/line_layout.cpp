@@ -7,7 +7,7 @@ namespace qv::text {
 std::vector<Line> BreakLines(const std::vector<LineItem>& items, float maxWidth) {
   std::vector<Line> lines;
   const int n = static_cast<int>(items.size());
-  int start = 0, lastBreak = -1;
+  int start = 0, lastBreak = -1, lastWithin = -1;
   float x = 0;
 
   // Closes the line [start, end); `ender` is the item whose line settings apply after it.
@@ -37,20 +37,27 @@ std::vector<Line> BreakLines(const std::vector<LineItem>& items, float maxWidth)
     if (it.kind == LineItem::Kind::Newline) {
       finish(i, it);
       start = i + 1;
-      lastBreak = -1;
+      lastBreak = lastWithin = -1;
       x = 0;
       continue;
     }
     if (i > start && it.breakBefore) lastBreak = i;
-    // A word is never cut: one longer than the line runs over it (best fit then shrinks the
-    // label) and the line breaks at the next opportunity after it.
-    if (maxWidth > 0 && it.kind == LineItem::Kind::Visible && lastBreak > start && x + it.advance > maxWidth) {
-      int cut = lastBreak;
+    if (i > start && (it.breakWithin || it.breakBefore)) lastWithin = i;
+    // A word with no chance inside it runs over the line (best fit then shrinks the label) and
+    // the line breaks at the next opportunity after it.
+    const int chance = lastBreak > start ? lastBreak : lastWithin;
+    if (maxWidth > 0 && it.kind == LineItem::Kind::Visible && chance > start && x + it.advance > maxWidth) {
+      const int cut = chance;
       finish(cut, items[cut - 1]);
       start = cut;
-      lastBreak = -1;  // cut was the last chance before i, so none is left in [cut, i)
+      // The chances left in (cut, i): fallback ones only, since cut was the last phrase chance
+      // or there was none on the line.
+      lastBreak = lastWithin = -1;
       x = 0;
-      for (int k = cut; k < i; ++k) x += items[k].advance;
+      for (int k = cut; k < i; ++k) {
+        if (k > cut && items[k].breakWithin) lastWithin = k;
+        x += items[k].advance;
+      }
     }
     x += it.advance;
   }

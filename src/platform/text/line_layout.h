@@ -20,6 +20,7 @@ struct LineItem {
   float ascent = 0, descent = 0;  // extent above and below the baseline, both >= 0
   float lineAdvance = 0;          // baseline distance to the next line when a line ends here; 0 = automatic
   bool breakBefore = false;       // a soft break may go right before this item
+  bool breakWithin = false;       // a fallback break right before it, for a phrase longer than its line
   Style::Align align = Style::Align::Center;
 };
 
@@ -33,8 +34,8 @@ struct Line {
 };
 
 // Greedy breaking: an item that would end past maxWidth moves, with everything after the last
-// break chance, to a new line; with no chance on the line it breaks right before that item (a
-// word longer than the line breaks anywhere). Spaces never overflow. maxWidth <= 0: hard breaks
+// break chance, to a new line; with no such chance on the line, after the last fallback chance
+// (breakWithin); with neither, the word runs over the line. Spaces never overflow. maxWidth <= 0: hard breaks
 // only. An empty line (between two "\n", or after a final "\n") takes its height from the "\n".
 std::vector<Line> BreakLines(const std::vector<LineItem>& items, float maxWidth);
 

@@ -28,6 +28,30 @@ void PollSpan(HouseAds& ads, double from, double to, double dt = 0.1) {
   for (double t = from; t <= to + 1e-9; t += dt) ads.Poll(t);
 }
 
+// The messages are the player's: in the game's language, and a load with no ad says "No fill"
+// in both (the game branches on those words).
+TEST(HouseAds, FailureMessagesFollowTheLanguageAndKeepNoFill) {
+  for (const char* lang : {"en", "ja"}) {
+    SCOPED_TRACE(lang);
+    const bool en = std::string(lang) == "en";
+    for (AdFill fill : {AdFill::NoFill, AdFill::NetError}) {
+      HouseAds ads({.loadSeconds = 0, .fill = fill});
+      ads.SetLanguage(lang);
+      Recorder r;
+      AdId id = ads.Create(AdKind::Rewarded, "unit", r.Listener());
+      ads.Load(id);
+      PollSpan(ads, 0, 0.5);
+      ads.Show(id);  // not loaded: fails to show
+      PollSpan(ads, 0.5, 1);
+      ASSERT_EQ(r.events.size(), 2u);
+      const HouseAds::Message& load = fill == AdFill::NoFill ? HouseAds::kNoFillMessage : HouseAds::kNetErrorMessage;
+      EXPECT_EQ(r.events[0].message, en ? load.en : load.ja);
+      EXPECT_EQ(r.events[0].message.find("No fill") != std::string::npos, fill == AdFill::NoFill);
+      EXPECT_EQ(r.events[1].message, en ? HouseAds::kNotReadyMessage.en : HouseAds::kNotReadyMessage.ja);
+    }
+  }
+}
+
 TEST(HouseAds, EachFillAnswersALoadAfterItsLatency) {
   struct Case {
     AdFill fill;
@@ -36,8 +60,8 @@ TEST(HouseAds, EachFillAnswersALoadAfterItsLatency) {
     bool loaded;
   } cases[] = {
       {AdFill::Fill, AdEventType::Loaded, "", true},
-      {AdFill::NoFill, AdEventType::FailedToLoad, "No fill", false},
-      {AdFill::NetError, AdEventType::FailedToLoad, HouseAds::kNetErrorMessage, false},
+      {AdFill::NoFill, AdEventType::FailedToLoad, HouseAds::kNoFillMessage.en, false},
+      {AdFill::NetError, AdEventType::FailedToLoad, HouseAds::kNetErrorMessage.en, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.fill));
@@ -93,7 +117,7 @@ TEST(HouseAds, SilentLoadsWaitUntilTheFillChanges) {
   EXPECT_TRUE(r.events.empty()) << "the usual latency applies from the change";
   PollSpan(ads, 62, 62.5);
   ASSERT_EQ(r.events.size(), 1u);
-  EXPECT_EQ(r.events[0].message, "No fill");
+  EXPECT_EQ(r.events[0].message, HouseAds::kNoFillMessage.en);
   EXPECT_EQ(ads.PendingLoads(), 0);
 }
 
@@ -104,7 +128,7 @@ TEST(HouseAds, ShowingNeedsALoadedAdAndUsesItUp) {
   ads.Show(id);
   PollSpan(ads, 0, 0.1);
   ASSERT_EQ(r.Types(), std::vector<AdEventType>{AdEventType::FailedToShow});
-  EXPECT_EQ(r.events[0].message, HouseAds::kNotReadyMessage);
+  EXPECT_EQ(r.events[0].message, HouseAds::kNotReadyMessage.en);
   r.events.clear();
   ads.Load(id);
   PollSpan(ads, 0.2, 0.4);
@@ -112,7 +136,7 @@ TEST(HouseAds, ShowingNeedsALoadedAdAndUsesItUp) {
   ads.Show(id);
   PollSpan(ads, 0.5, 0.7);
   ASSERT_EQ(r.Types(), (std::vector<AdEventType>{AdEventType::Loaded, AdEventType::FailedToShow}));
-  EXPECT_EQ(r.events[1].message, HouseAds::kShowFailedMessage);
+  EXPECT_EQ(r.events[1].message, HouseAds::kShowFailedMessage.en);
   EXPECT_FALSE(ads.IsLoaded(id)) << "a failed show uses the ad up";
   EXPECT_FALSE(ads.ShownAd().has_value());
 }

@@ -23,7 +23,7 @@ TEST(SpriteRegistry, NamesResolveByRegistrationCatalogueThenFamily) {
   };
   const Case cases[] = {
       {"ui/rounded", true, K::Shape, S::RoundedRect, ""},    {"Sprite Assets/coin", true, K::Shape, S::Coin, ""},
-      {"icon/drink", true, K::Emoji, S::Circle, "🧃"},     {"emoji/💵", true, K::Emoji, S::Circle, "💵"},
+      {"icon/drink", true, K::Icon, S::Circle, ""},          {"emoji/💵", true, K::Emoji, S::Circle, "💵"},
       {"logo/boss", true, K::Word, S::RoundedRect, "BOSS"},  {"emoji/", false, K::Shape, S::Circle, ""},
       {"icon/no-such-icon", false, K::Shape, S::Circle, ""}, {"", false, K::Shape, S::Circle, ""},
   };

@@ -77,6 +77,46 @@ TEST(TextLineBreak, WrapsAtSpacesAndBetweenCjkButNeverInsideAWord) {
   }
 }
 
+// Marked chances: "|" a phrase chance, ":" a fallback chance before the next character.
+TEST(TextLineBreak, APhraseLongerThanItsLineFallsBackToItsInnerChances) {
+  struct Case {
+    std::u32string marked;
+    float maxWidth;
+    std::vector<std::u32string> lines;
+  };
+  const Case cases[] = {
+      // The phrase fits a line of its own: it moves whole.
+      {U"ab|cdef|gh", 40, {U"ab", U"cdef", U"gh"}},
+      // Longer than the line: cut at its last fallback chance that fits, then again.
+      {U"ab:cd:ef|g", 40, {U"abcd", U"efg"}},
+      {U"a:b:c:d:e:f", 20, {U"ab", U"cd", U"ef"}},
+      // A phrase chance on the line wins over a later fallback one.
+      {U"a|b:cde", 40, {U"a", U"bcde"}},
+      // No chance at all: the phrase runs over the line.
+      {U"abcdef", 30, {U"abcdef"}},
+  };
+  for (const Case& c : cases) {
+    std::u32string text;
+    std::vector<LineItem> items;
+    bool phrase = false, within = false;
+    for (char32_t ch : c.marked) {
+      if (ch == U'|' || ch == U':') {
+        (ch == U'|' ? phrase : within) = true;
+        continue;
+      }
+      LineItem it;
+      it.advance = 10;
+      it.breakBefore = phrase;
+      it.breakWithin = within;
+      phrase = within = false;
+      items.push_back(it);
+      text += ch;
+    }
+    SCOPED_TRACE(testing::PrintToString(std::vector<uint32_t>(c.marked.begin(), c.marked.end())));
+    EXPECT_EQ(Texts(text, BreakLines(items, c.maxWidth)), c.lines);
+  }
+}
+
 TEST(TextLineBreak, WidthLeavesOutTrailingSpacesButKeepsLeadingOnes) {
   auto items = Items(U"  ab   ");
   auto lines = BreakLines(items, 0);

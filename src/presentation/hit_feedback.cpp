@@ -1,0 +1,143 @@
+#include "presentation/hit_feedback.h"
+
+#include <algorithm>
+
+#include "battle/com.h"
+#include "platform/engine.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/game_object.h"
+#include "platform/tween/shortcuts.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
+
+namespace qv {
+
+void StyleHitText(GameObject* text, HitSource source) {
+  Text* t = text ? text->GetComponent<Text>() : nullptr;
+  if (!t) return;
+  switch (source) {
+    case HitSource::Tap: t->shadowColor = {0.22f, 0.04f, 0.32f, 0.9f}; break;
+    case HitSource::Critical:
+      t->shadowColor = {0.55f, 0.04f, 0.0f, 0.95f};
+      t->color = {1, 0.6f, 0.15f, 1};
+      break;
+    case HitSource::Team: t->shadowColor = {0.0f, 0.18f, 0.6f, 0.9f}; break;
+    case HitSource::Skill: t->shadowColor = {0.6f, 0.22f, 0.0f, 0.95f}; break;
+  }
+}
+
+void HitFlash::Flash(float seconds, float strength) {
+  Restore();
+  std::vector<MeshRenderer*> rs;
+  gameObject()->GetComponentsInChildren<MeshRenderer>(rs, false);
+  for (MeshRenderer* r : rs) {
+    std::vector<Color> colours;
+    for (const Material& m : r->materials) colours.push_back(m.color);
+    m_base.emplace_back(Ref<MeshRenderer>(r), std::move(colours));
+  }
+  m_left = m_length = std::max(seconds, 1e-3f);
+  m_strength = strength;
+  Update();
+}
+
+void HitFlash::Update() {
+  if (m_base.empty()) return;
+  if (m_left <= 0) {
+    Restore();
+    return;
+  }
+  // Full at once, easing back to the figure's own colours.
+  float k = m_left / m_length;
+  k *= k;
+  for (auto& [ref, colours] : m_base)
+    if (MeshRenderer* r = ref.get())
+      for (size_t i = 0; i < r->materials.size() && i < colours.size(); ++i) {
+        const Color& c = colours[i];
+        r->materials[i].color = {c.r + (m_strength - c.r) * k, c.g + (m_strength - c.g) * k,
+                                 c.b + (m_strength - c.b) * k, c.a};
+      }
+  m_left -= engine().time.deltaTime;
+}
+
+void HitFlash::Restore() {
+  for (auto& [ref, colours] : m_base)
+    if (MeshRenderer* r = ref.get())
+      for (size_t i = 0; i < r->materials.size() && i < colours.size(); ++i) r->materials[i].color = colours[i];
+  m_base.clear();
+  m_left = 0;
+}
+
+void HoldFigure(GameObject& figure, float seconds) {
+  std::vector<Component*> held;
+  std::vector<Rigidbody*> bodies;
+  figure.GetComponentsInChildren<Rigidbody>(bodies, false);
+  for (Rigidbody* b : bodies)
+    if (b->Enabled()) held.push_back(b);
+  std::vector<CharacterJoint*> joints;
+  figure.GetComponentsInChildren<CharacterJoint>(joints, false);
+  for (CharacterJoint* j : joints)
+    if (j->Enabled()) held.push_back(j);
+  std::vector<Ref<Component>> refs;
+  for (Component* c : held) {
+    c->SetEnabled(false);
+    refs.emplace_back(c);
+  }
+  figure.transform()
+      .engine()
+      .tweens
+      .DelayedCall(
+          seconds,
+          [refs] {
+            for (const Ref<Component>& r : refs)
+              if (Component* c = r.get()) c->SetEnabled(true);
+          },
+          false)
+      .SetTarget(&figure);
+}
+
+void Com::ShowHitFeel(GameObject* figure, Vec3 at, HitSource source, GameObject* text) {
+  StyleHitText(text, source);
+  if (figure) {
+    auto* flash = figure->GetComponent<HitFlash>();
+    if (!flash) flash = figure->AddComponent<HitFlash>();
+    flash->Flash(source == HitSource::Critical ? 0.14f : 0.09f, source == HitSource::Critical ? 2.2f : 1.6f);
+  }
+  if (GameObject* spark =
+          AddChild(source == HitSource::Critical ? "Effect/HitSparkCritical" : "Effect/HitSpark", nullptr, at, {})) {
+    SetLayer3D(&spark->transform());
+    // Towards the camera, so that the figure never hides it.
+    if (Camera* cam = _camera3D.get()) {
+      Vec3 toCam = cam->transform().Position() - at;
+      float len = toCam.Length();
+      if (len > 1e-4f) spark->transform().SetPosition(at + toCam * (0.35f / len));
+    }
+  }
+  if (source != HitSource::Critical) return;
+  Transform* cam = _camera_t.get();
+  if (!cam) return;
+  // A kick already running goes back to the camera's own turn first, so kicks never add up.
+  if (_hitKick.IsActive()) {
+    _hitKick.Kill();
+    cam->SetLocalEulerAngles(_hitKickHome);
+  } else {
+    _hitKickHome = cam->LocalEulerAngles();
+  }
+  _hitKick = DOShakeRotation(cam, 0.22f, Vec3{1.4f, 1.4f, 0.8f}, 30, 90, true);
+}
+
+void Com::HitStop(GameObject* figure) {
+  if (figure) HoldFigure(*figure, 0.08f);
+}
+
+Vec3 Com::TapPointAt(Vec3 screen, Vec3 onto) {
+  Camera* cam = _camera3D.get();
+  if (!cam) return onto;
+  float depth = Vec3::Dot(onto - cam->transform().Position(), cam->transform().Forward());
+  if (depth <= cam->nearClip) return onto;
+  return cam->ScreenToWorldPoint({screen.x, screen.y, depth});
+}
+
+}  // namespace qv

@@ -1,0 +1,172 @@
+// The game's mix: the master bus keeps every sample under its ceiling and takes DC out without
+// touching what is quiet; the mixer's voices follow pitch, loop, stop and crossfade, and a clip
+// that is not rendered yet never makes the mix wait (stand-in, or music running on silently).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/master_bus.h"
+#include "platform/audio/mixer.h"
+
+namespace qv {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr float kPi = 3.14159265f;
+
+float PeakOf(const std::vector<float>& v) {
+  float m = 0;
+  for (float x : v) m = std::max(m, std::fabs(x));
+  return m;
+}
+
+std::vector<float> Sine(float hz, float amp, float seconds, float dc = 0) {
+  std::vector<float> v(2 * static_cast<size_t>(seconds * kRate));
+  for (size_t i = 0; i < v.size() / 2; ++i)
+    v[2 * i] = v[2 * i + 1] = dc + amp * std::sin(2 * kPi * hz * static_cast<float>(i) / kRate);
+  return v;
+}
+
+TEST(MasterBus, NoSampleReachesTheCeilingHoweverMuchIsStacked) {
+  const float ceiling = MasterBus::kCeiling;  // -1 dBFS, so nothing comes near -0.3 dBFS
+  struct Case {
+    float amp;
+    float hz;
+  } cases[] = {{0.95f, 440}, {4.0f, 60}, {20.0f, 3000}, {12.0f, 11000}};
+  for (const Case& c : cases) {
+    MasterBus bus(kRate);
+    std::vector<float> v = Sine(c.hz, c.amp, 0.5f);
+    // A sudden burst on top of it: the look-ahead must catch a step from silence too.
+    for (size_t i = 0; i < 2000; ++i) v[i] = 0;
+    bus.Process(v.data(), v.size() / 2);
+    EXPECT_LT(PeakOf(v), ceiling + 1e-6f) << c.amp << " x sine " << c.hz << " Hz";
+    EXPECT_LT(PeakOf(v), std::pow(10.0f, -0.3f / 20)) << c.amp;
+  }
+}
+
+TEST(MasterBus, QuietSoundPassesUnchangedAndDcIsTakenOut) {
+  MasterBus bus(kRate);
+  std::vector<float> in = Sine(440, 0.5f, 1.0f), out = in;
+  bus.Process(out.data(), out.size() / 2);
+  EXPECT_FLOAT_EQ(bus.Gain(), 1.0f) << "no reduction below the ceiling";
+  // Delayed by the look-ahead and high-passed at 12 Hz (a phase shift of 0.03 rad at 440 Hz).
+  size_t look = static_cast<size_t>(0.003f * kRate);
+  float worst = 0;
+  for (size_t i = kRate / 2; i < in.size() / 2; ++i)
+    worst = std::max(worst, std::fabs(out[2 * i] - in[2 * (i - look)]));
+  EXPECT_LT(worst, 0.02f);
+
+  MasterBus dc(kRate);
+  std::vector<float> off = Sine(220, 0.2f, 2.0f, 0.3f);
+  dc.Process(off.data(), off.size() / 2);
+  double mean = 0;
+  for (size_t i = kRate; i < off.size() / 2; ++i) mean += off[2 * i];
+  mean /= static_cast<double>(off.size() / 2 - kRate);
+  EXPECT_LT(std::fabs(mean), 1e-3) << "an offset of 0.3 is gone after a second";
+}
+
+TEST(MasterBus, VolumeZeroIsDigitalSilence) {
+  MasterBus bus(kRate);
+  std::vector<float> v = Sine(300, 0.8f, 0.5f);
+  bus.SetVolume(0);
+  bus.Process(v.data(), v.size() / 2);
+  for (size_t i = kRate / 10 * 2; i < v.size(); ++i) ASSERT_EQ(v[i], 0.0f) << i;
+}
+
+// A mono clip of one level (a 1 kHz square wave, so the bus's high-pass keeps it), rendered on demand.
+std::unique_ptr<AudioClip> Level(const char* name, float seconds, int16_t level) {
+  size_t n = static_cast<size_t>(seconds * kRate);
+  return std::make_unique<AudioClip>(name, kRate, n, [n, level] {
+    std::vector<int16_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = (i / 22) % 2 ? level : static_cast<int16_t>(-level);
+    return v;
+  });
+}
+
+// Mean absolute level of the left channel over `seconds` of mix.
+float Listen(Mixer& m, float seconds) {
+  std::vector<float> v(2 * static_cast<size_t>(seconds * kRate));
+  m.Mix(v.data(), v.size() / 2);
+  double s = 0;
+  for (size_t i = 0; i < v.size(); i += 2) s += std::fabs(v[i]);
+  return static_cast<float>(s / static_cast<double>(v.size() / 2));
+}
+
+TEST(Mixer, PitchLoopAndStop) {
+  Mixer m(kRate);
+  auto clip = Level("c", 0.2f, 8000);
+  clip->Samples();
+  Mixer::Id a = m.CreateSource();
+  m.SetClip(a, clip.get());
+  m.SetPitch(a, 2);
+  m.Play(a);
+  EXPECT_GT(Listen(m, 0.05f), 0.1f);
+  Listen(m, 0.06f);  // 0.11 s at pitch 2 is past the clip's 0.2 s
+  EXPECT_FALSE(m.IsPlaying(a)) << "a one-time clip at pitch 2 ends in half its length";
+  EXPECT_FLOAT_EQ(m.Time(a), 0) << "and rewinds";
+
+  m.SetPitch(a, 1);
+  m.SetLoop(a, true);
+  m.Play(a);
+  Listen(m, 0.5f);
+  EXPECT_TRUE(m.IsPlaying(a));
+  EXPECT_NEAR(m.Time(a), 0.1f, 0.01f) << "0.5 s into a 0.2 s loop";
+  m.Stop(a);
+  Listen(m, 0.02f);
+  EXPECT_LT(Listen(m, 0.05f), 1e-4f) << "stopped, after its de-click fade";
+}
+
+TEST(Mixer, AClipNotRenderedNeverWaitsAndIsHeardWhenItArrives) {
+  Mixer m(kRate);
+  auto cue = Level("cue", 0.3f, 8000), standIn = Level("stand-in", 0.1f, 4000);
+  standIn->Samples();
+  cue->SetStandIn(standIn.get());
+  Mixer::Id se = m.CreateSource();
+  m.PlayOneShot(se, cue.get());
+  EXPECT_GT(Listen(m, 0.02f), 0.05f) << "the stand-in sounds in the cue's place";
+  EXPECT_TRUE(cue->Wanted()) << "and the cue is asked for";
+  EXPECT_FALSE(cue->IsRendered()) << "but never rendered by the mixer";
+
+  auto track = Level("track", 2.0f, 8000);
+  Mixer::Id bgm = m.CreateSource();
+  m.SetLoop(bgm, true);
+  m.SetClip(bgm, track.get());
+  m.Play(bgm);
+  Listen(m, 0.5f);
+  EXPECT_NEAR(m.Time(bgm), 0.5f, 0.01f) << "the music runs on while it is rendered";
+  track->Samples();
+  Listen(m, 0.2f);  // its late fade-in
+  EXPECT_GT(Listen(m, 0.1f), 0.2f);
+}
+
+TEST(Mixer, ReplacingThePlayingMusicCrossfades) {
+  Mixer m(kRate);
+  auto loud = Level("loud", 1.0f, 10000), quiet = Level("quiet", 1.0f, 0);
+  loud->Samples();
+  quiet->Samples();
+  Mixer::Id bgm = m.CreateSource();
+  m.SetLoop(bgm, true);
+  m.SetCrossfade(bgm, 0.2f);
+  m.SetClip(bgm, loud.get());
+  m.Play(bgm);
+  float before = Listen(m, 0.1f);
+  m.SetClip(bgm, quiet.get());
+  m.SetTime(bgm, 0.5f);
+  m.Play(bgm);
+  // The old track fades out over 0.2 s: neither cut nor left at full level.
+  float first = Listen(m, 0.02f);
+  Listen(m, 0.07f);
+  float middle = Listen(m, 0.02f);
+  Listen(m, 0.11f);
+  float after = Listen(m, 0.05f);
+  EXPECT_GT(first, before * 0.8f);
+  EXPECT_NEAR(middle, before * 0.5f, before * 0.1f);
+  EXPECT_LT(after, before * 0.01f);
+  EXPECT_NEAR(m.Time(bgm), 0.77f, 0.01f) << "the new track from its resume position";
+}
+
+}  // namespace
+}  // namespace qv
