@@ -9,8 +9,8 @@
 
 #include <fcntl.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -109,8 +109,7 @@ TracedRun Traced(const fs::path& data, const fs::path& script, int killAt, const
   const std::string wal = (data / "prefs.db-wal").string();
   const std::string clock = std::to_string(static_cast<int64_t>(kClock) + 20);
   const std::string inject = "inject=pwrite64:signal=KILL:when=" + std::to_string(killAt);
-  std::vector<std::string> args = {kStrace, "-f", "-qq", "-P", wal, "-e", "trace=pwrite64", "-o",
-                                   traceFile.string()};
+  std::vector<std::string> args = {kStrace, "-f", "-qq", "-P", wal, "-e", "trace=pwrite64", "-o", traceFile.string()};
   if (killAt > 0) args.insert(args.end(), {"-e", inject});
   args.insert(args.end(), {QV_GAME_BIN, "--headless", "--data-dir", data.string(), "--lang", "en", "--seed", "9",
                            "--clock", clock, "--script", script.string()});
@@ -152,8 +151,9 @@ TEST(KillAtWrite, EveryKillLeavesTheStateBeforeOrAfterAnAction) {
     // A later boot of a quiet game: no team member attacks, and the enemy of stage 5001
     // outlives the script, so nothing but the actions changes the state.
     GameRun game(saved, "en", 8, kClock);
-    game.Run("wait 1.5\nclick DialogForceFront/BtnOK\nwait 3\nset charaLv0 int 0\nset stageNo int 5001\n"
-             "set coin int 2000000\nset gem int 10\nset playDayCount int 3");
+    game.Run(
+        "wait 1.5\nclick DialogForceFront/BtnOK\nwait 3\nset charaLv0 int 0\nset stageNo int 5001\n"
+        "set coin int 2000000\nset gem int 10\nset playDayCount int 3");
   }
   const fs::path script = dir.Path() / "actions.qvs";
   std::ofstream(script) << ActionScript();
