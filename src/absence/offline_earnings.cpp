@@ -61,6 +61,7 @@ void Com::OnSuspend() {
   StampSuspendOnQuit();
   // 4.
   setAllNotifications();
+  HandOverNotifications();
   // 5.
   SaveUserData([this] { SendRanking(true); });
   FlushSave();

@@ -52,6 +52,10 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       o->realtime = true;
       continue;
     }
+    if (a == "--yes") {
+      o->yes = true;
+      continue;
+    }
     if (a == "--no-autoplay") {
       o->noAutoplay = true;
       continue;
@@ -60,8 +64,9 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       o->keepName = a == "--keep-name";
       continue;
     }
-    static const char* const kWithValue[] = {"--data-dir", "--seed", "--lang",     "--clock", "--server", "--settings",
-                                             "--script",   "--size", "--autoplay", "--days",  "--csv"};
+    static const char* const kWithValue[] = {
+        "--data-dir", "--seed", "--lang", "--clock",  "--server", "--settings",  "--script", "--size",
+        "--autoplay", "--days", "--csv",  "--export", "--import", "--reminders", "--post",   "--token"};
     bool known = false;
     for (const char* k : kWithValue) known = known || a == k;
     if (!known) {
@@ -94,6 +99,16 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
     } else if (a == "--settings" || a == "--script") {
       if (v.empty()) return refuse("the file name must not be empty");
       (a == "--settings" ? o->settingsFile : o->script) = v;
+    } else if (a == "--reminders") {
+      if (v.empty()) return refuse("the save folder must not be empty");
+      o->remindersDir = v;
+    } else if (a == "--token") {
+      o->reminderToken = v;
+    } else if (a == "--post") {
+      if (!ParseUnsigned(v, &o->postReminder) || o->postReminder > 1000) return refuse("not a reminder number");
+    } else if (a == "--export" || a == "--import") {
+      if (v.empty()) return refuse("the file name must not be empty");
+      (a == "--export" ? o->exportFile : o->importFile) = v;
     } else if (a == "--autoplay") {
       if (!FindAutoplayPolicy(v)) return refuse("the policies are " + AutoplayPolicyNames());
       o->autoplay = v;
@@ -108,6 +123,10 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       if (!ParseSize(v, &o->width, &o->height))
         return refuse("not WIDTHxHEIGHT with each side from 1 to " + std::to_string(kMaxWindowSide));
     }
+  }
+  if (!o->exportFile.empty() && !o->importFile.empty()) {
+    *why = "--export and --import cannot be given together";
+    return ArgsResult::Refused;
   }
   if (!o->autoplay.empty() && o->noAutoplay) {
     *why = "--autoplay and --no-autoplay exclude each other";

@@ -83,12 +83,13 @@ void BuildSettingPanel(Scene& s) {
   const char* grid[][2] = {{"BtnStatus", "BtnNameSetting"},
                            {"BtnNotice", "BtnLang"},
                            {"BtnRate", "BtnBugReport"},
-                           {"BtnHoten", "BtnPrivacyPolicy"}};
+                           {"BtnHoten", "BtnPrivacyPolicy"},
+                           {"BtnExport", "BtnImport"}};
   float y = kTop - 375;
   for (auto& row : grid) {
-    LabelButton(s, p, row[0], {-172, y}, {330, 92}, palette::kSetting, "");
-    LabelButton(s, p, row[1], {172, y}, {330, 92}, palette::kSetting, "");
-    y -= 110;
+    LabelButton(s, p, row[0], {-172, y}, {330, 88}, palette::kSetting, "");
+    LabelButton(s, p, row[1], {172, y}, {330, 88}, palette::kSetting, "");
+    y -= 100;
   }
   LabelButton(s, p, "BtnStaffRoll", {0, y}, {674, 92}, {0.45f, 0.35f, 0.7f, 1}, "");
   y -= 120;
