@@ -335,7 +335,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir, PrefsOpenFailu
   *f = {};
   auto refuse = [&]() -> std::unique_ptr<PrefsStore> {
     if (f->kind == PrefsOpenFailure::Kind::None) f->kind = PrefsOpenFailure::Kind::Unusable;
-    RefineByFolder(f, fs::is_directory(dir) ? dir : dir.parent_path());
+    std::error_code ec;
+    RefineByFolder(f, fs::is_directory(dir, ec) ? dir : dir.parent_path());
     LogLine("prefs: cannot use " + f->path + ": " + f->detail);
     return nullptr;
   };
@@ -507,6 +508,14 @@ PrefsStore::DbState PrefsStore::OpenDatabase(PrefsOpenFailure* failure, std::str
   // or a header asking for a newer writer) plays a session whose every write would fail.
   if (sqlite3_db_readonly(m_db, "main") == 1) {
     *why = "the database opens read-only";
+    // The file, its folder and the mount all allow writing: what refuses is the file's own
+    // header (a damaged write-version byte), which no change of rights mends.
+    struct statvfs vfs {};
+    const bool mountWritable = ::statvfs(m_dir.c_str(), &vfs) == 0 && !(vfs.f_flag & ST_RDONLY);
+    if (mountWritable && ::access(dbPath.c_str(), W_OK) == 0 && ::access(m_dir.c_str(), W_OK) == 0) {
+      *why += " although it may be written";
+      return DbState::Damaged;
+    }
     Fail(failure, PrefsOpenFailure::Kind::ReadOnly, dbPath, *why);
     return DbState::Unwritable;
   }

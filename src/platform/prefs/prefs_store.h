@@ -11,8 +11,9 @@
 //
 // Damage and environment are told apart. A damaged database, key or log is set aside unchanged
 // beside the original (renamed or copied with its log, never deleted), logged, described in
-// Damage(), and the store carries on with what it could read. An environment problem (full
-// disk, read-only folder, permission denied, a database that refuses writes) changes no file:
+// Damage(), and the store carries on with what it could read; a database SQLite will only read
+// although its rights allow writing is damage too. An environment problem (full disk, read-only
+// folder or mount, permission denied, a read-only file) changes no file:
 // Open fails and says why. Writes refused while playing stay readable in memory, are retried,
 // and are counted in SaveFailures() so the game can tell the player.
 //
