@@ -31,7 +31,9 @@ constexpr std::array<std::pair<std::string_view, StoredIntRange>, 52> kKeys = {{
     {"boostItem1", kCount},
     {"coin", kCount},
     {"maxCoin", kCount},
-    {"gem", kCount},
+    // The first gem counter may go below 0: spending takes from it first and the balance is the
+    // sum of both counters (which is never read below 0).
+    {"gem", {kInt64Min, kInt64Max}},
     {"gem2", kCount},
     {"drink", kCount},
     {"tapPowRate", kCount},

@@ -21,7 +21,7 @@ TEST(SaveRanges, EveryIntegerKeyIsReadWithinItsRange) {
       {"stageNo", kInt64Max, kInt64Max},
       {"mugenInputStage", -3, 1},
       {"coin", -9223372036854775266, 0},
-      {"gem", -1, 0},
+      {"gem", -1, -1},  // the first counter may go below 0; the balance is the sum
       {"gem2", kInt64Max, kInt64Max},
       {"maxCoin", -7, 0},
       {"skillLv0", kInt64Min, 0},
