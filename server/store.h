@@ -37,8 +37,10 @@ enum class Stmt {
   kInsertFlagged,
   kCountFlagged,
   kSeedPlayer,
-  kSeedPlayers,  // kSeedBatch rows at once
-  kSeedScores,   // kSeedBatch rows at once
+  kSeedPlayers,       // kSeedBatch rows at once
+  kSeedScores,        // kSeedBatch rows at once
+  kTakeToken,         // one request of a client against the shared rate limit; returns granted
+  kSweepRateBuckets,  // forgets buckets full since before $1
   kClearRankCounts,
   kRebuildRankCounts,
   kInsertTransfer,

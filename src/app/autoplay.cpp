@@ -188,7 +188,9 @@ bool Autoplayer::HandleScreens(PlayerHands& h) {
   const std::string state = h.Field("_state");
   if (state != "game") {
     if (readFor("panel", 0.5)) {
+      // The dungeon and the settings have their own close buttons; the tab panels the tab bar's.
       if (state == "mugen") h.Press("_Mugen/BtnClose");
+      else if (state == "setting") h.Press("_Setting/BtnClose");
       else h.Press("_closeBtn");
       answered();
     }
@@ -196,6 +198,8 @@ bool Autoplayer::HandleScreens(PlayerHands& h) {
   }
   if (h.Active("_Loading")) return true;
   answered();
+  // A thrown or entering enemy is not tapped at: a tap there may land on the header's buttons.
+  m_enemyStands = h.Field("_nowEnemy._isDead") == "0" && h.Field("_isOpEnemy") == "0";
   return false;
 }
 
@@ -325,7 +329,7 @@ bool Autoplayer::MaybeDraw(PlayerHands& h) {
 }
 
 void Autoplayer::MaybeTap(PlayerHands& h) {
-  if (m_policy.tapsPerSecond <= 0 || !m_canTap) return;
+  if (m_policy.tapsPerSecond <= 0 || !m_canTap || !m_enemyStands) return;
   const double g = h.GameTime();
   if (g >= m_tapRunEnd) {
     m_pauseEnd = g + m_policy.pauseSeconds * m_rng.Range(0.5f, 1.5f);

@@ -12,6 +12,7 @@
 
 #include "app/autoplay.h"
 #include "app/autoplay_rules.h"
+#include "app/platform_services.h"
 #include "support/game_run.h"
 
 namespace qv::test {
@@ -128,8 +129,8 @@ TEST(AutoplayRules, DrawsTheLeastDrawnOpenItemAndKeepsAGemForAContinue) {
 // A screen the test sets up, and the presses the player makes on it.
 class FakeHands final : public PlayerHands {
  public:
-  std::map<std::string, std::string> fields{
-      {"_isInitGame", "1"}, {"_state", "game"}, {"_isDead", "0"}, {"_isBoss", "0"}};
+  std::map<std::string, std::string> fields{{"_isInitGame", "1"}, {"_state", "game"},         {"_isDead", "0"},
+                                            {"_isBoss", "0"},     {"_nowEnemy._isDead", "0"}, {"_isOpEnemy", "0"}};
   std::map<std::string, int64_t> keys{{"stageNo", 20}, {"charaLv0", 1}, {"skillLv0", 1}};
   std::set<std::string> active;
   std::vector<std::string> pressed;
@@ -233,9 +234,30 @@ TEST(Autoplayer, TapsAtThePolicysRateWithPausesAndLeavesWhenTheSessionEnds) {
   FakeHands h2;
   h2.Play(idle, 60);
   EXPECT_EQ(h2.taps, 0);
+  // Nothing is tapped while the enemy is down (thrown through the air, over the header's buttons).
+  h.fields["_nowEnemy._isDead"] = "1";
+  int before = h.taps;
+  h.Play(p, 10);
+  EXPECT_LE(h.taps, before + 2);
+  h.fields["_nowEnemy._isDead"] = "0";
   // A 20-minute session, then the device clock moves on to the next one hours later.
-  h.Play(p, 20 * 60 - 600 + 1);
+  h.Play(p, 20 * 60 - 610 + 1);
   EXPECT_GT(h.device - start, 3 * 3600);
+}
+
+TEST(Autoplayer, ItsRemindersNeverReachTheDesktop) {
+  struct Case {
+    bool headless;
+    const char* autoplay;
+    bool desktop;
+  };
+  for (const Case& c :
+       {Case{false, "", true}, Case{false, "casual", false}, Case{true, "", false}, Case{true, "idle", false}}) {
+    AppOptions o;
+    o.headless = c.headless;
+    o.autoplay = c.autoplay;
+    EXPECT_EQ(RemindersReachDesktop(o), c.desktop) << c.headless << " " << c.autoplay;
+  }
 }
 
 struct RunResult {
