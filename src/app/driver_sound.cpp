@@ -72,8 +72,22 @@ DriverResult DriverSoundCommands(DriverLine& l) {
     c->SetBGM(clip, false);
     return DriverResult::Ok;
   }
+  if (w[0] == "audio" && w.size() == 2 && w[1] == "ready") {
+    // Renders every cue and track now (or reads them from the cache) and waits for the end,
+    // in wall-clock time: a script that records sound first makes sure nothing it plays is
+    // still being rendered.
+    sound::SoundBank& bank = sound::SoundBank::Shared();
+    bank.WarmUp();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    while (!bank.Ready()) {
+      if (std::chrono::steady_clock::now() > limit) return Fail(l, "the sound is not ready after 300 s");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    DriverPrint(l, "sound ready");
+    return DriverResult::Ok;
+  }
   if (w[0] == "audio") {
-    if (w.size() != 2) return Fail(l, "audio device|music|listener|play TRACK");
+    if (w.size() != 2) return Fail(l, "audio device|music|listener|ready|play TRACK");
     AudioDevice* a = l.engine.audio;
     if (w[1] == "device") {
       DriverPrint(l, a ? a->Name() : "none");
@@ -91,7 +105,7 @@ DriverResult DriverSoundCommands(DriverLine& l) {
       DriverPrint(l, name + " " + (s->isPlaying() ? "playing" : "stopped") + " " + Fixed(s->time(), 1));
       return DriverResult::Ok;
     }
-    return Fail(l, "audio device|music|listener");
+    return Fail(l, "audio device|music|listener|ready");
   }
   return DriverResult::NotMine;
 }

@@ -11,6 +11,7 @@
 #include "app/driver.h"
 #include "app/play_loop.h"
 #include "app/save_commands.h"
+#include "content/sound/sound_bank.h"
 #include "platform/notify/reminder_handoff.h"
 #include "platform/read_file.h"
 
@@ -31,6 +32,11 @@ void Usage(std::FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Sound rendering runs on threads of its own until main returns, never into exit's
+  // destruction of static objects.
+  struct StopSoundAtReturn {
+    ~StopSoundAtReturn() { qv::sound::SoundBank::StopShared(); }
+  } stopSound;
   qv::AppOptions options;
   std::string why;
   switch (qv::ParseArgs(argc, argv, &options, &why)) {

@@ -24,10 +24,11 @@ std::string Beside(const char* file) {
 
 void* ModuleEntry(const char* file, const char* symbol, std::string* why, bool bindAll) {
   // Loaded once and kept: the objects a module makes run its code until the process ends.
-  // Any thread may ask (the sound module's renderer runs on the warm-up threads).
-  static std::mutex mutex;
+  // Any thread may ask (the sound module's renderer runs on the warm-up threads), also while
+  // exit destroys static objects: so the registry is never destroyed.
+  static std::mutex& mutex = *new std::mutex;
   std::lock_guard lock(mutex);
-  static std::map<std::string, void*> modules;
+  static std::map<std::string, void*>& modules = *new std::map<std::string, void*>;
   void*& module = modules[file];
   if (!module) {
     std::string path = Beside(file);

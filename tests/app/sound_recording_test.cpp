@@ -28,17 +28,28 @@ float Rms(const Stereo& r, float from, float to) {
 // Runs the script on a fresh install with the sound written to a wave file; the script's
 // printed lines come back in *out.
 // The music renders into a cache folder of this build's, shared by the runs (and the music
-// tests), so only the first run of a build waits for FluidSynth.
+// tests). On a fresh build that takes seconds of FluidSynth on a loaded machine: a run of its
+// own ("audio ready") fills the cache before the first recording, so that no recording starts
+// with a track that is still rendering and plays silent.
 bool Record(const std::string& script, Stereo* rec, std::string* out, std::string* why) {
-  TempDir dir;
-  std::string wav = (dir.Path() / "out.wav").string(), conf = (dir.Path() / "al.conf").string();
-  std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav << "\n";
   const std::string cache = (std::filesystem::path(QV_GAME_BIN).parent_path() / "sound-cache").string();
-  GameProcess run = RunGame(dir, script, {"--headless", "--keep-name", "--realtime", "--lang", "en", "--seed", "7"},
-                            {"ALSOFT_CONF=" + conf, "XDG_CACHE_HOME=" + cache});
+  auto play = [&cache](const TempDir& dir, const std::string& s) {
+    const std::string conf = (dir.Path() / "al.conf").string();
+    std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << (dir.Path() / "out.wav").string() << "\n";
+    return RunGame(dir, s, {"--headless", "--keep-name", "--realtime", "--lang", "en", "--seed", "7"},
+                   {"ALSOFT_CONF=" + conf, "XDG_CACHE_HOME=" + cache});
+  };
+  static const bool warm = [&play] {
+    TempDir dir;
+    GameProcess w = play(dir, "audio ready\n");
+    return w.Ok() && w.log.find("sound ready") != std::string::npos;
+  }();
+  if (!warm) return *why = "the sound did not get ready", false;
+  TempDir dir;
+  GameProcess run = play(dir, script);
   *out = run.log;
   if (!run.Ok()) return *why = "the game failed:\n" + *out, false;
-  return LoadWav(wav, rec, why);
+  return LoadWav((dir.Path() / "out.wav").string(), rec, why);
 }
 
 TEST(SoundRecording, BossMusicAndSilenceAtVolumeZero) {

@@ -71,9 +71,18 @@ std::vector<int16_t> StandIn(const std::string& name) {
 
 }  // namespace
 
+namespace {
+std::atomic<SoundBank*> g_shared{nullptr};
+}  // namespace
+
 SoundBank& SoundBank::Shared() {
   static SoundBank bank;
+  g_shared.store(&bank, std::memory_order_release);
   return bank;
+}
+
+void SoundBank::StopShared() {
+  if (SoundBank* bank = g_shared.load(std::memory_order_acquire)) bank->Stop();
 }
 
 SoundBank::SoundBank(std::string cacheDir) : m_cache(std::move(cacheDir)) {
@@ -105,10 +114,14 @@ SoundBank::SoundBank(std::string cacheDir) : m_cache(std::move(cacheDir)) {
   }
 }
 
-SoundBank::~SoundBank() {
+SoundBank::~SoundBank() { Stop(); }
+
+void SoundBank::Stop() {
   m_stop = true;
   m_wake.notify_all();
-  for (auto& w : m_workers) w.join();
+  for (auto& w : m_workers) {
+    if (w.joinable()) w.join();
+  }
 }
 
 const AudioClip* SoundBank::Clip(std::string_view name) const {

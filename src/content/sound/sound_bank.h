@@ -32,7 +32,13 @@ class SoundBank {
  public:
   static SoundBank& Shared();
   explicit SoundBank(std::string cacheDir = RenderCache::DefaultDir());
-  ~SoundBank();  // stops the warm-up between clips and joins it
+  ~SoundBank();  // Stop()
+  // Stops the warm-up between clips and joins it; a clip not rendered by then stays silent.
+  void Stop();
+  // Stop() of the shared bank, if one was made. The warm-up threads use objects of the whole
+  // program (the module registry, the track tables): the program calls this before it returns
+  // from main, so that no thread still renders while static objects are destroyed.
+  static void StopShared();
   SoundBank(const SoundBank&) = delete;
   SoundBank& operator=(const SoundBank&) = delete;
 
