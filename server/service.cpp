@@ -11,8 +11,8 @@ namespace {
 constexpr auto kWriteWait = std::chrono::seconds(15);
 }  // namespace
 
-bool Service::Write(Response& res, WriteQueue::Job job) {
-  auto f = m_writes.Submit(std::move(job));
+bool Service::Write(Response& res, WriteQueue::Job job, std::string playerKey) {
+  auto f = m_writes.Submit(std::move(job), std::move(playerKey));
   if (f.wait_for(kWriteWait) != std::future_status::ready) {
     res.note = "store: write timed out";
     res.Text(503, "busy, try again later");

@@ -21,7 +21,8 @@ class Service {
 
   // Runs a write on the queue and waits for its commit. False (503 answered, the reason in the
   // log note) when the write failed or took too long.
-  bool Write(Response& res, WriteQueue::Job job);
+  // `playerKey`: the player whose rows the write changes (see WriteQueue).
+  bool Write(Response& res, WriteQueue::Job job, std::string playerKey = {});
   // Runs reads on a pooled connection. False (503 answered) on a store failure; a connection
   // that failed is closed instead of going back to the pool.
   bool Read(Response& res, const std::function<void(Store&)>& read);

@@ -86,6 +86,26 @@ std::string SchemaV1(std::string_view idColumn, std::string_view clustered) {
       " reason TEXT NOT NULL);";
 }
 
+constexpr std::string_view kRateBucketsColumns =
+    "(client TEXT PRIMARY KEY, tokens BIGINT NOT NULL, at BIGINT NOT NULL, granted BIGINT NOT NULL)";
+
+// $1 client, $2 burst, $3 now, $4 refill per millisecond, all in thousandths of a request and
+// milliseconds. Every SET expression reads the row as it was before the statement.
+std::string TakeTokenSql() {
+  const std::string refill =
+      "(CASE WHEN rate_buckets.tokens + ($3 - rate_buckets.at) * $4 > $2 THEN $2"
+      " ELSE rate_buckets.tokens + ($3 - rate_buckets.at) * $4 END)";
+  return "INSERT INTO rate_buckets (client, tokens, at, granted) VALUES ($1, $2 - 1000, $3, 1)"
+         " ON CONFLICT (client) DO UPDATE SET"
+         " granted = CASE WHEN " +
+         refill +
+         " >= 1000 THEN 1 ELSE 0 END,"
+         " tokens = CASE WHEN " +
+         refill + " >= 1000 THEN " + refill + " - 1000 ELSE " + refill +
+         " END,"
+         " at = $3 RETURNING granted";
+}
+
 // One key range per level (a single OR over the levels would scan the whole board).
 std::string RankAboveSql() {
   std::string sql = "SELECT COALESCE(SUM(n), 0) FROM (";
@@ -194,15 +214,38 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
         " ON CONFLICT (uid) DO NOTHING");
     set(Stmt::kSeedPlayers, SeedPlayersSql());
     set(Stmt::kSeedScores, SeedScoresSql());
+    set(Stmt::kTakeToken, TakeTokenSql());
+    set(Stmt::kSweepRateBuckets, "DELETE FROM rate_buckets WHERE at < $1");
     set(Stmt::kClearRankCounts, "DELETE FROM rank_counts WHERE board = $1 AND day = $2");
     set(Stmt::kRebuildRankCounts,
         "INSERT INTO rank_counts (board, day, lvl, prefix, n)"
         " SELECT board, day, CAST($3 AS BIGINT), score >> CAST($4 AS INTEGER), COUNT(*) FROM scores"
         " WHERE board = $1 AND day = $2 AND flagged = 0 GROUP BY board, day, score >> CAST($4 AS INTEGER)");
+    set(Stmt::kInsertTransfer,
+        "INSERT INTO transfers (id, verifier, data, created_at, expires_at, fails, used)"
+        " VALUES ($1, $2, $3, $4, $5, 0, 0) ON CONFLICT (id) DO NOTHING RETURNING id");
+    set(Stmt::kPurgeTransfers, "DELETE FROM transfers WHERE expires_at < $1");
+    set(Stmt::kTryTransfer,
+        "UPDATE transfers SET fails = fails + 1 WHERE id = $1 AND used = 0 AND expires_at > $2 AND fails < $3"
+        " RETURNING verifier");
+    set(Stmt::kUseTransfer,
+        "UPDATE transfers SET used = 1, fails = fails - 1 WHERE id = $1 AND used = 0 RETURNING data");
+    set(Stmt::kGetTransfer, "SELECT used, expires_at, fails FROM transfers WHERE id = $1");
     return t;
   }();
   return table;
 }
+
+constexpr const char* kTransfersV2 =
+    "CREATE TABLE transfers ("
+    " id TEXT PRIMARY KEY,"
+    " verifier TEXT NOT NULL,"
+    " data TEXT NOT NULL,"
+    " created_at BIGINT NOT NULL,"
+    " expires_at BIGINT NOT NULL,"
+    " fails BIGINT NOT NULL,"
+    " used BIGINT NOT NULL);"
+    "CREATE INDEX transfers_by_expiry ON transfers (expires_at);";
 
 }  // namespace
 
@@ -210,6 +253,14 @@ const std::vector<Migration>& Migrations() {
   static const std::vector<Migration> migrations = {
       // SQLite keeps the two hot tables in their key's order (no separate key index to update).
       {1, SchemaV1("id INTEGER PRIMARY KEY", " WITHOUT ROWID"), SchemaV1("id BIGSERIAL PRIMARY KEY", "")},
+      // Saves on their way to another device: the sealed save under the hash of its code, the
+      // password's verifier, and how it may still be used.
+      {2, kTransfersV2, kTransfersV2},
+      // The request limit shared by every server on one database: a token bucket per client
+      // address, in thousandths of a request. PostgreSQL keeps it out of its log (UNLOGGED): a
+      // crash forgets the buckets, which only refills them.
+      {3, "CREATE TABLE rate_buckets " + std::string(kRateBucketsColumns) + " WITHOUT ROWID;",
+       "CREATE UNLOGGED TABLE rate_buckets " + std::string(kRateBucketsColumns) + ";"},
   };
   return migrations;
 }

@@ -37,10 +37,17 @@ enum class Stmt {
   kInsertFlagged,
   kCountFlagged,
   kSeedPlayer,
-  kSeedPlayers,  // kSeedBatch rows at once
-  kSeedScores,   // kSeedBatch rows at once
+  kSeedPlayers,       // kSeedBatch rows at once
+  kSeedScores,        // kSeedBatch rows at once
+  kTakeToken,         // one request of a client against the shared rate limit; returns granted
+  kSweepRateBuckets,  // forgets buckets full since before $1
   kClearRankCounts,
   kRebuildRankCounts,
+  kInsertTransfer,
+  kPurgeTransfers,
+  kTryTransfer,  // takes one password attempt of a live transfer; returns its verifier
+  kUseTransfer,  // the attempt was right: gives the attempt back, marks it used, returns its data
+  kGetTransfer,  // why an attempt could not be taken
   kCount
 };
 

@@ -1,5 +1,7 @@
 #include "server/write_queue.h"
 
+#include <algorithm>
+
 namespace qv::server {
 
 namespace {
@@ -18,8 +20,8 @@ WriteQueue::~WriteQueue() {
   m_thread.join();
 }
 
-std::future<void> WriteQueue::Submit(Job job) {
-  Item item{std::move(job), {}};
+std::future<void> WriteQueue::Submit(Job job, std::string playerKey) {
+  Item item{std::move(job), std::move(playerKey), {}};
   auto f = item.done.get_future();
   {
     std::lock_guard lock(m_mutex);
@@ -41,6 +43,7 @@ void WriteQueue::Loop() {
         m_items.pop_front();
       }
     }
+    std::stable_sort(batch.begin(), batch.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     RunBatch(batch);
   }
 }

@@ -95,8 +95,8 @@ std::string StoredValue(const PrefsStore& p, const std::string& key) {
 
 // The command sets of the subsystems, each in its own driver_<subsystem>.cpp.
 const std::vector<DriverCommands> kDriverCommandSets = {
-    DriverNetCommands,    DriverFiguresCommands, DriverAdsCommands,
-    DriverNotifyCommands, DriverWebCommands,     DriverSoundCommands,
+    DriverNetCommands, DriverFiguresCommands, DriverAdsCommands,      DriverNotifyCommands,
+    DriverWebCommands, DriverSoundCommands,   DriverTransferCommands,
 };
 
 }  // namespace

@@ -75,8 +75,14 @@ std::unique_ptr<AudioDevice> MakeAudio(const AppOptions& options) {
 
 // A headless run (a test, a simulation) and a simulated player record their notifications and
 // hand nothing to the desktop; a person's reminders outlive the game (see reminder_handoff.h).
+}  // namespace
+
+bool RemindersReachDesktop(const AppOptions& options) { return !options.headless && options.autoplay.empty(); }
+
+namespace {
+
 std::unique_ptr<Notifier> MakeNotifier(const AppOptions& options, const Settings& settings) {
-  if (options.headless || !options.autoplay.empty()) return std::make_unique<RecordingNotifier>();
+  if (!RemindersReachDesktop(options)) return std::make_unique<RecordingNotifier>();
   const std::string appName = settings.Get("title_en", "Quorvane");
   auto n = std::make_unique<DesktopNotifier>(appName, "");
   ReminderHandoffConfig c;

@@ -83,19 +83,16 @@ void BuildSettingPanel(Scene& s) {
 
   // Two columns of labelled buttons; their captions are set in the language by the panel. A
   // new pair of buttons is one more row here: everything under the grid moves down with it.
-  const char* grid[][2] = {{"BtnStatus", "BtnNameSetting"},
-                           {"BtnNotice", "BtnLang"},
-                           {"BtnRate", "BtnBugReport"},
-                           {"BtnHoten", "BtnPrivacyPolicy"},
-                           {"BtnExport", "BtnImport"}};
+  const char* grid[][2] = {{"BtnStatus", "BtnNameSetting"},  {"BtnNotice", "BtnLang"},   {"BtnRate", "BtnBugReport"},
+                           {"BtnHoten", "BtnPrivacyPolicy"}, {"BtnExport", "BtnImport"}, {"BtnTransfer", "BtnRestore"}};
   float y = kTop - 345;
   for (auto& row : grid) {
-    LabelButton(s, p, row[0], {-172, y}, {330, 88}, palette::kSetting, "");
-    LabelButton(s, p, row[1], {172, y}, {330, 88}, palette::kSetting, "");
-    y -= 100;
+    LabelButton(s, p, row[0], {-172, y}, {330, 80}, palette::kSetting, "");
+    LabelButton(s, p, row[1], {172, y}, {330, 80}, palette::kSetting, "");
+    y -= 90;
   }
-  LabelButton(s, p, "BtnStaffRoll", {0, y}, {674, 88}, {0.45f, 0.35f, 0.7f, 1}, "");
-  y -= 112;
+  LabelButton(s, p, "BtnStaffRoll", {0, y}, {674, 80}, {0.45f, 0.35f, 0.7f, 1}, "");
+  y -= 105;
 
   struct Social {
     const char *name, *icon;
@@ -110,7 +107,7 @@ void BuildSettingPanel(Scene& s) {
                                 social[i].color, "", 44);
     AddIcon(s, &b->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, 72, social[i].icon);
   }
-  y -= 95;
+  y -= 80;
   MakeLabel(s, p, "TxtVersion", {0.5f, 1}, {0, y}, {600, 40}, "", 26, {0.75f, 0.78f, 0.85f, 1});
 
   // Developer buttons: one row at the bottom.

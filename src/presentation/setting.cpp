@@ -62,6 +62,8 @@ void Com::UpdateSetting() {
       {"BtnStaffRoll/Txt", "StaffRoll", "スタッフロール"},
       {"BtnExport/Txt", "Export save", "セーブを書き出す"},
       {"BtnImport/Txt", "Import save", "セーブを読み込む"},
+      {"BtnTransfer/Txt", "Transfer to another device", "機種変更コードを発行"},
+      {"BtnRestore/Txt", "Restore from a code", "コードで引き継ぐ"},
   };
   for (const Caption& c : kCaptions)
     if (Text* t = LabelOf(panel, c.path)) t->text = _isE ? c.en : c.jp;
@@ -169,6 +171,8 @@ void Com::InitSetting() {
   }
   Btn(at("BtnExport"), [this] { ExportSaveToDocuments(); });
   Btn(at("BtnImport"), [this] { ImportSaveFromDocuments(); });
+  Btn(at("BtnTransfer"), [this] { ShowTransferIssue(); });
+  Btn(at("BtnRestore"), [this] { ShowTransferRestore(); });
   InitSettingDebugButtons();
   // Whether the developer buttons show is the build's choice.
   if (Transform* dev = at("DevButtons")) dev->gameObject()->SetActive(IsOn(_settings.Get("developer_buttons", "off")));
