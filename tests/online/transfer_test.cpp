@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sodium.h>
+#include <unistd.h>
 
 #include "battle/com.h"
 #include "core/save_file.h"
@@ -21,14 +22,32 @@ namespace {
 
 namespace proto = qv::protocol;
 
-class Transfer : public ::testing::Test {
+// One throwaway PostgreSQL cluster for the test process, started at its first use.
+server::harness::PostgresCluster& Cluster() {
+  static server::harness::PostgresCluster cluster;
+  return cluster;
+}
+
+// The server on SQLite, or on a fresh database of the throwaway PostgreSQL cluster.
+class Transfer : public ::testing::TestWithParam<std::string> {
  protected:
-  void SetUp() override { ASSERT_TRUE(srv.Ok()) << srv.Error(); }
+  void SetUp() override {
+    std::vector<std::string> args = {"--data", serverDir.path(), "--rate-limit", "0", "--quiet"};
+    if (GetParam() == "postgresql") {
+      if (!Cluster().Ok()) GTEST_SKIP() << Cluster().Reason();
+      static int n = 0;
+      dbUrl = Cluster().CreateDatabase("transfer_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
+      args.insert(args.end(), {"--db", dbUrl});
+    }
+    srv = std::make_unique<server::harness::ServerProcess>(args);
+    ASSERT_TRUE(srv->Ok()) << srv->Error();
+  }
+  void TearDown() override { srv.reset(); }
 
   // A fresh install of its own, started and at the battle.
   std::unique_ptr<GameRun> Device(TempDir& dir, const std::string& lang = "en") {
     auto g = std::make_unique<GameRun>(dir.Path(), lang, 5, 1767225600);
-    g->SetSetting("server", srv.BaseUrl());
+    g->SetSetting("server", srv->BaseUrl());
     g->Run("wait 3");
     return g;
   }
@@ -45,10 +64,11 @@ class Transfer : public ::testing::Test {
   }
 
   server::harness::TempDir serverDir{"qv-transfer-server"};
-  server::harness::ServerProcess srv{{"--data", serverDir.path(), "--rate-limit", "0", "--quiet"}};
+  std::string dbUrl;  // PostgreSQL's, else empty
+  std::unique_ptr<server::harness::ServerProcess> srv;
 };
 
-TEST_F(Transfer, ARestoredSaveIsTheIssuedOneKeyForKeyAfterTheConfirmation) {
+TEST_P(Transfer, ARestoredSaveIsTheIssuedOneKeyForKeyAfterTheConfirmation) {
   SaveImage issued;
   const std::string code = IssueOnAnotherDevice("correct horse", &issued);
   ASSERT_NE(ParseTransferCode(code), std::nullopt) << code;
@@ -75,7 +95,7 @@ TEST_F(Transfer, ARestoredSaveIsTheIssuedOneKeyForKeyAfterTheConfirmation) {
   EXPECT_TRUE(keptAside) << "the save it replaced is kept";
 }
 
-TEST_F(Transfer, RefusalsSayWhyAndChangeNothing) {
+TEST_P(Transfer, RefusalsSayWhyAndChangeNothing) {
   const std::string code = IssueOnAnotherDevice("correct horse");
   const std::string locked = IssueOnAnotherDevice("battery staple");
   // A third code, whose upload the test damages: sealed with other keys under the right id.
@@ -84,7 +104,7 @@ TEST_F(Transfer, RefusalsSayWhyAndChangeNothing) {
     auto keys = DeriveTransferKeys("ABCDE23456", "staple battery");
     auto other = DeriveTransferKeys("ZZZZZ23456", "staple battery");
     ASSERT_TRUE(keys && other);
-    httplib::Client c("127.0.0.1", srv.port());
+    httplib::Client c("127.0.0.1", srv->port());
     auto r = c.Post(std::string(proto::kTransferIssuePath),
                     proto::EncodeForm({{"id", keys->id}, {"auth", keys->auth}, {"data", SealTransfer("x", *other)}}),
                     "application/x-www-form-urlencoded");
@@ -99,7 +119,7 @@ TEST_F(Transfer, RefusalsSayWhyAndChangeNothing) {
     ASSERT_EQ(crypto_pwhash_str(verifier, keys->auth.data(), keys->auth.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                 crypto_pwhash_MEMLIMIT_INTERACTIVE),
               0);
-    auto db = server::OpenStore(server::ParseStoreAddress("", serverDir.path()));
+    auto db = server::OpenStore(server::ParseStoreAddress(dbUrl, serverDir.path()));
     const int64_t now = server::NowSeconds();
     db->Begin();
     db->Run(server::Stmt::kInsertTransfer, {keys->id, std::string(verifier), SealTransfer("x", *keys),
@@ -145,6 +165,9 @@ TEST_F(Transfer, RefusalsSayWhyAndChangeNothing) {
       EXPECT_TRUE(same) << "the device's save is as it was";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, Transfer, ::testing::Values("sqlite"));
+INSTANTIATE_TEST_SUITE_P(Postgres, Transfer, ::testing::Values("postgresql"));
 
 }  // namespace
 }  // namespace qv::test

@@ -128,16 +128,10 @@ std::string Which(const char* program) {
   return {};
 }
 
-// systemd expands "%" specifiers and "$" variables in a unit's command line: doubled, each
-// stands for itself, so a folder name cannot change the command.
-std::string UnitArg(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '%' || c == '$') out += c;
-    out += c;
-  }
-  return out;
-}
+// A unit's command line may be subject to systemd's "%" specifiers and "$" variables, depending
+// on its version: a path holding either goes to the reminder process instead, so no folder name
+// can change the command.
+bool SafeForUnit(const std::string& s) { return s.find_first_of("%$") == std::string::npos; }
 
 // The device clock of the reminder process (see the header).
 double DeviceNow(const json& handoff) {
@@ -171,7 +165,8 @@ bool Post(const json& handoff, const json& note) {
 
 bool ToSystemd(const fs::path& dir, const json& handoff, const std::string& exe) {
   const std::string run = Which("systemd-run");
-  if (run.empty()) return false;
+  const std::string folder = fs::absolute(dir).string();
+  if (run.empty() || !SafeForUnit(exe) || !SafeForUnit(folder)) return false;
   const std::string token = handoff["token"];
   const std::string prefix = handoff.value("unitPrefix", UnitPrefix(dir)) + "-" + token.substr(0, 8);
   const double now = DeviceNow(handoff);
@@ -190,8 +185,7 @@ bool ToSystemd(const fs::path& dir, const json& handoff, const std::string& exe)
                                      "--timer-property=AccuracySec=1s",
                                      "--on-active=" + std::to_string(in) + "s"};
     args.insert(args.end(), env.begin(), env.end());
-    args.insert(args.end(), {UnitArg(exe), "--reminders", UnitArg(fs::absolute(dir).string()), "--token", token,
-                             "--post", std::to_string(i)});
+    args.insert(args.end(), {exe, "--reminders", folder, "--token", token, "--post", std::to_string(i)});
     const int rc = Spawn(args, false);
     if (rc != 0) {
       LogLine("reminders: systemd-run refused the timer (status " + std::to_string(rc) + ")");
