@@ -104,11 +104,9 @@ void SaveRankingUpload(Service& sv, const Request& req, Response& res) {
   up.ver = f.Text("ver", kMaxVer);
   if (f.Error()) return Refuse(res, *f.Error());
   int64_t now = NowSeconds();
-  auto verdict = std::make_shared<Verdict>();
-  if (!sv.Write(
-          res, [up, now, verdict](Store& s, RankDeltas& d) { *verdict = SaveRanking(s, up, now, d); }, up.uid))
-    return;
-  if (verdict->flagged) res.note = "flagged: " + verdict->reason;
+  auto write = std::make_shared<RankingWrite>(RankingWrite{std::move(up), now, {}});
+  if (!sv.WriteRanking(res, write)) return;
+  if (write->verdict.flagged) res.note = "flagged: " + write->verdict.reason;
   // The game only logs the answer; a flagged upload is not announced to its sender.
   res.Text(200, "ok");
 }

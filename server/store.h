@@ -18,23 +18,23 @@ namespace qv::server {
 // backends with $1, $2, ... placeholders.
 enum class Stmt {
   kGetPlayer,
-  kTouchPlayer,  // creates or locks the player's row; returns its score baseline
-  kUpsertPlayerFromUpload,
+  // The batch statements take $1: a JSON array of rows, each row an array of its columns.
+  kTouchPlayers,  // (uid, now): creates or locks each row in uid order; returns the baselines
+  kUpsertPlayersFromUpload,
   kUpsertPlayerFromSnapshot,
   kInsertSnapshot,
   kTrimSnapshots,
   kCountSnapshots,
   kInsertLog,
-  kGetScores,  // the player's three board rows of an upload
+  kScoresOf,  // (board, day, uid) → the rows that exist
   kUpsertScore,
-  kUpsertScores,  // the three board rows at once
-  kAddRankCount,
-  kAddRankCounts,  // kCountBatch rows at once
+  kUpsertScoresOf,
+  kAddRankCountsOf,  // (board, day, lvl, prefix, delta), applied in key order
   kRankAbove,
   kTopScores,
   kOwnScore,
   kPlayerName,
-  kInsertFlagged,
+  kInsertFlaggedOf,
   kCountFlagged,
   kSeedPlayer,
   kSeedPlayers,       // kSeedBatch rows at once
@@ -53,8 +53,6 @@ enum class Stmt {
 
 // Rows per statement of the bulk seeding statements.
 inline constexpr int kSeedBatch = 250;
-// Rows per statement of the batched rank-count update.
-inline constexpr int kCountBatch = 32;
 
 using Value = std::variant<int64_t, std::string>;
 using Params = std::vector<Value>;

@@ -1,6 +1,9 @@
 #include "server/write_queue.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
+#include <vector>
 
 namespace qv::server {
 
@@ -21,7 +24,15 @@ WriteQueue::~WriteQueue() {
 }
 
 std::future<void> WriteQueue::Submit(Job job, std::string playerKey) {
-  Item item{std::move(job), std::move(playerKey), {}};
+  return Push(Item{std::move(job), std::move(playerKey), {}, nullptr});
+}
+
+std::future<void> WriteQueue::SubmitRanking(std::shared_ptr<RankingWrite> write) {
+  std::string key = write->up.uid;
+  return Push(Item{{}, std::move(key), {}, std::move(write)});
+}
+
+std::future<void> WriteQueue::Push(Item item) {
   auto f = item.done.get_future();
   {
     std::lock_guard lock(m_mutex);
@@ -48,11 +59,33 @@ void WriteQueue::Loop() {
   }
 }
 
+void WriteQueue::RunAlone(Item& item, RankDeltas& deltas) {
+  if (!item.ranking) return item.job(*m_store, deltas);
+  RankingWrite* one = item.ranking.get();
+  SaveRankings(*m_store, std::span<RankingWrite* const>(&one, 1), deltas);
+}
+
 void WriteQueue::RunBatch(std::deque<Item>& batch) {
+  // The ranking uploads are saved together after the other writes. That keeps each player's
+  // writes in order unless one player has both kinds in this batch: then all run one by one.
+  std::vector<RankingWrite*> rankings;
+  std::set<std::string_view> rankingKeys, otherKeys;
+  for (Item& it : batch) {
+    if (it.ranking) {
+      rankings.push_back(it.ranking.get());
+      rankingKeys.insert(it.key);
+    } else {
+      otherKeys.insert(it.key);
+    }
+  }
+  bool together =
+      std::none_of(otherKeys.begin(), otherKeys.end(), [&](std::string_view k) { return rankingKeys.contains(k); });
   try {
     RankDeltas deltas;
     m_store->Begin();
-    for (Item& it : batch) it.job(*m_store, deltas);
+    for (Item& it : batch)
+      if (!together || !it.ranking) RunAlone(it, deltas);
+    if (together) SaveRankings(*m_store, rankings, deltas);
     FlushRankDeltas(*m_store, deltas);
     m_store->Commit();
     for (Item& it : batch) it.done.set_value();
@@ -66,7 +99,7 @@ void WriteQueue::RunBatch(std::deque<Item>& batch) {
     try {
       RankDeltas deltas;
       m_store->Begin();
-      it.job(*m_store, deltas);
+      RunAlone(it, deltas);
       FlushRankDeltas(*m_store, deltas);
       m_store->Commit();
       it.done.set_value();

@@ -30,15 +30,21 @@ class WriteQueue {
   // The future holds the job's exception if its transaction failed. `playerKey`: the player
   // whose rows the job writes (empty: none).
   std::future<void> Submit(Job job, std::string playerKey = {});
+  // A ranking upload: the uploads of one batch are saved together (SaveRankings), the verdict
+  // is in `write` once the future is ready.
+  std::future<void> SubmitRanking(std::shared_ptr<RankingWrite> write);
 
  private:
   struct Item {
-    Job job;
+    Job job;  // empty for a ranking upload
     std::string key;
     std::promise<void> done;
+    std::shared_ptr<RankingWrite> ranking;
   };
   void Loop();
+  std::future<void> Push(Item item);
   void RunBatch(std::deque<Item>& batch);
+  void RunAlone(Item& item, RankDeltas& deltas);
 
   std::unique_ptr<Store> m_store;
   std::mutex m_mutex;
