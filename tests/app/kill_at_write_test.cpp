@@ -58,12 +58,21 @@ const std::vector<std::string> kActions = {
     "wait 1",
 };
 
+// The traced run's clock starts at kRunClock and moves with real time, so a time it stamps
+// depends on how fast the build runs: it is compared as "stamped in this run", a time from
+// before the run as it is.
+constexpr int64_t kRunClock = static_cast<int64_t>(kClock) + 20;
+const std::set<std::string> kStampKeys = {"suspendStartSec"};
+
+std::string Shown(const std::string& key, const std::string& value) {
+  if (value == "absent" || !kStampKeys.count(key)) return value;
+  return std::strtoll(value.c_str(), nullptr, 10) >= kRunClock ? "stamped in the run" : value;
+}
+
 std::string StateOf(const PrefsStore& store) {
   std::string s;
-  for (const std::string& k : kStateKeys) {
-    s += k + "=";
-    s += (store.HasKey(k) ? std::to_string(store.GetInt(k, 0)) : std::string("absent")) + " ";
-  }
+  for (const std::string& k : kStateKeys)
+    s += k + "=" + Shown(k, store.HasKey(k) ? std::to_string(store.GetInt(k, 0)) : std::string("absent")) + " ";
   return s;
 }
 
@@ -87,7 +96,7 @@ std::set<std::string> StatesPrinted(const std::string& out) {
     const size_t eq = line.find('=');
     const std::string key = eq == std::string::npos ? line.substr(0, line.find(' ')) : line.substr(0, eq);
     if (n >= kStateKeys.size() || key != kStateKeys[n]) continue;
-    state += key + "=" + (eq == std::string::npos ? std::string("absent") : line.substr(eq + 1)) + " ";
+    state += key + "=" + Shown(key, eq == std::string::npos ? std::string("absent") : line.substr(eq + 1)) + " ";
     if (++n == kStateKeys.size()) {
       states.insert(state);
       state.clear();
@@ -107,7 +116,7 @@ struct TracedRun {
 TracedRun Traced(const fs::path& data, const fs::path& script, int killAt, const fs::path& traceFile) {
   const fs::path outFile = data.parent_path() / "out.txt";
   const std::string wal = (data / "prefs.db-wal").string();
-  const std::string clock = std::to_string(static_cast<int64_t>(kClock) + 20);
+  const std::string clock = std::to_string(kRunClock);
   const std::string inject = "inject=pwrite64:signal=KILL:when=" + std::to_string(killAt);
   std::vector<std::string> args = {kStrace, "-f", "-qq", "-P", wal, "-e", "trace=pwrite64", "-o", traceFile.string()};
   if (killAt > 0) args.insert(args.end(), {"-e", inject});

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -185,28 +186,141 @@ bool CopyPrivate(const fs::path& from, const fs::path& to) {
   return ok;
 }
 
-// Creates the folder (its parents as usual) private to the player; an existing folder is used as
-// it is, since it may be one the player chose for other things too.
-bool MakeFolder(const fs::path& dir, PrefsOpenFailure* failure) {
+// An existing folder the player's account owns is made private (0700): the store's files are
+// 0600, but a folder others can list shows them and lets them delete or replace a file. A folder
+// of another account is left as it is (it may be one shared on purpose); either way a folder that
+// stays open to others is said once in the log, and the game goes on.
+void MakeFolderPrivate(const fs::path& dir, const struct stat& st) {
+  if ((st.st_mode & 0077) == 0) return;
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  std::string why;
+  if (st.st_uid != ::geteuid()) why = "it belongs to another account";
+  else if (::chmod(dir.c_str(), 0700) != 0) why = std::strerror(errno);
+  if (!why.empty())
+    LogLine("prefs: the save folder " + dir.string() + " stays open to others (mode " + mode +
+            ") and could not be made private: " + why);
+}
+
+// Creates the folder (its parents as usual) private to the player; `created` lists the folders
+// made here, innermost last, so a refused start can take them back.
+bool MakeFolder(const fs::path& dir, std::vector<fs::path>* created, PrefsOpenFailure* failure) {
   struct stat st {};
   if (::stat(dir.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return true;
-    Fail(failure, PrefsOpenFailure::Kind::Unusable, dir, "not a folder");
-    return false;
+    if (!S_ISDIR(st.st_mode)) {
+      Fail(failure, PrefsOpenFailure::Kind::Unusable, dir, "not a folder");
+      return false;
+    }
+    MakeFolderPrivate(dir, st);
+    return true;
   }
-  std::error_code ec;
-  if (dir.has_parent_path() && !dir.parent_path().empty()) fs::create_directories(dir.parent_path(), ec);
-  if (ec) {
-    FailErrno(failure, ec.value(), dir.parent_path(), "cannot create the folder");
-    return false;
+  std::vector<fs::path> missing;  // innermost first
+  for (fs::path p = dir; !p.empty() && !Exists(p); p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
   }
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    FailErrno(failure, errno, dir, "cannot create the folder");
-    return false;
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    const bool leaf = *it == dir;
+    if (::mkdir(it->c_str(), leaf ? 0700 : 0777) != 0) {
+      if (errno == EEXIST) continue;
+      FailErrno(failure, errno, *it, "cannot create the folder");
+      return false;
+    }
+    created->push_back(*it);
   }
   ::chmod(dir.c_str(), 0700);
   return true;
 }
+
+// Takes back folders made by a refused start (only while empty).
+void RemoveFolders(const std::vector<fs::path>& created) {
+  for (auto it = created.rbegin(); it != created.rend(); ++it) ::rmdir(it->c_str());
+}
+
+// What the store's files held when a start began, so that a refused start can leave the folder
+// exactly as it found it: a refusal can come after SQLite rebuilt the shared-memory index or
+// wrote part of a log frame, after a key was made, or after damage was set aside. The database
+// itself is never written before the start is known to succeed.
+class FolderBefore {
+ public:
+  explicit FolderBefore(fs::path dir) : m_dir(std::move(dir)) {
+    for (const auto& [name, inode] : List()) m_inodes.emplace(inode, name);
+    for (const char* name : {"prefs.key", "prefs.db-wal", "prefs.db-shm"}) {
+      std::string bytes;
+      if (Read(m_dir / name, &bytes)) m_bytes.emplace(name, std::move(bytes));
+    }
+  }
+  void Restore() const {
+    // A file set aside by renaming is the same inode under a new name: it goes back; a file that
+    // was not there before goes.
+    for (const auto& [name, inode] : List()) {
+      auto was = m_inodes.find(inode);
+      if (was != m_inodes.end() && was->second == name) continue;
+      if (!name.starts_with("prefs.")) continue;
+      const fs::path now = m_dir / name;
+      if (was != m_inodes.end() && !Exists(m_dir / was->second)) ::rename(now.c_str(), (m_dir / was->second).c_str());
+      else if (was == m_inodes.end()) ::unlink(now.c_str());
+    }
+    for (const auto& [name, bytes] : m_bytes) {
+      std::string now;
+      if (!Read(m_dir / name, &now) || now != bytes) Rewrite(m_dir / name, bytes);
+    }
+  }
+
+ private:
+  // The store's small files only: a log is bounded to a few MiB by the checkpoints.
+  static bool Read(const fs::path& p, std::string* out) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= (64 << 20);
+    if (ok) {
+      out->resize(static_cast<size_t>(st.st_size));
+      ok = ReadAll(fd, out->data(), out->size());
+    }
+    ::close(fd);
+    return ok;
+  }
+  static bool ReadAll(int fd, char* buf, size_t n) {
+    for (size_t got = 0; got < n;) {
+      const ssize_t r = ::pread(fd, buf + got, n - got, static_cast<off_t>(got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return false;
+      got += static_cast<size_t>(r);
+    }
+    return true;
+  }
+  // In place: the blocks are already the file's, so this needs no free space.
+  static void Rewrite(const fs::path& p, const std::string& bytes) {
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    bool ok = ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    for (size_t done = 0; ok && done < bytes.size();) {
+      const ssize_t w = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+      if (w < 0 && errno == EINTR) continue;
+      ok = w > 0;
+      if (ok) done += static_cast<size_t>(w);
+    }
+    if (ok) ::fsync(fd);
+    ::close(fd);
+  }
+
+  // Regular files of the folder: name and inode.
+  std::vector<std::pair<std::string, ino_t>> List() const {
+    std::vector<std::pair<std::string, ino_t>> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(m_dir, ec)) {
+      struct stat st {};
+      if (::lstat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        out.emplace_back(e.path().filename().string(), st.st_ino);
+    }
+    return out;
+  }
+
+  fs::path m_dir;
+  std::map<ino_t, std::string> m_inodes;
+  std::map<std::string, std::string> m_bytes;
+};
 
 size_t ReadUpTo(int fd, unsigned char* buf, size_t cap) {
   size_t got = 0;
@@ -234,6 +348,11 @@ bool WriteKeyFile(const fs::path& path, const unsigned char* key) {
   ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    const int e = errno;
+    ::unlink(tmp.c_str());
+    errno = e;
+  }
   if (ok) {
     int dirFd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
@@ -333,10 +452,18 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir, PrefsOpenFailu
   PrefsOpenFailure local;
   PrefsOpenFailure* f = failure ? failure : &local;
   *f = {};
+  std::vector<fs::path> createdFolders;
+  std::unique_ptr<FolderBefore> before;
+  std::unique_ptr<PrefsStore> store;
+  // A refused start leaves every file as it was and adds none.
   auto refuse = [&]() -> std::unique_ptr<PrefsStore> {
     if (f->kind == PrefsOpenFailure::Kind::None) f->kind = PrefsOpenFailure::Kind::Unusable;
     std::error_code ec;
     RefineByFolder(f, fs::is_directory(dir, ec) ? dir : dir.parent_path());
+    if (store) store->CloseDatabase();
+    store.reset();
+    if (before) before->Restore();
+    RemoveFolders(createdFolders);
     LogLine("prefs: cannot use " + f->path + ": " + f->detail);
     return nullptr;
   };
@@ -349,8 +476,9 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir, PrefsOpenFailu
       Fail(f, PrefsOpenFailure::Kind::Unusable, dir, "no folder given");
       return refuse();
     }
-    if (!MakeFolder(dir, f)) return refuse();
-    std::unique_ptr<PrefsStore> store(new PrefsStore(dir));
+    if (!MakeFolder(dir, &createdFolders, f)) return refuse();
+    before = std::make_unique<FolderBefore>(dir);
+    store.reset(new PrefsStore(dir));
     if (!store->LoadKey(f)) return refuse();
     std::string why;
     DbState state = store->OpenDatabase(f, &why);
@@ -365,7 +493,6 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir, PrefsOpenFailu
       state = store->OpenDatabase(f, &why);
     }
     if (state != DbState::Ok) {
-      store->CloseDatabase();
       if (f->kind == PrefsOpenFailure::Kind::None) Fail(f, PrefsOpenFailure::Kind::Unusable, dir / kDbName, why);
       return refuse();
     }

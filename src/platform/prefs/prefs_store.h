@@ -13,11 +13,12 @@
 // beside the original (renamed or copied with its log, never deleted), logged, described in
 // Damage(), and the store carries on with what it could read; a database SQLite will only read
 // although its rights allow writing is damage too. An environment problem (full disk, read-only
-// folder or mount, permission denied, a read-only file) changes no file:
-// Open fails and says why. Writes refused while playing stay readable in memory, are retried,
+// folder or mount, permission denied, a read-only file) changes no byte of any file and leaves
+// no new file or folder: Open fails and says why. Writes refused while playing stay readable in memory, are retried,
 // and are counted in SaveFailures() so the game can tell the player.
 //
-// Files are private: the folder is created 0700, every file of the store is 0600.
+// Files are private: the folder is made 0700 (when it is the player's own account's; otherwise
+// the log says it stays open), every file of the store is 0600.
 //
 // It does not cache for the game layer, batch writes unasked or migrate formats. Not thread-safe: main
 // thread only. No member throws.

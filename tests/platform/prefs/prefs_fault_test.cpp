@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <thread>
 
+#include "platform/log.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/prefs/prefs_test_support.h"
 
@@ -131,6 +134,101 @@ TEST(PrefsStoreFault, ReadOnlyFolderChangesNothingAndSaysSo) {
   ASSERT_TRUE(store);
   EXPECT_TRUE(store->Damage().empty());
   EXPECT_EQ(store->GetInt("counter4", -1), 4);
+}
+
+// A refused start changes no byte of any file and adds none, whatever it had done before it was
+// refused: SQLite rebuilt the index of a killed game's log and began a frame, a fresh install
+// made its key, damage was set aside. Each case is a folder as a start finds it, then a disk
+// that refuses.
+TEST(PrefsStoreFault, RefusedStartLeavesEveryByteAsFound) {
+  enum class Refusal { Full, ReadOnly };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+    Refusal refusal;
+  };
+  auto killedGame = [](const fs::path& dir) {
+    InKilledChild([&] {
+      auto store = PrefsStore::Open(dir);
+      if (store) WriteCounters(*store, 0, 40);
+      return store;
+    });
+  };
+  auto cleanSave = [](const fs::path& dir) {
+    auto store = PrefsStore::Open(dir);
+    ASSERT_TRUE(store);
+    WriteCounters(*store, 0, 5);
+  };
+  const std::vector<Case> cases = {
+      {"killed game, full disk", killedGame, Refusal::Full},
+      {"killed game, read-only disk", killedGame, Refusal::ReadOnly},
+      {"fresh install, full disk", [](const fs::path& dir) { fs::create_directory(dir); }, Refusal::Full},
+      {"damaged database, full disk",
+       [](const fs::path& dir) {
+         fs::create_directory(dir);
+         WriteFile(dir / "prefs.key", std::string(32, 'k'));
+         WriteFile(dir / "prefs.db", std::string(9000, '\x5a'));
+       },
+       Refusal::Full},
+      {"damaged key, full disk",
+       [&](const fs::path& dir) {
+         cleanSave(dir);
+         WriteFile(dir / "prefs.key", "short");
+       },
+       Refusal::Full},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallDisk disk(512 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+    const fs::path dir = disk.path() / "save";
+    c.prepare(dir);
+    const auto before = Snapshot(dir, true);
+    if (c.refusal == Refusal::Full) disk.Fill();
+    else disk.SetReadOnly(true);
+    PrefsOpenFailure failure;
+    EXPECT_EQ(PrefsStore::Open(dir, &failure), nullptr);
+    EXPECT_EQ(failure.kind, c.refusal == Refusal::Full ? Kind::DiskFull : Kind::ReadOnly) << failure.detail;
+    EXPECT_EQ(Snapshot(dir, true), before);
+    if (c.refusal == Refusal::ReadOnly) disk.SetReadOnly(false);
+    disk.Free();
+    EXPECT_TRUE(PrefsStore::Open(dir, &failure)) << failure.detail;
+  }
+}
+
+// A folder it may write to but does not need to create still becomes the player's alone, and a
+// refused fresh install takes back the folders it made.
+TEST(PrefsStoreFault, ExistingFolderIsMadePrivateOrSaidOnce) {
+  ScratchDir scratch;
+  const fs::path own = scratch.path() / "own";
+  ASSERT_TRUE(fs::create_directory(own));
+  ASSERT_EQ(::chmod(own.c_str(), 0755), 0);
+  EXPECT_TRUE(PrefsStore::Open(own));
+  EXPECT_EQ(ModeOf(own), 0700u);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another account";
+  const fs::path shared = scratch.path() / "shared";
+  ASSERT_TRUE(fs::create_directory(shared));
+  ASSERT_EQ(::chmod(shared.c_str(), 0775), 0);
+  ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+  std::vector<std::string> lines;
+  const LogSink old = SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
+  {
+    auto store = PrefsStore::Open(shared);
+    EXPECT_TRUE(store);
+  }
+  SetLogSink(old);
+  EXPECT_EQ(ModeOf(shared), 0775u) << "another account's folder is left as it is";
+  const auto told = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("stays open to others (mode 0775)") != std::string::npos;
+  });
+  EXPECT_EQ(told, 1);
+
+  SmallDisk disk(512 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  disk.Fill();
+  EXPECT_EQ(PrefsStore::Open(disk.path() / "a" / "b"), nullptr);
+  EXPECT_FALSE(fs::exists(disk.path() / "a"));
 }
 
 // The key and database belong to another user: Open fails for the permission, and the files

@@ -112,15 +112,16 @@ class SmallDisk {
   std::string m_why;
 };
 
-// Every file in `dir` with its bytes, to prove that nothing was changed. The shared-memory index
-// is not the save and is left out, and so is an empty log (SQLite reads it as none).
-inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
+// Every file in `dir` with its bytes, to prove that nothing was changed. Unless `exact`, the
+// shared-memory index is not the save and is left out, and so is an empty log (SQLite reads it
+// as none); `exact` counts every byte of every file, as a refused start must leave them.
+inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir, bool exact = false) {
   std::map<std::string, std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(dir))
     if (e.is_regular_file() && e.path().filename() != "filler" &&
-        !e.path().filename().string().ends_with("-shm") &&                        // SQLite rebuilds it at will
-        !(e.path().filename().string().ends_with("-wal") && e.file_size() == 0))  // = no log
-      files[e.path().filename().string()] = [](const std::string& b) {            // short enough to print
+        (exact || (!e.path().filename().string().ends_with("-shm") &&  // SQLite rebuilds it at will
+                   !(e.path().filename().string().ends_with("-wal") && e.file_size() == 0))))  // = no log
+      files[e.path().filename().string()] = [](const std::string& b) {                         // short enough to print
         return std::to_string(b.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(b));
       }(ReadFile(e.path()));
   return files;
