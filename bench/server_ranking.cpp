@@ -1,8 +1,8 @@
-// showRanking on a board of 1,000,000 players: the page of the top 100 plus the asking player's
+// showRanking on a board of 10,000,000 players: the page of the top 100 plus the asking player's
 // own rank and row, for players picked at random over the whole board, one request at a time on
 // a kept-alive connection. Same-run baseline: the trivial health handler on the same server.
-// Goal: p99 ≤ 20 ms. The board is seeded in one transaction with many rows per statement, then
-// its rank counts are rebuilt from the rows.
+// Goal: p99 ≤ 5 ms. The database generates the board's rows itself, a million per transaction,
+// then its rank counts are rebuilt from the rows.
 #include <httplib.h>
 
 #include <chrono>
@@ -19,14 +19,15 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kPlayers = 1'000'000;
+constexpr int kPlayers = 10'000'000;
+constexpr int kSeedChunk = 1'000'000;
 constexpr int kRequests = 2'000;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 std::string Uid(int i) {
   char b[16];
-  std::snprintf(b, sizeof b, "p%09d", i);
+  std::snprintf(b, sizeof b, "g%d", i);
   return b;
 }
 
@@ -48,17 +49,18 @@ int main() {
   qv::bench::BenchStores stores;
   int failures = 0;
   std::mt19937_64 rng(12);
-  std::vector<qv::server::SeedRow> rows;
-  rows.reserve(kPlayers);
-  for (int i = 0; i < kPlayers; ++i)
-    rows.push_back({Uid(i), "player " + std::to_string(i), static_cast<int64_t>(rng() % 3'000'000)});
 
   for (const auto& store : stores.All("bench_board")) {
     auto t0 = Clock::now();
     {
       auto db = qv::server::OpenStore(qv::server::ParseStoreAddress(store.dbUrl, ""));
+      for (int from = 0; from < kPlayers; from += kSeedChunk) {
+        db->Begin();
+        qv::server::SeedSeries(*db, qv::server::Board::kStage, 0, from, from + kSeedChunk - 1, 3'000'000,
+                               1'766'500'000);
+        db->Commit();
+      }
       db->Begin();
-      qv::server::SeedBoard(*db, qv::server::Board::kStage, 0, rows, 1'766'500'000);
       qv::server::RebuildRankCounts(*db, qv::server::Board::kStage, 0);
       db->Commit();
     }
@@ -85,8 +87,8 @@ int main() {
     double p99 = qv::bench::Percentile(page, 0.99);
     std::printf("%-10s trivial handler  p50 %6.2f ms  p99 %6.2f ms\n", store.name.c_str(),
                 qv::bench::Percentile(base, 0.5), qv::bench::Percentile(base, 0.99));
-    std::printf("%-10s showRanking      p50 %6.2f ms  p99 %6.2f ms  [goal p99 <= 20 ms: %s]\n", store.name.c_str(),
-                qv::bench::Percentile(page, 0.5), p99, p99 <= 20 ? "met" : "MISSED");
+    std::printf("%-10s showRanking      p50 %6.2f ms  p99 %6.2f ms  [goal p99 <= 5 ms: %s]\n", store.name.c_str(),
+                qv::bench::Percentile(page, 0.5), p99, p99 <= 5 ? "met" : "MISSED");
     if (bad) {
       std::printf("%-10s %ld requests failed\n", store.name.c_str(), bad);
       ++failures;

@@ -213,6 +213,11 @@ void SeedBoard(Store& store, Board board, int64_t day, std::span<const SeedRow> 
   }
 }
 
+void SeedSeries(Store& store, Board board, int64_t day, int64_t from, int64_t to, int64_t spread, int64_t now) {
+  store.Run(Stmt::kSeedSeriesPlayers, {from, to, now});
+  store.Run(Stmt::kSeedSeriesScores, {from, to, now, B(board), day, spread});
+}
+
 void RebuildRankCounts(Store& store, Board board, int64_t day) {
   store.Run(Stmt::kClearRankCounts, {B(board), day});
   for (int level = 0; level < kRankLevels; ++level)

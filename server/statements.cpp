@@ -213,6 +213,16 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
         " ON CONFLICT (uid) DO NOTHING");
     set(Stmt::kSeedPlayers, SeedPlayersSql());
     set(Stmt::kSeedScores, SeedScoresSql());
+    // Players "g<i>" named "player <i>" for i in $1..$2 at time $3, with scores spread over
+    // 0..$6-1 by a multiplicative hash of i, on board $4, day $5.
+    set(Stmt::kSeedSeriesPlayers,
+        "INSERT INTO players (uid, name, first_seen, last_seen)"
+        " SELECT 'g' || CAST(g.i AS TEXT), 'player ' || CAST(g.i AS TEXT), $3, $3 FROM @series WHERE true"
+        " ON CONFLICT (uid) DO NOTHING");
+    set(Stmt::kSeedSeriesScores,
+        "INSERT INTO scores (board, day, uid, score, flagged, updated_at)"
+        " SELECT $4, $5, 'g' || CAST(g.i AS TEXT), (g.i * 2654435761) % $6, 0, $3 FROM @series WHERE true"
+        " ON CONFLICT (board, day, uid) DO UPDATE SET score = excluded.score, flagged = 0");
     set(Stmt::kTakeToken, TakeTokenSql());
     set(Stmt::kSweepRateBuckets, "DELETE FROM rate_buckets WHERE at < $1");
     set(Stmt::kClearRankCounts, "DELETE FROM rank_counts WHERE board = $1 AND day = $2");
@@ -265,14 +275,24 @@ const std::vector<Migration>& Migrations() {
 }
 
 std::string_view StatementSql(Stmt stmt, bool postgres) {
-  // "@rows" stands for the rows of $1 as a table j with one JSON array per row in j.value.
+  // "@rows" stands for the rows of $1 as a table j with one JSON array per row in j.value;
+  // "@series" for the integers $1..$2 as a table g with one column i.
   static const auto spelled = [](bool pg) {
     std::array<std::string, static_cast<size_t>(Stmt::kCount)> t = Table();
     const std::string rows =
         pg ? "json_array_elements(CAST($1 AS json)) WITH ORDINALITY AS j(value, key)" : "json_each($1) AS j";
-    for (std::string& sql : t)
-      for (size_t at = sql.find("@rows"); at != std::string::npos; at = sql.find("@rows", at + rows.size()))
-        sql.replace(at, 5, rows);
+    const std::string series =
+        pg ? "generate_series(CAST($1 AS BIGINT), CAST($2 AS BIGINT)) AS g(i)"
+           : "(WITH RECURSIVE s(i) AS (SELECT CAST($1 AS BIGINT) UNION ALL SELECT i + 1 FROM s WHERE i < $2)"
+             " SELECT i FROM s) AS g";
+    auto put = [](std::string& sql, std::string_view name, const std::string& text) {
+      for (size_t at = sql.find(name); at != std::string::npos; at = sql.find(name, at + text.size()))
+        sql.replace(at, name.size(), text);
+    };
+    for (std::string& sql : t) {
+      put(sql, "@rows", rows);
+      put(sql, "@series", series);
+    }
     return t;
   };
   static const auto sqlite = spelled(false), pg = spelled(true);

@@ -281,5 +281,31 @@ TEST_P(ServerTest, SeededBoardRanksMatchCounting) {
   }
 }
 
+// Boards the database generates itself (the large benchmark boards): every player of the range
+// exists once with its name, and ranks from the rebuilt counts match counting the stored scores.
+TEST_P(ServerTest, GeneratedBoardHasEveryPlayerAndExactRanks) {
+  auto db = OpenDb();
+  db->Begin();
+  SeedSeries(*db, Board::kToday, 20260101, 1, 300, 97, 1'766'500'000);
+  SeedSeries(*db, Board::kToday, 20260101, 301, 700, 97, 1'766'500'000);
+  RebuildRankCounts(*db, Board::kToday, 20260101);
+  db->Commit();
+  std::map<std::string, int64_t> scores;
+  for (int i = 1; i <= 700; ++i) {
+    auto view = ReadBoard(*db, Board::kToday, 20260101, "g" + std::to_string(i), 0);
+    ASSERT_TRUE(view.own) << i;
+    EXPECT_EQ(view.own->name, "player " + std::to_string(i));
+    EXPECT_EQ(view.own->score, i * 2654435761LL % 97) << i;
+    scores[view.own->uid] = view.own->score;
+  }
+  for (int i = 1; i <= 700; i += 7) {
+    std::string uid = "g" + std::to_string(i);
+    int64_t above = 0;
+    for (const auto& [u, sc] : scores) above += sc > scores[uid];
+    EXPECT_EQ(ReadBoard(*db, Board::kToday, 20260101, uid, 0).own->rank, above + 1) << uid;
+  }
+  EXPECT_FALSE(ReadBoard(*db, Board::kToday, 20260101, "g701", 0).own);
+}
+
 }  // namespace
 }  // namespace qv::server::test
