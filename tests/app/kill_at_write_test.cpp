@@ -178,6 +178,10 @@ TEST(KillAtWrite, EveryKillLeavesTheStateBeforeOrAfterAnAction) {
   ASSERT_TRUE(WIFEXITED(clean.status) && WEXITSTATUS(clean.status) == 0) << clean.out;
   std::set<std::string> states = StatesPrinted(clean.out);
   states.insert(StateOf(*PrefsStore::Open(saved)));  // killed before the start's first write
+  // The end of the script quits, and quitting is an action too (the suspend stamp and its
+  // cycle flag); whether its commit is followed by another log write (a checkpoint's restart of
+  // the log) hangs on the background sync, so a kill can come after it.
+  states.insert(StateOf(*PrefsStore::Open(data)));
   ASSERT_GE(states.size(), 6u) << "the actions changed too little:\n" << clean.out;
   const size_t writes = LinesIn(dir.Path() / "trace.txt");
   ASSERT_GE(writes, 10u);
