@@ -11,6 +11,19 @@
 
 namespace qv::bench {
 
+// The 1, 5 and 15 minute load averages, to print beside a figure.
+inline std::string LoadAverage() {
+  char buf[128] = {};
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (!std::fgets(buf, sizeof buf, f)) buf[0] = 0;
+    std::fclose(f);
+  }
+  std::string s(buf);
+  size_t third = 0;
+  for (int i = 0; i < 3 && third != std::string::npos; ++i) third = s.find(' ', third + (i ? 1 : 0));
+  return s.substr(0, third);
+}
+
 inline double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());

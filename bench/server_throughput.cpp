@@ -1,13 +1,22 @@
-// saveRanking requests per second with wrk on loopback, on SQLite and on PostgreSQL, against
-// the trivial health handler of the same server in the same run (same connections, same body).
-// Every request raises one of 5,000 players' scores, so every request is a real write.
-// Goal: saveRanking on SQLite at ≥ 50 % of the trivial handler's rate.
+// Requests per second with wrk on loopback (4 threads, 64 connections), on SQLite and on
+// PostgreSQL, against the trivial health handler of the same server in the same run (same
+// connections, same body):
+//   - saveRanking raising one of 5,000 players' scores (every request a real write);
+//   - saveRanking with a new player on every request (player row, three board rows, their rank
+//     counts all new);
+//   - showRanking of the stage board with the asking player's own row and exact rank.
+//   - on PostgreSQL, saveRanking with new players through three servers on one database (the
+//     64 connections split over them) against one server.
+// Goals: saveRanking with new players ≥ 50 % of the trivial rate on SQLite, ≥ 25 % on
+// PostgreSQL; showRanking with the own row ≥ 50 %; three servers ≥ 2× one.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/settings.h"
 #include "server/harness/server_process.h"
@@ -17,7 +26,11 @@ namespace {
 
 // wrk script: each request a saveRanking form with a rising score, scrambled as the game does
 // (Base64 of 7 characters + decimal + the score suffix).
-std::string WrkScript(const std::string& path, const std::string& suffix) {
+enum class Mode { kRising, kNewPlayers, kPage };
+
+std::string WrkScript(const std::string& path, const std::string& suffix, Mode mode = Mode::kRising) {
+  const char* player = mode == Mode::kNewPlayers ? R"(string.format("n%06d%07d", salt % 1000000, counter))"
+                                                 : R"(string.format("b%04d", counter % 5000))";
   return R"(
 local b64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
 local function enc(s)
@@ -43,7 +56,13 @@ function setup(thread) end
 function init(args) salt = math.random(1, 1000000) + os.time() % 100000 end
 function request()
   counter = counter + 1
-  local player = string.format("b%04d%05d", counter % 5000, salt % 100000)
+  local player = )" +
+         std::string(player) + R"(
+  if )" + (mode == Mode::kPage ? "true" : "false") +
+         R"( then
+    return wrk.format("GET", ")" +
+         path + R"(?t=1766500000&lang=en&type=event&myID=" .. player .. "&isE=true&ver=0.1.0&isIOS=")
+  end
   local stage = 100 + counter
   local function sc(v) return esc(enc("abc1234" .. tostring(v) .. suffix)) end
   local body = "isEnglish=true&maxCoin=" .. sc(stage * 37) .. "&dayProgressStage=" .. sc(math.floor(stage / 2)) ..
@@ -60,8 +79,10 @@ struct WrkResult {
   long non2xx = 0;
 };
 
-WrkResult RunWrk(const std::string& url, const std::string& script, int seconds) {
-  std::string cmd = "wrk -t4 -c64 -d" + std::to_string(seconds) + "s --latency -s " + script + " " + url + " 2>&1";
+WrkResult RunWrk(const std::string& url, const std::string& script, int seconds, int threads = 4,
+                 int connections = 64) {
+  std::string cmd = "wrk -t" + std::to_string(threads) + " -c" + std::to_string(connections) + " -d" +
+                    std::to_string(seconds) + "s --latency -s " + script + " " + url + " 2>&1";
   WrkResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -93,9 +114,14 @@ int main() {
   qv::Settings settings = qv::Settings::Load(std::string(QV_SOURCE_DIR) + "/settings/game.conf");
   qv::bench::BenchStores stores;
   qv::server::harness::TempDir dir("qv-bench-wrk");
-  std::string trivial = dir.path() + "/trivial.lua", save = dir.path() + "/save.lua";
-  std::ofstream(trivial) << WrkScript("/quorvane/health", settings.Get("score_suffix"));
-  std::ofstream(save) << WrkScript("/quorvane/api/ranking/saveRanking.php", settings.Get("score_suffix"));
+  std::string trivial = dir.path() + "/trivial.lua", save = dir.path() + "/save.lua", fresh = dir.path() + "/fresh.lua",
+              page = dir.path() + "/page.lua";
+  const std::string suffix = settings.Get("score_suffix");
+  std::ofstream(trivial) << WrkScript("/quorvane/health", suffix);
+  std::ofstream(save) << WrkScript("/quorvane/api/ranking/saveRanking.php", suffix);
+  std::ofstream(fresh) << WrkScript("/quorvane/api/ranking/saveRanking.php", suffix, Mode::kNewPlayers);
+  std::ofstream(page) << WrkScript("/quorvane/api/ranking/showRanking.php", suffix, Mode::kPage);
+  std::printf("load average before: %s\n", qv::bench::LoadAverage().c_str());
   int failures = 0;
   for (const auto& store : stores.All("bench_wrk")) {
     std::vector<std::string> args = store.serverArgs;
@@ -108,20 +134,56 @@ int main() {
     }
     RunWrk(server.BaseUrl(), trivial, 1);  // warm-up: connections, pages, prepared statements
     RunWrk(server.BaseUrl(), save, 1);
-    WrkResult base = RunWrk(server.BaseUrl(), trivial, 5);
-    WrkResult rank = RunWrk(server.BaseUrl(), save, 5);
-    double ratio = base.rps > 0 ? rank.rps / base.rps : 0;
-    std::printf("%-10s trivial handler %9.0f req/s (p50 %.2f ms, p99 %.2f ms)\n", store.name.c_str(), base.rps,
-                base.p50ms, base.p99ms);
-    std::printf("%-10s saveRanking     %9.0f req/s (p50 %.2f ms, p99 %.2f ms)  = %.0f %% of trivial%s\n",
-                store.name.c_str(), rank.rps, rank.p50ms, rank.p99ms, 100 * ratio,
-                store.name == "sqlite" ? (ratio >= 0.5 ? "  [goal >= 50 %: met]" : "  [goal >= 50 %: MISSED]") : "");
-    if (rank.non2xx || base.non2xx) {
-      std::printf("%-10s non-2xx answers: %ld trivial, %ld saveRanking\n", store.name.c_str(), base.non2xx,
-                  rank.non2xx);
-      ++failures;
+    // Trivial and measured runs alternate, each ratio against the trivial run next to it.
+    struct Step {
+      const char* what;
+      const std::string* script;
+      double goal;  // 0: none
+    };
+    double freshGoal = store.name == "sqlite" ? 0.5 : 0.25;
+    const Step steps[] = {{"saveRanking, rising", &save, 0},
+                          {"saveRanking, new players", &fresh, freshGoal},
+                          {"showRanking, own row", &page, 0.5}};
+    for (const Step& st : steps) {
+      WrkResult base = RunWrk(server.BaseUrl(), trivial, 4);
+      WrkResult r = RunWrk(server.BaseUrl(), *st.script, 4);
+      double ratio = base.rps > 0 ? r.rps / base.rps : 0;
+      std::printf("%-10s %-26s %8.0f req/s (p50 %.2f ms, p99 %.2f ms) vs trivial %8.0f req/s = %3.0f %%",
+                  store.name.c_str(), st.what, r.rps, r.p50ms, r.p99ms, base.rps, 100 * ratio);
+      if (st.goal > 0) std::printf("  [goal >= %.0f %%: %s]", 100 * st.goal, ratio >= st.goal ? "met" : "MISSED");
+      std::printf("\n");
+      if (r.non2xx || base.non2xx) {
+        std::printf("%-10s non-2xx answers: %ld trivial, %ld %s\n", store.name.c_str(), base.non2xx, r.non2xx, st.what);
+        ++failures;
+      }
+    }
+    if (store.name == "postgresql") {
+      // Two more servers on the same database; the same 64 connections split over the three.
+      std::vector<std::unique_ptr<qv::server::harness::ServerProcess>> more;
+      for (int i = 0; i < 2; ++i) more.push_back(std::make_unique<qv::server::harness::ServerProcess>(args));
+      std::vector<const qv::server::harness::ServerProcess*> all{&server, more[0].get(), more[1].get()};
+      bool up = more[0]->Ok() && more[1]->Ok();
+      if (up) {
+        WrkResult one = RunWrk(server.BaseUrl(), fresh, 4);
+        std::vector<WrkResult> parts(3);
+        std::vector<std::thread> runs;
+        for (size_t i = 0; i < 3; ++i)
+          runs.emplace_back([&, i] { parts[i] = RunWrk(all[i]->BaseUrl(), fresh, 4, 2, i == 0 ? 22 : 21); });
+        for (auto& t : runs) t.join();
+        double sum = 0;
+        for (const WrkResult& r : parts) sum += r.rps;
+        double ratio = one.rps > 0 ? sum / one.rps : 0;
+        std::printf(
+            "%-10s saveRanking, new players: three servers %8.0f req/s vs one %8.0f req/s = %.2fx"
+            "  [goal >= 2x: %s]\n",
+            store.name.c_str(), sum, one.rps, ratio, ratio >= 2 ? "met" : "MISSED");
+      } else {
+        std::printf("%-10s the two more servers did not start\n", store.name.c_str());
+        ++failures;
+      }
     }
     if (server.Stop() != 0) ++failures;
   }
+  std::printf("load average after: %s\n", qv::bench::LoadAverage().c_str());
   return failures ? 1 : 0;
 }

@@ -6,6 +6,12 @@
 // their background threads while the game starts and the first music track is taken on the
 // main thread. Prints the median of 5 starts of each and the ratio device / silent.
 // Goal: device <= 400 ms.
+//
+// Then the sound bank's warm-up on its own, in fresh child processes on one cache folder: the
+// first with the folder empty (every track rendered through FluidSynth), the second with the
+// folder as the first left it. Prints for each the milliseconds until the first cue can be
+// played (its stand-in or itself) and until every clip is ready, and FluidSynth's share.
+// Goals: the first cue playable within 50 ms; the second warm-up renders at least 10 x faster.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,11 +22,13 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "app/backend.h"
 #include "app/driver.h"
 #include "battle/com.h"
+#include "content/sound/sound_bank.h"
 
 namespace {
 
@@ -69,6 +77,44 @@ double StartInChild(const std::string& data, const char* drivers) {
   return ms;
 }
 
+struct WarmUp {
+  double firstCueMs = -1, readyMs = -1, renderSeconds = -1;
+};
+
+// One warm-up of a fresh bank on `cache`, in a child process (the SoundFont and everything
+// else loaded anew, as at a start).
+WarmUp WarmUpInChild(const std::string& cache) {
+  int fd[2];
+  if (pipe(fd) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fd[0]);
+    WarmUp w;
+    auto t0 = Clock::now();
+    auto ms = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
+    qv::sound::SoundBank bank(cache);
+    bank.WarmUp();
+    const qv::AudioClip* cue = bank.Clip("SE_btn");
+    while (w.firstCueMs < 0 || !bank.Ready()) {
+      if (w.firstCueMs < 0 && cue && (cue->IsRendered() || (cue->standIn() && cue->standIn()->IsRendered())))
+        w.firstCueMs = ms();
+      if (bank.Ready() && w.readyMs < 0) w.readyMs = ms();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (w.readyMs < 0) w.readyMs = ms();
+    w.renderSeconds = bank.MusicRenderSeconds();
+    if (write(fd[1], &w, sizeof w) != sizeof w) _exit(1);
+    _exit(0);
+  }
+  close(fd[1]);
+  WarmUp w;
+  if (read(fd[0], &w, sizeof w) != sizeof w) w = {};
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return w;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -105,6 +151,17 @@ int main() {
   std::printf("start to first tappable enemy, median of 5: silent %.1f ms, device %.1f ms, ratio %.2f\n", s, d,
               s > 0 ? d / s : 0);
   std::printf("goal: device <= 400 ms: %s\n", d > 0 && d <= 400 ? "met" : "NOT met");
+
+  const std::string cache = (dir / "cache").string();
+  WarmUp cold = WarmUpInChild(cache), warm = WarmUpInChild(cache);
+  for (auto [name, w] : {std::pair{"empty cache", cold}, std::pair{"warm cache ", warm}})
+    std::printf("sound warm-up, %s: first cue playable %.1f ms, every clip ready %.0f ms, FluidSynth %.2f s\n", name,
+                w.firstCueMs, w.readyMs, w.renderSeconds);
+  const double speedup = warm.readyMs > 0 ? cold.readyMs / warm.readyMs : 0;
+  std::printf("goal: first cue playable within 50 ms: %s\n",
+              cold.firstCueMs >= 0 && cold.firstCueMs <= 50 && warm.firstCueMs <= 50 ? "met" : "NOT met");
+  std::printf("goal: the cache makes the warm-up >= 10 x faster: %.1f x, %s\n", speedup,
+              speedup >= 10 ? "met" : "NOT met");
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "server/database.h"
 
 #include <ctime>
+#include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "server/rank_levels.h"
 
@@ -26,39 +28,16 @@ struct OldScore {
   bool flagged;
 };
 
-struct BoardScore {
-  Board board;
-  int64_t day;
-  int64_t score;
-  std::optional<OldScore> old;
-};
+using ScoreKey = std::tuple<int64_t, int64_t, std::string>;  // (board, day, uid)
 
-// The rows of an upload that change, with their rank counts. The game sends its maxima, so an
-// accepted score never lowers a public row; a flagged one replaces the row, which is then hidden.
-void PutScores(Store& store, std::array<BoardScore, 3>& rows, const std::string& uid, bool flagged, int64_t now,
-               RankDeltas& deltas) {
-  Params changed;
-  size_t n = 0;
-  for (BoardScore& r : rows) {
-    bool oldPublic = r.old && !r.old->flagged;
-    if (!flagged && oldPublic && r.old->score >= r.score) continue;  // nothing new
-    changed.insert(changed.end(), {B(r.board), r.day, uid, r.score, int64_t{flagged}, now});
-    ++n;
-    if (oldPublic && !flagged) {
-      CountScore(deltas, r.board, r.day, r.old->score, -1, r.score);
-      CountScore(deltas, r.board, r.day, r.score, +1, r.old->score);
-    } else {
-      if (oldPublic) CountScore(deltas, r.board, r.day, r.old->score, -1);
-      if (!flagged) CountScore(deltas, r.board, r.day, r.score, +1);
-    }
-  }
-  if (n == rows.size()) {
-    store.Run(Stmt::kUpsertScores, changed);
-    return;
-  }
-  for (size_t i = 0; i < n; ++i)
-    store.Run(Stmt::kUpsertScore, Params(changed.begin() + 6 * i, changed.begin() + 6 * (i + 1)));
-}
+// The rows of a batch statement: a JSON array with one array of columns per row. Texts are
+// whatever the request carried; the JSON encoder escapes them, the statement reads them as data.
+struct JsonRows {
+  nlohmann::json rows = nlohmann::json::array();
+  void Add(nlohmann::json row) { rows.push_back(std::move(row)); }
+  bool Empty() const { return rows.empty(); }
+  Params Param() const { return {rows.dump()}; }
+};
 
 int64_t RankOf(Store& store, Board board, int64_t day, int64_t score) {
   Params p{B(board), day};
@@ -93,42 +72,92 @@ void SaveLog(Store& store, const std::string& uid, const std::string& type, int6
 }
 
 void FlushRankDeltas(Store& store, RankDeltas& deltas) {
-  Params batch;
-  int rows = 0;
-  for (const auto& [key, delta] : deltas.byKey) {
-    if (delta == 0) continue;  // a score that left and came back within the batch
-    batch.insert(batch.end(), {key[0], key[1], key[2], key[3], delta});
-    if (++rows == kCountBatch) {
-      store.Run(Stmt::kAddRankCounts, batch);
-      batch.clear();
-      rows = 0;
-    }
-  }
-  for (int i = 0; i < rows; ++i)
-    store.Run(Stmt::kAddRankCount, Params(batch.begin() + 5 * i, batch.begin() + 5 * (i + 1)));
+  JsonRows rows;
+  for (const auto& [key, delta] : deltas.byKey)
+    if (delta != 0) rows.Add({key[0], key[1], key[2], key[3], delta});  // 0: left and came back
+  if (!rows.Empty()) store.Run(Stmt::kAddRankCountsOf, rows.Param());
   deltas.byKey.clear();
 }
 
+void SaveRankings(Store& store, std::span<RankingWrite* const> writes, RankDeltas& deltas) {
+  if (writes.empty()) return;
+  // Creates each player on first sight and locks its row until the commit, in uid order, so
+  // that uploads of one player from several servers on one database change its rank counts one
+  // after the other and two servers never wait on each other's locks in a cycle.
+  std::map<std::string, ScoreBaseline> players;
+  JsonRows touch;
+  for (const RankingWrite* w : writes)
+    if (players.try_emplace(w->up.uid).second) touch.Add({w->up.uid, w->now});
+  for (const Row& r : store.Run(Stmt::kTouchPlayers, touch.Param()))
+    players.at(r.Text(0)) = ScoreBaseline{r.Int(1), r.Int(2), r.Int(3)};
+  if (touch.rows.size() != players.size()) throw StoreError("player rows not returned");
+
+  // Every board row the batch may change, as stored before it; nullopt: no row yet.
+  std::map<ScoreKey, std::optional<OldScore>> scores;
+  for (const RankingWrite* w : writes) {
+    int64_t today = DayOf(w->now);
+    for (const ScoreKey& k : {ScoreKey{B(Board::kStage), 0, w->up.uid}, ScoreKey{B(Board::kCoin), 0, w->up.uid},
+                              ScoreKey{B(Board::kToday), today, w->up.uid}})
+      scores.try_emplace(k);
+  }
+  JsonRows wanted;
+  for (const auto& [k, old] : scores) wanted.Add({std::get<0>(k), std::get<1>(k), std::get<2>(k)});
+  for (const Row& r : store.Run(Stmt::kScoresOf, wanted.Param()))
+    scores.at(ScoreKey{r.Int(1), r.Int(2), r.Text(0)}) = OldScore{r.Int(3), r.Int(4) != 0};
+
+  // The uploads in order, each judged against what the ones before it left, as if each ran on
+  // its own; only the last state of every row is written.
+  std::map<std::string, nlohmann::json> playerRows;
+  std::map<ScoreKey, nlohmann::json> scoreRows;
+  JsonRows flaggedRows;
+  for (RankingWrite* w : writes) {
+    const RankingUpload& up = w->up;
+    ScoreBaseline& base = players.at(up.uid);
+    Verdict v = JudgeRankingUpload(base, up.maxClearStage, up.dayProgress, w->now);
+    if (!v.flagged) base = ScoreBaseline{up.maxClearStage, w->now, base.firstSeen};
+    playerRows[up.uid] = {up.uid, up.userName, int64_t{up.isEnglish}, up.dev, up.ver, w->now, base.stage, base.at};
+    int64_t today = DayOf(w->now);
+    const std::array<std::pair<ScoreKey, int64_t>, 3> rows{{{{B(Board::kStage), 0, up.uid}, up.maxClearStage},
+                                                            {{B(Board::kCoin), 0, up.uid}, up.maxCoin},
+                                                            {{B(Board::kToday), today, up.uid}, up.dayProgress}}};
+    // The game sends its maxima, so an accepted score never lowers a public row; a flagged one
+    // replaces the row, which is then hidden.
+    for (const auto& [key, score] : rows) {
+      std::optional<OldScore>& old = scores.at(key);
+      Board board = static_cast<Board>(std::get<0>(key));
+      int64_t day = std::get<1>(key);
+      bool oldPublic = old && !old->flagged;
+      if (!v.flagged && oldPublic && old->score >= score) continue;  // nothing new
+      if (oldPublic && !v.flagged) {
+        CountScore(deltas, board, day, old->score, -1, score);
+        CountScore(deltas, board, day, score, +1, old->score);
+      } else {
+        if (oldPublic) CountScore(deltas, board, day, old->score, -1);
+        if (!v.flagged) CountScore(deltas, board, day, score, +1);
+      }
+      old = OldScore{score, v.flagged};
+      scoreRows[key] = {std::get<0>(key), day, up.uid, score, int64_t{v.flagged}, w->now};
+    }
+    if (v.flagged) flaggedRows.Add({up.uid, w->now, up.maxClearStage, up.maxCoin, up.dayProgress, v.reason});
+    w->verdict = std::move(v);
+  }
+
+  JsonRows upserts;
+  for (auto& [uid, row] : playerRows) upserts.Add(std::move(row));
+  store.Run(Stmt::kUpsertPlayersFromUpload, upserts.Param());
+  if (!scoreRows.empty()) {
+    JsonRows changed;
+    for (auto& [key, row] : scoreRows) changed.Add(std::move(row));
+    store.Run(Stmt::kUpsertScoresOf, changed.Param());
+  }
+  if (!flaggedRows.Empty()) store.Run(Stmt::kInsertFlaggedOf, flaggedRows.Param());
+}
+
 Verdict SaveRanking(Store& store, const RankingUpload& up, int64_t now, RankDeltas& deltas) {
-  // Creates the player on first sight and locks its row until the commit, so that uploads of one
-  // player from several servers on one database change its rank counts one after the other.
-  auto player = store.Run(Stmt::kTouchPlayer, {up.uid, now});
-  if (player.empty()) throw StoreError("player row not returned");
-  ScoreBaseline base{player[0].Int(0), player[0].Int(1), player[0].Int(2)};
-  Verdict v = JudgeRankingUpload(base, up.maxClearStage, up.dayProgress, now);
-  int64_t acceptedStage = v.flagged ? base.stage : up.maxClearStage;
-  int64_t acceptedAt = v.flagged ? base.at : now;
-  store.Run(Stmt::kUpsertPlayerFromUpload,
-            {up.uid, up.userName, int64_t{up.isEnglish}, up.dev, up.ver, now, acceptedStage, acceptedAt});
-  int64_t today = DayOf(now);
-  std::array<BoardScore, 3> rows{{{Board::kStage, 0, up.maxClearStage, {}},
-                                  {Board::kCoin, 0, up.maxCoin, {}},
-                                  {Board::kToday, today, up.dayProgress, {}}}};
-  for (const Row& r : store.Run(Stmt::kGetScores, {up.uid, today}))
-    rows.at(static_cast<size_t>(r.Int(0) - 1)).old = OldScore{r.Int(1), r.Int(2) != 0};
-  PutScores(store, rows, up.uid, v.flagged, now, deltas);
-  if (v.flagged) store.Run(Stmt::kInsertFlagged, {up.uid, now, up.maxClearStage, up.maxCoin, up.dayProgress, v.reason});
-  return v;
+  RankingWrite w{up, now, {}};
+  RankingWrite* one = &w;
+  SaveRankings(store, std::span<RankingWrite* const>(&one, 1), deltas);
+  return w.verdict;
 }
 
 BoardView ReadBoard(Store& store, Board board, int64_t day, const std::string& uid, int64_t limit) {

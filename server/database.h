@@ -62,6 +62,17 @@ void SaveLog(Store& store, const std::string& uid, const std::string& type, int6
 // The rank counts change in `deltas`; they are right once FlushRankDeltas has run.
 Verdict SaveRanking(Store& store, const RankingUpload& up, int64_t now, RankDeltas& deltas);
 
+// One ranking upload of a write batch, with the server time it arrived and, once saved, the
+// score check's verdict.
+struct RankingWrite {
+  RankingUpload up;
+  int64_t now = 0;
+  Verdict verdict;
+};
+// The same as SaveRanking on each upload in order, with a few multi-row statements for the
+// whole batch instead of several statements per upload.
+void SaveRankings(Store& store, std::span<RankingWrite* const> writes, RankDeltas& deltas);
+
 // Opens its own read transaction.
 BoardView ReadBoard(Store& store, Board board, int64_t day, const std::string& uid, int64_t limit = kBoardTop);
 

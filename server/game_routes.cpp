@@ -70,7 +70,9 @@ void SaveUserData(Service& sv, const Request& req, Response& res) {
   up.otherData = f.Text("otherData", kMaxOtherData);
   if (f.Error()) return Refuse(res, *f.Error());
   int64_t now = NowSeconds();
-  if (sv.Write(res, [up, now](Store& s, RankDeltas&) { SaveSnapshot(s, up, now); })) res.Text(200, "ok");
+  if (sv.Write(
+          res, [up, now](Store& s, RankDeltas&) { SaveSnapshot(s, up, now); }, up.uid))
+    res.Text(200, "ok");
 }
 
 void SaveLogEvent(Service& sv, const Request& req, Response& res) {
@@ -102,9 +104,9 @@ void SaveRankingUpload(Service& sv, const Request& req, Response& res) {
   up.ver = f.Text("ver", kMaxVer);
   if (f.Error()) return Refuse(res, *f.Error());
   int64_t now = NowSeconds();
-  auto verdict = std::make_shared<Verdict>();
-  if (!sv.Write(res, [up, now, verdict](Store& s, RankDeltas& d) { *verdict = SaveRanking(s, up, now, d); })) return;
-  if (verdict->flagged) res.note = "flagged: " + verdict->reason;
+  auto write = std::make_shared<RankingWrite>(RankingWrite{std::move(up), now, {}});
+  if (!sv.WriteRanking(res, write)) return;
+  if (write->verdict.flagged) res.note = "flagged: " + write->verdict.reason;
   // The game only logs the answer; a flagged upload is not announced to its sender.
   res.Text(200, "ok");
 }

@@ -37,8 +37,9 @@ struct TransportLimits {
 
 class HttpTransport {
  public:
-  // Runs on a worker thread, any number at once.
-  using Serve = std::function<void(const Request&, Response&)>;
+  // Runs on a worker thread, any number at once; may rewrite the request's client address
+  // (the log shows what it leaves there).
+  using Serve = std::function<void(Request&, Response&)>;
   // Called once per answered request (the transport's own refusals included), from any thread.
   using Log = std::function<void(const Request&, const Response&)>;
 

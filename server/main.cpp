@@ -1,6 +1,6 @@
 // quorvane-server --port P --db URL --data DIR [--host H] [--settings FILE] [--threads N]
 //                 [--rate-limit PER_SECOND] [--rate-burst N] [--header-timeout-ms N]
-//                 [--body-timeout-ms N] [--quiet]
+//                 [--body-timeout-ms N] [--trust-proxy ADDRESS] [--quiet]
 // Prints "listening on http://HOST:PORT" once the port is bound; stops cleanly on SIGTERM or
 // SIGINT (running requests finish, queued writes are committed), exit status 0.
 #include <pthread.h>
@@ -24,7 +24,8 @@ int Usage(const char* why) {
                "quorvane-server: %s\n"
                "usage: quorvane-server [--port P] [--db sqlite|sqlite:FILE|postgresql://...] [--data DIR]\n"
                "                       [--host H] [--settings FILE] [--threads N] [--rate-limit PER_SECOND]\n"
-               "                       [--rate-burst N] [--header-timeout-ms N] [--body-timeout-ms N] [--quiet]\n",
+               "                       [--rate-burst N] [--header-timeout-ms N] [--body-timeout-ms N]\n"
+               "                       [--trust-proxy ADDRESS] [--quiet]\n",
                why);
   return 2;
 }
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     } else if (a == "--rate-burst") {
       if (!ParseInt(v, 1, 1000000, n)) return Usage("bad --rate-burst");
       config.rateBurst = static_cast<double>(n);
+    } else if (a == "--trust-proxy") {
+      config.trustedProxy = v;
     } else if (a == "--header-timeout-ms") {
       if (!ParseInt(v, 1, 3'600'000, n)) return Usage("bad --header-timeout-ms");
       config.limits.headerTimeout = std::chrono::milliseconds(n);

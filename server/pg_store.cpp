@@ -95,7 +95,7 @@ class PostgresStore final : public Store {
     m_work.reset();
     m_conn.emplace(m_url);
     for (size_t i = 0; i < static_cast<size_t>(Stmt::kCount); ++i)
-      if (m_migrated) m_conn->prepare(StatementName(i), std::string(StatementSql(static_cast<Stmt>(i))));
+      if (m_migrated) m_conn->prepare(StatementName(i), std::string(StatementSql(static_cast<Stmt>(i), true)));
   }
 
   void Migrate() {
@@ -113,7 +113,7 @@ class PostgresStore final : public Store {
     }
     m_migrated = true;
     for (size_t i = 0; i < static_cast<size_t>(Stmt::kCount); ++i)
-      m_conn->prepare(StatementName(i), std::string(StatementSql(static_cast<Stmt>(i))));
+      m_conn->prepare(StatementName(i), std::string(StatementSql(static_cast<Stmt>(i), true)));
   }
 
   std::string m_url;

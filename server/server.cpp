@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "server/router.h"
 #include "server/service.h"
 #include "server/store_pool.h"
+#include "server/transfer.h"
 #include "server/write_queue.h"
 
 namespace qv::server {
@@ -26,6 +29,19 @@ namespace qv::server {
 int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
+
+namespace {
+
+// An IPv4 or IPv6 address as text (what a proxy writes), nothing else.
+bool IsAddressText(std::string_view s) {
+  if (s.empty() || s.size() > 45) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '.' || c == ':'))
+      return false;
+  return true;
+}
+
+}  // namespace
 
 struct GameServer::Impl {
   ServerConfig config;
@@ -69,9 +85,41 @@ struct GameServer::Impl {
   Impl(ServerConfig c, SharedSecrets s)
       : config(std::move(c)), secrets(std::move(s)), limiter(config.ratePerSecond, config.rateBurst) {}
 
+  std::atomic<int64_t> lastSweepMs{0};
+
+  // On PostgreSQL the buckets live in the database, so the limit holds across every server on
+  // it; when the database does not answer, each server limits on its own meanwhile.
+  bool Allow(const std::string& client) {
+    if (config.ratePerSecond <= 0) return true;
+    if (!address.postgres) return limiter.Allow(client);
+    int64_t nowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    auto rate = static_cast<int64_t>(config.ratePerSecond), burst = static_cast<int64_t>(config.rateBurst * 1000);
+    try {
+      auto lease = reads->Acquire();
+      try {
+        auto rows = (*lease).Run(Stmt::kTakeToken, {client, burst, nowMs, rate});
+        int64_t last = lastSweepMs;
+        if (nowMs - last > 60'000 && lastSweepMs.compare_exchange_strong(last, nowMs))
+          (*lease).Run(Stmt::kSweepRateBuckets, {nowMs - burst / std::max<int64_t>(rate, 1) - 1000});
+        return rows.empty() || rows[0].Int(0) == 1;
+      } catch (...) {
+        lease.MarkBroken();
+        throw;
+      }
+    } catch (const std::exception&) {
+      return limiter.Allow(client);
+    }
+  }
+
   // One request through the rate limit and the routing table; a handler's exception is a 500.
-  void Serve(const Request& req, Response& res) {
-    if (!limiter.Allow(req.remoteAddr)) return res.Text(429, "too many requests");
+  void Serve(Request& req, Response& res) {
+    // Behind a proxy every request comes from the proxy: the client is the address it names,
+    // believed only from the proxy given.
+    if (!config.trustedProxy.empty() && req.remoteAddr == config.trustedProxy)
+      if (const std::string* real = req.Header("X-Real-IP"); real && IsAddressText(*real)) req.remoteAddr = *real;
+    if (!Allow(req.remoteAddr)) return res.Text(429, "too many requests");
     try {
       router.Dispatch(req, res);
     } catch (const std::exception& e) {
@@ -118,8 +166,9 @@ int GameServer::Start() {
   m->config.limits.maxBody = kMaxBody;
   m->service = std::make_unique<Service>(m->secrets, *m->writes, *m->reads);
   AddGameRoutes(m->router, *m->service);
+  AddTransferRoutes(m->router, *m->service);
   m->http = std::make_unique<HttpTransport>(
-      m->config.limits, [impl = m.get()](const Request& q, Response& r) { impl->Serve(q, r); },
+      m->config.limits, [impl = m.get()](Request& q, Response& r) { impl->Serve(q, r); },
       [impl = m.get()](const Request& q, const Response& r) { impl->Log(q, r); });
   return m->http->Listen(m->config.host, m->config.port);
 }

@@ -25,6 +25,9 @@ struct ServerConfig {
   double ratePerSecond = 10;  // per client address; 0 turns the limit off
   double rateBurst = 40;
   bool quiet = false;  // no request log lines
+  // The address of a proxy in front (nginx): requests from it name their client in X-Real-IP,
+  // which the rate limit and the log then use. Empty: the peer is the client.
+  std::string trustedProxy;
 };
 
 class GameServer {

@@ -11,8 +11,15 @@ namespace {
 constexpr auto kWriteWait = std::chrono::seconds(15);
 }  // namespace
 
-bool Service::Write(Response& res, WriteQueue::Job job) {
-  auto f = m_writes.Submit(std::move(job));
+bool Service::Write(Response& res, WriteQueue::Job job, std::string playerKey) {
+  return Await(res, m_writes.Submit(std::move(job), std::move(playerKey)));
+}
+
+bool Service::WriteRanking(Response& res, std::shared_ptr<RankingWrite> write) {
+  return Await(res, m_writes.SubmitRanking(std::move(write)));
+}
+
+bool Service::Await(Response& res, std::future<void> f) {
   if (f.wait_for(kWriteWait) != std::future_status::ready) {
     res.note = "store: write timed out";
     res.Text(503, "busy, try again later");

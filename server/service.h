@@ -21,7 +21,11 @@ class Service {
 
   // Runs a write on the queue and waits for its commit. False (503 answered, the reason in the
   // log note) when the write failed or took too long.
-  bool Write(Response& res, WriteQueue::Job job);
+  // `playerKey`: the player whose rows the write changes (see WriteQueue).
+  bool Write(Response& res, WriteQueue::Job job, std::string playerKey = {});
+  // The same for a ranking upload (saved with the others of its batch); the verdict is in
+  // `write` when true.
+  bool WriteRanking(Response& res, std::shared_ptr<RankingWrite> write);
   // Runs reads on a pooled connection. False (503 answered) on a store failure; a connection
   // that failed is closed instead of going back to the pool.
   bool Read(Response& res, const std::function<void(Store&)>& read);
@@ -29,6 +33,8 @@ class Service {
   const SharedSecrets& secrets;
 
  private:
+  static bool Await(Response& res, std::future<void> f);
+
   WriteQueue& m_writes;
   StorePool& m_reads;
 };

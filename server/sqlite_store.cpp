@@ -31,7 +31,7 @@ class SqliteStore final : public Store {
     Exec("PRAGMA journal_size_limit=67108864");  // a log grown by a burst shrinks back to 64 MiB
     Migrate();
     for (size_t i = 0; i < m_stmts.size(); ++i) {
-      std::string sql(StatementSql(static_cast<Stmt>(i)));
+      std::string sql(StatementSql(static_cast<Stmt>(i), false));
       for (char& c : sql)
         if (c == '$') c = '?';
       if (sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_stmts[i], nullptr) != SQLITE_OK) {

@@ -86,6 +86,26 @@ std::string SchemaV1(std::string_view idColumn, std::string_view clustered) {
       " reason TEXT NOT NULL);";
 }
 
+constexpr std::string_view kRateBucketsColumns =
+    "(client TEXT PRIMARY KEY, tokens BIGINT NOT NULL, at BIGINT NOT NULL, granted BIGINT NOT NULL)";
+
+// $1 client, $2 burst, $3 now, $4 refill per millisecond, all in thousandths of a request and
+// milliseconds. Every SET expression reads the row as it was before the statement.
+std::string TakeTokenSql() {
+  const std::string refill =
+      "(CASE WHEN rate_buckets.tokens + ($3 - rate_buckets.at) * $4 > $2 THEN $2"
+      " ELSE rate_buckets.tokens + ($3 - rate_buckets.at) * $4 END)";
+  return "INSERT INTO rate_buckets (client, tokens, at, granted) VALUES ($1, $2 - 1000, $3, 1)"
+         " ON CONFLICT (client) DO UPDATE SET"
+         " granted = CASE WHEN " +
+         refill +
+         " >= 1000 THEN 1 ELSE 0 END,"
+         " tokens = CASE WHEN " +
+         refill + " >= 1000 THEN " + refill + " - 1000 ELSE " + refill +
+         " END,"
+         " at = $3 RETURNING granted";
+}
+
 // One key range per level (a single OR over the levels would scan the whole board).
 std::string RankAboveSql() {
   std::string sql = "SELECT COALESCE(SUM(n), 0) FROM (";
@@ -97,18 +117,6 @@ std::string RankAboveSql() {
   }
   sql += ") AS above";
   return sql;
-}
-
-// kCountBatch (board, day, lvl, prefix, delta) rows; every key at most once per statement.
-std::string AddRankCountsSql() {
-  std::string sql = "INSERT INTO rank_counts (board, day, lvl, prefix, n) VALUES ";
-  for (int i = 0; i < kCountBatch; ++i) {
-    int k = 1 + 5 * i;
-    sql += i ? ", (" : "(";
-    for (int c = 0; c < 5; ++c) sql += (c ? ", $" : "$") + std::to_string(k + c);
-    sql += ")";
-  }
-  return sql + " ON CONFLICT (board, day, lvl, prefix) DO UPDATE SET n = rank_counts.n + excluded.n";
 }
 
 // Many rows per statement: $1 is the time, then (uid, name) per row.
@@ -136,13 +144,18 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
     std::array<std::string, static_cast<size_t>(Stmt::kCount)> t;
     auto set = [&t](Stmt s, std::string sql) { t[static_cast<size_t>(s)] = std::move(sql); };
     set(Stmt::kGetPlayer, "SELECT accepted_stage, accepted_at, total_play_time FROM players WHERE uid = $1");
-    set(Stmt::kTouchPlayer,
-        "INSERT INTO players (uid, first_seen, last_seen) VALUES ($1, $2, $2)"
+    set(Stmt::kTouchPlayers,
+        "INSERT INTO players (uid, first_seen, last_seen)"
+        " SELECT j.value ->> 0, CAST(j.value ->> 1 AS BIGINT), CAST(j.value ->> 1 AS BIGINT) FROM @rows"
+        " WHERE true ORDER BY 1"
         " ON CONFLICT (uid) DO UPDATE SET last_seen = excluded.last_seen"
-        " RETURNING accepted_stage, accepted_at, first_seen");
-    set(Stmt::kUpsertPlayerFromUpload,
+        " RETURNING uid, accepted_stage, accepted_at, first_seen");
+    set(Stmt::kUpsertPlayersFromUpload,
         "INSERT INTO players (uid, name, is_english, dev, ver, first_seen, last_seen, accepted_stage, accepted_at)"
-        " VALUES ($1, $2, $3, $4, $5, $6, $6, $7, $8) ON CONFLICT (uid) DO UPDATE SET"
+        " SELECT j.value ->> 0, j.value ->> 1, CAST(j.value ->> 2 AS BIGINT), j.value ->> 3, j.value ->> 4,"
+        " CAST(j.value ->> 5 AS BIGINT), CAST(j.value ->> 5 AS BIGINT), CAST(j.value ->> 6 AS BIGINT),"
+        " CAST(j.value ->> 7 AS BIGINT) FROM @rows WHERE true ORDER BY 1"
+        " ON CONFLICT (uid) DO UPDATE SET"
         " name = excluded.name, is_english = excluded.is_english, dev = excluded.dev, ver = excluded.ver,"
         " last_seen = excluded.last_seen, accepted_stage = excluded.accepted_stage,"
         " accepted_at = excluded.accepted_at");
@@ -160,21 +173,26 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
         "(SELECT id FROM snapshots WHERE uid = $1 ORDER BY id DESC LIMIT 1 OFFSET $2)");
     set(Stmt::kCountSnapshots, "SELECT COUNT(*) FROM snapshots WHERE uid = $1");
     set(Stmt::kInsertLog, "INSERT INTO logs (uid, type, received_at) VALUES ($1, $2, $3)");
-    set(Stmt::kGetScores,
-        "SELECT board, score, flagged FROM scores WHERE uid = $1 AND"
-        " ((board = 1 AND day = 0) OR (board = 2 AND day = 0) OR (board = 3 AND day = $2))");
+    set(Stmt::kScoresOf,
+        "SELECT s.uid, s.board, s.day, s.score, s.flagged FROM @rows JOIN scores s"
+        " ON s.board = CAST(j.value ->> 0 AS BIGINT) AND s.day = CAST(j.value ->> 1 AS BIGINT)"
+        " AND s.uid = j.value ->> 2");
     set(Stmt::kUpsertScore,
         "INSERT INTO scores (board, day, uid, score, flagged, updated_at) VALUES ($1, $2, $3, $4, $5, $6)"
         " ON CONFLICT (board, day, uid) DO UPDATE SET score = excluded.score, flagged = excluded.flagged,"
         " updated_at = excluded.updated_at");
-    set(Stmt::kUpsertScores,
-        "INSERT INTO scores (board, day, uid, score, flagged, updated_at) VALUES"
-        " ($1, $2, $3, $4, $5, $6), ($7, $8, $9, $10, $11, $12), ($13, $14, $15, $16, $17, $18)"
+    set(Stmt::kUpsertScoresOf,
+        "INSERT INTO scores (board, day, uid, score, flagged, updated_at)"
+        " SELECT CAST(j.value ->> 0 AS BIGINT), CAST(j.value ->> 1 AS BIGINT), j.value ->> 2,"
+        " CAST(j.value ->> 3 AS BIGINT), CAST(j.value ->> 4 AS BIGINT), CAST(j.value ->> 5 AS BIGINT)"
+        " FROM @rows WHERE true ORDER BY 1, 2, 3"
         " ON CONFLICT (board, day, uid) DO UPDATE SET score = excluded.score, flagged = excluded.flagged,"
         " updated_at = excluded.updated_at");
-    set(Stmt::kAddRankCounts, AddRankCountsSql());
-    set(Stmt::kAddRankCount,
-        "INSERT INTO rank_counts (board, day, lvl, prefix, n) VALUES ($1, $2, $3, $4, $5)"
+    // Every server on one database changes count rows in key order, so they never deadlock.
+    set(Stmt::kAddRankCountsOf,
+        "INSERT INTO rank_counts (board, day, lvl, prefix, n)"
+        " SELECT CAST(j.value ->> 0 AS BIGINT), CAST(j.value ->> 1 AS BIGINT), CAST(j.value ->> 2 AS BIGINT),"
+        " CAST(j.value ->> 3 AS BIGINT), CAST(j.value ->> 4 AS BIGINT) FROM @rows WHERE true ORDER BY 1, 2, 3, 4"
         " ON CONFLICT (board, day, lvl, prefix) DO UPDATE SET n = rank_counts.n + excluded.n");
     set(Stmt::kRankAbove, RankAboveSql());
     set(Stmt::kTopScores,
@@ -185,24 +203,48 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
         "SELECT s.score, s.flagged, p.name FROM scores s JOIN players p ON p.uid = s.uid"
         " WHERE s.board = $1 AND s.day = $2 AND s.uid = $3");
     set(Stmt::kPlayerName, "SELECT name FROM players WHERE uid = $1");
-    set(Stmt::kInsertFlagged,
+    set(Stmt::kInsertFlaggedOf,
         "INSERT INTO flagged_uploads (uid, received_at, max_clear_stage, max_coin, day_progress, reason)"
-        " VALUES ($1, $2, $3, $4, $5, $6)");
+        " SELECT j.value ->> 0, CAST(j.value ->> 1 AS BIGINT), CAST(j.value ->> 2 AS BIGINT),"
+        " CAST(j.value ->> 3 AS BIGINT), CAST(j.value ->> 4 AS BIGINT), j.value ->> 5 FROM @rows ORDER BY j.key");
     set(Stmt::kCountFlagged, "SELECT COUNT(*) FROM flagged_uploads WHERE uid = $1");
     set(Stmt::kSeedPlayer,
         "INSERT INTO players (uid, name, first_seen, last_seen) VALUES ($1, $2, $3, $3)"
         " ON CONFLICT (uid) DO NOTHING");
     set(Stmt::kSeedPlayers, SeedPlayersSql());
     set(Stmt::kSeedScores, SeedScoresSql());
+    set(Stmt::kTakeToken, TakeTokenSql());
+    set(Stmt::kSweepRateBuckets, "DELETE FROM rate_buckets WHERE at < $1");
     set(Stmt::kClearRankCounts, "DELETE FROM rank_counts WHERE board = $1 AND day = $2");
     set(Stmt::kRebuildRankCounts,
         "INSERT INTO rank_counts (board, day, lvl, prefix, n)"
         " SELECT board, day, CAST($3 AS BIGINT), score >> CAST($4 AS INTEGER), COUNT(*) FROM scores"
         " WHERE board = $1 AND day = $2 AND flagged = 0 GROUP BY board, day, score >> CAST($4 AS INTEGER)");
+    set(Stmt::kInsertTransfer,
+        "INSERT INTO transfers (id, verifier, data, created_at, expires_at, fails, used)"
+        " VALUES ($1, $2, $3, $4, $5, 0, 0) ON CONFLICT (id) DO NOTHING RETURNING id");
+    set(Stmt::kPurgeTransfers, "DELETE FROM transfers WHERE expires_at < $1");
+    set(Stmt::kTryTransfer,
+        "UPDATE transfers SET fails = fails + 1 WHERE id = $1 AND used = 0 AND expires_at > $2 AND fails < $3"
+        " RETURNING verifier");
+    set(Stmt::kUseTransfer,
+        "UPDATE transfers SET used = 1, fails = fails - 1 WHERE id = $1 AND used = 0 RETURNING data");
+    set(Stmt::kGetTransfer, "SELECT used, expires_at, fails FROM transfers WHERE id = $1");
     return t;
   }();
   return table;
 }
+
+constexpr const char* kTransfersV2 =
+    "CREATE TABLE transfers ("
+    " id TEXT PRIMARY KEY,"
+    " verifier TEXT NOT NULL,"
+    " data TEXT NOT NULL,"
+    " created_at BIGINT NOT NULL,"
+    " expires_at BIGINT NOT NULL,"
+    " fails BIGINT NOT NULL,"
+    " used BIGINT NOT NULL);"
+    "CREATE INDEX transfers_by_expiry ON transfers (expires_at);";
 
 }  // namespace
 
@@ -210,10 +252,31 @@ const std::vector<Migration>& Migrations() {
   static const std::vector<Migration> migrations = {
       // SQLite keeps the two hot tables in their key's order (no separate key index to update).
       {1, SchemaV1("id INTEGER PRIMARY KEY", " WITHOUT ROWID"), SchemaV1("id BIGSERIAL PRIMARY KEY", "")},
+      // Saves on their way to another device: the sealed save under the hash of its code, the
+      // password's verifier, and how it may still be used.
+      {2, kTransfersV2, kTransfersV2},
+      // The request limit shared by every server on one database: a token bucket per client
+      // address, in thousandths of a request. PostgreSQL keeps it out of its log (UNLOGGED): a
+      // crash forgets the buckets, which only refills them.
+      {3, "CREATE TABLE rate_buckets " + std::string(kRateBucketsColumns) + " WITHOUT ROWID;",
+       "CREATE UNLOGGED TABLE rate_buckets " + std::string(kRateBucketsColumns) + ";"},
   };
   return migrations;
 }
 
-std::string_view StatementSql(Stmt stmt) { return Table().at(static_cast<size_t>(stmt)); }
+std::string_view StatementSql(Stmt stmt, bool postgres) {
+  // "@rows" stands for the rows of $1 as a table j with one JSON array per row in j.value.
+  static const auto spelled = [](bool pg) {
+    std::array<std::string, static_cast<size_t>(Stmt::kCount)> t = Table();
+    const std::string rows =
+        pg ? "json_array_elements(CAST($1 AS json)) WITH ORDINALITY AS j(value, key)" : "json_each($1) AS j";
+    for (std::string& sql : t)
+      for (size_t at = sql.find("@rows"); at != std::string::npos; at = sql.find("@rows", at + rows.size()))
+        sql.replace(at, 5, rows);
+    return t;
+  };
+  static const auto sqlite = spelled(false), pg = spelled(true);
+  return (postgres ? pg : sqlite).at(static_cast<size_t>(stmt));
+}
 
 }  // namespace qv::server

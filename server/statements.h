@@ -19,6 +19,7 @@ struct Migration {
 // In order of version; a store at version v runs every migration above v in one transaction.
 const std::vector<Migration>& Migrations();
 
-std::string_view StatementSql(Stmt stmt);
+// The batch statements read their rows with a table function each backend spells its own way.
+std::string_view StatementSql(Stmt stmt, bool postgres);
 
 }  // namespace qv::server

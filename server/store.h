@@ -18,36 +18,41 @@ namespace qv::server {
 // backends with $1, $2, ... placeholders.
 enum class Stmt {
   kGetPlayer,
-  kTouchPlayer,  // creates or locks the player's row; returns its score baseline
-  kUpsertPlayerFromUpload,
+  // The batch statements take $1: a JSON array of rows, each row an array of its columns.
+  kTouchPlayers,  // (uid, now): creates or locks each row in uid order; returns the baselines
+  kUpsertPlayersFromUpload,
   kUpsertPlayerFromSnapshot,
   kInsertSnapshot,
   kTrimSnapshots,
   kCountSnapshots,
   kInsertLog,
-  kGetScores,  // the player's three board rows of an upload
+  kScoresOf,  // (board, day, uid) → the rows that exist
   kUpsertScore,
-  kUpsertScores,  // the three board rows at once
-  kAddRankCount,
-  kAddRankCounts,  // kCountBatch rows at once
+  kUpsertScoresOf,
+  kAddRankCountsOf,  // (board, day, lvl, prefix, delta), applied in key order
   kRankAbove,
   kTopScores,
   kOwnScore,
   kPlayerName,
-  kInsertFlagged,
+  kInsertFlaggedOf,
   kCountFlagged,
   kSeedPlayer,
-  kSeedPlayers,  // kSeedBatch rows at once
-  kSeedScores,   // kSeedBatch rows at once
+  kSeedPlayers,       // kSeedBatch rows at once
+  kSeedScores,        // kSeedBatch rows at once
+  kTakeToken,         // one request of a client against the shared rate limit; returns granted
+  kSweepRateBuckets,  // forgets buckets full since before $1
   kClearRankCounts,
   kRebuildRankCounts,
+  kInsertTransfer,
+  kPurgeTransfers,
+  kTryTransfer,  // takes one password attempt of a live transfer; returns its verifier
+  kUseTransfer,  // the attempt was right: gives the attempt back, marks it used, returns its data
+  kGetTransfer,  // why an attempt could not be taken
   kCount
 };
 
 // Rows per statement of the bulk seeding statements.
 inline constexpr int kSeedBatch = 250;
-// Rows per statement of the batched rank-count update.
-inline constexpr int kCountBatch = 32;
 
 using Value = std::variant<int64_t, std::string>;
 using Params = std::vector<Value>;

@@ -1,5 +1,10 @@
 #include "server/write_queue.h"
 
+#include <algorithm>
+#include <set>
+#include <string_view>
+#include <vector>
+
 namespace qv::server {
 
 namespace {
@@ -18,8 +23,16 @@ WriteQueue::~WriteQueue() {
   m_thread.join();
 }
 
-std::future<void> WriteQueue::Submit(Job job) {
-  Item item{std::move(job), {}};
+std::future<void> WriteQueue::Submit(Job job, std::string playerKey) {
+  return Push(Item{std::move(job), std::move(playerKey), {}, nullptr});
+}
+
+std::future<void> WriteQueue::SubmitRanking(std::shared_ptr<RankingWrite> write) {
+  std::string key = write->up.uid;
+  return Push(Item{{}, std::move(key), {}, std::move(write)});
+}
+
+std::future<void> WriteQueue::Push(Item item) {
   auto f = item.done.get_future();
   {
     std::lock_guard lock(m_mutex);
@@ -41,15 +54,38 @@ void WriteQueue::Loop() {
         m_items.pop_front();
       }
     }
+    std::stable_sort(batch.begin(), batch.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     RunBatch(batch);
   }
 }
 
+void WriteQueue::RunAlone(Item& item, RankDeltas& deltas) {
+  if (!item.ranking) return item.job(*m_store, deltas);
+  RankingWrite* one = item.ranking.get();
+  SaveRankings(*m_store, std::span<RankingWrite* const>(&one, 1), deltas);
+}
+
 void WriteQueue::RunBatch(std::deque<Item>& batch) {
+  // The ranking uploads are saved together after the other writes. That keeps each player's
+  // writes in order unless one player has both kinds in this batch: then all run one by one.
+  std::vector<RankingWrite*> rankings;
+  std::set<std::string_view> rankingKeys, otherKeys;
+  for (Item& it : batch) {
+    if (it.ranking) {
+      rankings.push_back(it.ranking.get());
+      rankingKeys.insert(it.key);
+    } else {
+      otherKeys.insert(it.key);
+    }
+  }
+  bool together =
+      std::none_of(otherKeys.begin(), otherKeys.end(), [&](std::string_view k) { return rankingKeys.contains(k); });
   try {
     RankDeltas deltas;
     m_store->Begin();
-    for (Item& it : batch) it.job(*m_store, deltas);
+    for (Item& it : batch)
+      if (!together || !it.ranking) RunAlone(it, deltas);
+    if (together) SaveRankings(*m_store, rankings, deltas);
     FlushRankDeltas(*m_store, deltas);
     m_store->Commit();
     for (Item& it : batch) it.done.set_value();
@@ -63,7 +99,7 @@ void WriteQueue::RunBatch(std::deque<Item>& batch) {
     try {
       RankDeltas deltas;
       m_store->Begin();
-      it.job(*m_store, deltas);
+      RunAlone(it, deltas);
       FlushRankDeltas(*m_store, deltas);
       m_store->Commit();
       it.done.set_value();

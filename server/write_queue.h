@@ -1,7 +1,9 @@
 // All writes of the server go through one connection on one thread, many requests per
 // transaction: a request hands its write in and waits until the transaction holding it has
 // committed (or failed), so an answered upload is stored. Under load one commit (and one fsync)
-// serves every write that arrived meanwhile.
+// serves every write that arrived meanwhile. Within a transaction the writes run in the order of
+// their player key (writes of one player in the order they came): every server on one database
+// then locks player rows in the same order, so their transactions never deadlock each other.
 #pragma once
 
 #include <condition_variable>
@@ -10,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "server/database.h"
@@ -24,16 +27,24 @@ class WriteQueue {
   explicit WriteQueue(std::unique_ptr<Store> store);
   ~WriteQueue();  // finishes every queued write, then closes the connection
 
-  // The future holds the job's exception if its transaction failed.
-  std::future<void> Submit(Job job);
+  // The future holds the job's exception if its transaction failed. `playerKey`: the player
+  // whose rows the job writes (empty: none).
+  std::future<void> Submit(Job job, std::string playerKey = {});
+  // A ranking upload: the uploads of one batch are saved together (SaveRankings), the verdict
+  // is in `write` once the future is ready.
+  std::future<void> SubmitRanking(std::shared_ptr<RankingWrite> write);
 
  private:
   struct Item {
-    Job job;
+    Job job;  // empty for a ranking upload
+    std::string key;
     std::promise<void> done;
+    std::shared_ptr<RankingWrite> ranking;
   };
   void Loop();
+  std::future<void> Push(Item item);
   void RunBatch(std::deque<Item>& batch);
+  void RunAlone(Item& item, RankDeltas& deltas);
 
   std::unique_ptr<Store> m_store;
   std::mutex m_mutex;

@@ -120,7 +120,11 @@ namespace {
 
 int Sh(const std::string& cmd) { return std::system(cmd.c_str()); }
 
-int FreePort() {
+constexpr const char* kPassword = "qv-throwaway";
+
+}  // namespace
+
+int FreeLoopbackPort() {
   int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -134,10 +138,6 @@ int FreePort() {
   close(s);
   return port;
 }
-
-constexpr const char* kPassword = "qv-throwaway";
-
-}  // namespace
 
 PostgresCluster::PostgresCluster() {
   if (geteuid() != 0) {
@@ -172,7 +172,7 @@ PostgresCluster::PostgresCluster() {
   }
   // A throwaway cluster need not survive a power cut: no fsync keeps database creation quick.
   for (int attempt = 0; attempt < 3 && !m_started; ++attempt) {
-    m_port = FreePort();
+    m_port = FreeLoopbackPort();
     m_started = Sh(su(m_bin + "/pg_ctl -D " + d + " -l " + d + "/log.txt -o '-p " + std::to_string(m_port) + " -k " +
                       s + " -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off' -w start")) == 0;
   }

@@ -23,6 +23,9 @@ class TempDir {
   std::string m_path;
 };
 
+// A loopback port that was free a moment ago (0 when none could be found).
+int FreeLoopbackPort();
+
 class ServerProcess {
  public:
   // Starts QV_SERVER_BIN --port 0 --host 127.0.0.1 with `args` and waits for its "listening"

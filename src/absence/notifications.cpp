@@ -1,6 +1,8 @@
 // Coin reminders while away: 19 local notifications scheduled on every suspend, each telling
 // the coins that would wait at its moment (the return-reward formula), with a rotating second
 // line from 3 hours on; all cancelled at start, on return and when one arrives while playing.
+// When the game goes away (suspend, quit) the schedule is handed to the desktop, so that it comes
+// also after the game has closed (platform/notify/reminder_handoff.h).
 #include "absence/offline_math.h"
 #include "battle/com.h"
 #include "platform/notify/notifier.h"
@@ -72,6 +74,10 @@ void Com::addNotification(int64_t sec, const std::string& title, const std::stri
   note.accent = 0xFF8800;
   note.fireAt = engine().clock.Now() + static_cast<double>(sec);
   n->Schedule(std::move(note));
+}
+
+void Com::HandOverNotifications() {
+  if (Notifier* n = engine().notify) n->HandOver(engine().clock.Now());
 }
 
 void Com::RemoveAllNotifications() {

@@ -56,16 +56,19 @@ void Com::OnSuspend() {
   // 1.
   if (_isSuspended) return;
   _isSuspended = true;
+  SaveBatch batch(*this);  // the stamp below and the snapshot's play time
   // 2. - 3.
   StampSuspendOnQuit();
   // 4.
   setAllNotifications();
+  HandOverNotifications();
   // 5.
   SaveUserData([this] { SendRanking(true); });
   FlushSave();
 }
 
 void Com::StampSuspendOnQuit() {
+  SaveBatch batch(*this);  // the tap counter, the suspend stamp and its cycle flag
   SaveTapCount();
   if (LoadLocalInt(_isResumeBonuseEnd_str, 0) == 1) {
     SaveLocalInt(_isResumeBonuseEnd_str, 0);
@@ -128,6 +131,7 @@ void Com::ShowResumeBonuse(Action callBack0) {
         offer->hoseiStr = HoseiText(offer->resumeCoinPer);
         offer->itemBonuseStr = ItemBonusText(_isE, offer->resumeCoinPer);
         // 8. The time up to now cannot be claimed twice (nor any time before a later clock).
+        SaveBatch batch(*this);
         SaveLocalInt(_suspendStartSec_str, std::max(offer->nowTime, GetSeenUnixTime()));
         // 9. - 10.
         Set3DCamera(false);
@@ -166,7 +170,8 @@ void Com::ShowResumeBonuse(Action callBack0) {
               _isPauseGame = false;
             },
             [this, offer] {
-              // 7. Take as is.
+              // 7. Take as is: the coins and the end of the cycle, together.
+              SaveBatch batch(*this);
               EndResumeBonuse();
               ShowNormalResumeTxtAnime(offer->rewardCoin, offer->resumeCoinPer, offer->itemBonuseStr);
             },
@@ -208,7 +213,8 @@ void Com::ShowResumeBonuseMovieResult(int64_t rewardCoin, int64_t resumeCoinPer,
     _preDialog = d;
     SetActive(d, false);
   }
-  // 3. - 5.
+  // 3. - 5. The doubled coins and the eggs' gems, together.
+  SaveBatch batch(*this);
   const int64_t rate = 2;
   int64_t rewardCoin2 = AddPer(SaturatingMul(rewardCoin, rate), resumeCoinPer);
   int64_t goalCoin = AddCoin(rewardCoin2, true);
@@ -277,6 +283,7 @@ void Com::ShowNormalResumeTxtAnime(int64_t rewardCoin, int64_t resumeCoinPer, co
 
 void Com::GetResumeBonus_ShowGame() {
   if (_last_rewardCoin > 0) {
+    SaveBatch batch(*this);  // the coins and the end of the cycle
     if (GameObject* d = _dialogLoginBonuse.get()) d->Destroy();
     _dialogLoginBonuse = {};
     int64_t per = LoadLocalInt(_resumeCoinRate_str, 0);

@@ -6,6 +6,7 @@ namespace qv {
 void Com::ChechPlayDayCount() {
   std::string today = GetYMD(true);
   if (today != LoadLocal(_playDayCountDate_str)) {
+    SaveBatch batch(*this);  // the date and the count it adds
     SaveLocal(_playDayCountDate_str, today);
     AddLocal(_playDayCount_str, 1);
   }

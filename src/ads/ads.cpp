@@ -333,7 +333,10 @@ void Com::OnRewardedEvent(const AdEvent& ev) {
           [this] {
             SetActive(_CanvasCancel, false);
             // One video pays once: the continuation is handed over and forgotten.
-            if (auto f = std::exchange(_reward_callBack, nullptr)) f();
+            if (auto f = std::exchange(_reward_callBack, nullptr)) {
+              SaveBatch batch(*this);  // whatever the reward stores
+              f();
+            }
             SetMute(false);
           },
           0.02f);

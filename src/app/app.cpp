@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/net/http_client.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/services/user_dirs.h"
 #include "platform/share/share_service.h"
 #include "platform/web/web_view.h"
 
@@ -73,6 +74,7 @@ bool App::Boot() {
   e.facts.headless = m_options.headless;
   e.facts.dataDir = m_options.dataDir;
   e.facts.tempDir = m_options.dataDir + "/tmp";
+  e.facts.documentsDir = UserDir("DOCUMENTS", "Documents");
   e.facts.device = ReadDeviceFacts();
   if (m_options.lang == "ja") e.facts.systemLanguage = "Japanese";
   else if (m_options.lang == "en") e.facts.systemLanguage = "English";

@@ -1,6 +1,8 @@
 #include "app/args.h"
 
 #include <charconv>
+#include <filesystem>
+#include <string>
 
 #include <string_view>
 #include "app/autoplay_policy.h"
@@ -12,6 +14,37 @@ namespace {
 constexpr double kLatestClock = 253402300799.0;
 constexpr int kMaxWindowSide = 8192;
 constexpr double kMaxDays = 366;
+
+// A save folder's path must leave room for the store's own file names under the system's path
+// limit (4096 bytes with its end), and no folder name may pass the file system's 255 bytes.
+constexpr size_t kMaxDataDirBytes = 4096 - 64;
+constexpr size_t kMaxNameBytes = 255;
+
+// Folders of the system itself, or of its pseudo file systems: never a place for a save.
+constexpr std::string_view kSystemFolders[] = {"/",      "/bin",  "/boot", "/dev",  "/etc", "/lib",
+                                               "/lib64", "/proc", "/run",  "/sbin", "/sys", "/usr"};
+
+// Why `dir` cannot hold a save, or empty when it may.
+std::string DataDirProblem(const std::string& dir) {
+  if (dir.empty()) return "the save folder must not be empty";
+  if (dir.size() > kMaxDataDirBytes) return "the path is longer than " + std::to_string(kMaxDataDirBytes) + " bytes";
+  for (size_t start = 0; start <= dir.size();) {
+    size_t end = dir.find('/', start);
+    if (end == std::string::npos) end = dir.size();
+    if (end - start > kMaxNameBytes) return "a folder name is longer than " + std::to_string(kMaxNameBytes) + " bytes";
+    start = end + 1;
+  }
+  std::error_code ec;
+  const std::filesystem::path abs = std::filesystem::absolute(dir, ec).lexically_normal();
+  std::string a = ec ? dir : abs.string();
+  while (a.size() > 1 && a.back() == '/') a.pop_back();
+  for (std::string_view sys : kSystemFolders) {
+    const bool pseudo = sys == "/proc" || sys == "/sys" || sys == "/dev";
+    if (a == sys || (pseudo && a.starts_with(std::string(sys) + "/")))
+      return "\"" + std::string(sys) + "\" is a folder of the system, not one for a save";
+  }
+  return {};
+}
 
 bool AllDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
@@ -52,6 +85,10 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       o->realtime = true;
       continue;
     }
+    if (a == "--yes") {
+      o->yes = true;
+      continue;
+    }
     if (a == "--no-autoplay") {
       o->noAutoplay = true;
       continue;
@@ -60,8 +97,9 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       o->keepName = a == "--keep-name";
       continue;
     }
-    static const char* const kWithValue[] = {"--data-dir", "--seed", "--lang",     "--clock", "--server", "--settings",
-                                             "--script",   "--size", "--autoplay", "--days",  "--csv"};
+    static const char* const kWithValue[] = {
+        "--data-dir", "--seed", "--lang", "--clock",  "--server", "--settings",  "--script", "--size",
+        "--autoplay", "--days", "--csv",  "--export", "--import", "--reminders", "--post",   "--token"};
     bool known = false;
     for (const char* k : kWithValue) known = known || a == k;
     if (!known) {
@@ -78,7 +116,11 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       return ArgsResult::Refused;
     };
     if (a == "--data-dir") {
-      if (v.empty()) return refuse("the save folder must not be empty");
+      if (const std::string problem = DataDirProblem(v); !problem.empty()) {
+        // A path too long to use is named by its start only.
+        *why = a + " \"" + (v.size() > 80 ? v.substr(0, 80) + "…" : v) + "\": " + problem;
+        return ArgsResult::Refused;
+      }
       o->dataDir = v;
     } else if (a == "--seed") {
       if (!ParseUnsigned(v, &o->seed)) return refuse("not a whole number from 0 to 18446744073709551615");
@@ -94,6 +136,16 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
     } else if (a == "--settings" || a == "--script") {
       if (v.empty()) return refuse("the file name must not be empty");
       (a == "--settings" ? o->settingsFile : o->script) = v;
+    } else if (a == "--reminders") {
+      if (v.empty()) return refuse("the save folder must not be empty");
+      o->remindersDir = v;
+    } else if (a == "--token") {
+      o->reminderToken = v;
+    } else if (a == "--post") {
+      if (!ParseUnsigned(v, &o->postReminder) || o->postReminder > 1000) return refuse("not a reminder number");
+    } else if (a == "--export" || a == "--import") {
+      if (v.empty()) return refuse("the file name must not be empty");
+      (a == "--export" ? o->exportFile : o->importFile) = v;
     } else if (a == "--autoplay") {
       if (!FindAutoplayPolicy(v)) return refuse("the policies are " + AutoplayPolicyNames());
       o->autoplay = v;
@@ -108,6 +160,10 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       if (!ParseSize(v, &o->width, &o->height))
         return refuse("not WIDTHxHEIGHT with each side from 1 to " + std::to_string(kMaxWindowSide));
     }
+  }
+  if (!o->exportFile.empty() && !o->importFile.empty()) {
+    *why = "--export and --import cannot be given together";
+    return ArgsResult::Refused;
   }
   if (!o->autoplay.empty() && o->noAutoplay) {
     *why = "--autoplay and --no-autoplay exclude each other";

@@ -63,6 +63,7 @@ double Autoplayer::Dps() const {
 void Autoplayer::Turn(PlayerHands& h) {
   if (m_finished) return;
   const double g = h.GameTime();
+  m_lastGameTime = g;
   if (!m_started) {
     m_started = true;
     m_start = h.DeviceNow();
@@ -187,7 +188,9 @@ bool Autoplayer::HandleScreens(PlayerHands& h) {
   const std::string state = h.Field("_state");
   if (state != "game") {
     if (readFor("panel", 0.5)) {
+      // The dungeon and the settings have their own close buttons; the tab panels the tab bar's.
       if (state == "mugen") h.Press("_Mugen/BtnClose");
+      else if (state == "setting") h.Press("_Setting/BtnClose");
       else h.Press("_closeBtn");
       answered();
     }
@@ -195,6 +198,8 @@ bool Autoplayer::HandleScreens(PlayerHands& h) {
   }
   if (h.Active("_Loading")) return true;
   answered();
+  // A thrown or entering enemy is not tapped at: a tap there may land on the header's buttons.
+  m_enemyStands = h.Field("_nowEnemy._isDead") == "0" && h.Field("_isOpEnemy") == "0";
   return false;
 }
 
@@ -324,7 +329,7 @@ bool Autoplayer::MaybeDraw(PlayerHands& h) {
 }
 
 void Autoplayer::MaybeTap(PlayerHands& h) {
-  if (m_policy.tapsPerSecond <= 0 || !m_canTap) return;
+  if (m_policy.tapsPerSecond <= 0 || !m_canTap || !m_enemyStands) return;
   const double g = h.GameTime();
   if (g >= m_tapRunEnd) {
     m_pauseEnd = g + m_policy.pauseSeconds * m_rng.Range(0.5f, 1.5f);
@@ -360,6 +365,8 @@ void Autoplayer::EndSession(PlayerHands& h) {
   }
   m_canTap = false;
   h.LeaveAndReturn(next - now);
+  m_lastAway = next - now;
+  m_returnedAt = h.GameTime();
   ++m_sessions;
   m_sessionEnd = h.DeviceNow() + m_policy.sessionSeconds;
   m_screen.clear();
@@ -442,9 +449,12 @@ void Autoplayer::WriteBossCsv(std::ostream& out) const {
 
 std::string Autoplayer::Activity() const {
   if (m_finished) return "autoplay " + m_policy.name + ": finished";
-  char s[160];
-  std::snprintf(s, sizeof s, "autoplay %s: session %" PRId64 ", %s", m_policy.name.c_str(), m_sessions,
-                m_inBoss ? "fighting a boss" : (m_canTap && m_policy.tapsPerSecond > 0 ? "tapping" : "watching"));
+  const char* doing = m_inBoss ? "fighting a boss" : (m_canTap && m_policy.tapsPerSecond > 0 ? "tapping" : "watching");
+  char away[64] = "";
+  if (m_returnedAt >= 0 && m_lastGameTime - m_returnedAt < 30)
+    std::snprintf(away, sizeof away, ", back after %.1f h away", m_lastAway / 3600);
+  char s[200];
+  std::snprintf(s, sizeof s, "autoplay %s: session %" PRId64 "%s, %s", m_policy.name.c_str(), m_sessions, away, doing);
   return s;
 }
 

@@ -105,10 +105,14 @@ class Autoplayer {
   double m_tapRunEnd = 0;  // the current run of taps ends, then a pause until m_pauseEnd
   double m_pauseEnd = 0;
   double m_nextRow = 0;
-  double m_screenSince = 0;  // game seconds the current blocking screen has been seen
-  std::string m_screen;      // which one
-  bool m_canTap = false;     // the battle is in front and nothing covers it
+  double m_screenSince = 0;    // game seconds the current blocking screen has been seen
+  std::string m_screen;        // which one
+  bool m_canTap = false;       // the battle is in front and nothing covers it
+  bool m_enemyStands = false;  // an enemy is there to be hit (not down, not entering)
   int64_t m_sessions = 0;
+  double m_lastAway = 0;     // seconds the device clock moved on at the last return
+  double m_returnedAt = -1;  // game seconds of that return
+  double m_lastGameTime = 0;
   GrowthLevels m_levels;
 
   // Boss fights.

@@ -139,9 +139,12 @@ int RunAutoplay(const AppOptions& options, const Settings& settings, Backend& ba
   // A simulation never holds game time to the wall clock for the network: each answer (or
   // refusal) reaches the game at the frame after its transfer ends, which keeps runs fast and
   // the same for a seed. The device counts as online, so the house ads' videos can be watched.
+  // The answer is handed over a fixed 0.1 game seconds after sending (a transfer can end during
+  // the frame that began it, or after it; the latency makes that frame not matter).
   if (simulate) {
     driver.SetRequestTiming(Driver::RequestTiming::Settled);
     driver.Exec("net on", sink, &value, &why);
+    driver.Exec("net latency 0.1", sink, &value, &why);
   }
   auto running = [&] { return driver.GetApp().Running() && !driver.GetApp().GetEngine().quitRequested; };
   using Clock = std::chrono::steady_clock;

@@ -95,8 +95,8 @@ std::string StoredValue(const PrefsStore& p, const std::string& key) {
 
 // The command sets of the subsystems, each in its own driver_<subsystem>.cpp.
 const std::vector<DriverCommands> kDriverCommandSets = {
-    DriverNetCommands,    DriverFiguresCommands, DriverAdsCommands,
-    DriverNotifyCommands, DriverWebCommands,     DriverSoundCommands,
+    DriverNetCommands, DriverFiguresCommands, DriverAdsCommands,      DriverNotifyCommands,
+    DriverWebCommands, DriverSoundCommands,   DriverTransferCommands,
 };
 
 }  // namespace
@@ -117,6 +117,22 @@ Driver::~Driver() = default;
 bool Driver::Boot() {
   m_app = std::make_unique<App>(m_options, m_settings, m_clock, m_backend.Window());
   return m_app->Boot();
+}
+
+bool Driver::Restart(std::string* why) {
+  // The device's network state outlives the app.
+  std::optional<bool> net;
+  double latency = 0;
+  if (HttpClient* h = m_app->GetEngine().http) net = h->ReachableOverride(), latency = h->Latency();
+  m_app.reset();
+  m_pacing = false;
+  if (!Boot()) {
+    m_app.reset();
+    return *why = "the app did not start again", false;
+  }
+  if (HttpClient* h = m_app->GetEngine().http) h->SetReachableOverride(net), h->SetLatency(latency);
+  m_aimTime = -1;
+  return true;
 }
 
 void Driver::Step() {
@@ -272,9 +288,13 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     return true;
   };
   if (!m_app || !m_app->Running()) return *why = "the game is not running", false;
+  // The game asked to start again (a save was replaced): the next command runs on the new app.
+  if (m_app->GetEngine().restartRequested && !Restart(why)) return false;
   Engine& e = m_app->GetEngine();
   // Read afresh each time: a `restart` inside `repeat` replaces the engine.
-  auto quit = [this] { return !m_app || !m_app->Running() || m_app->GetEngine().quitRequested; };
+  auto quit = [this] {
+    return !m_app || !m_app->Running() || m_app->GetEngine().quitRequested || m_app->GetEngine().restartRequested;
+  };
   value->clear();
 
   if (cmd == "wait") {
@@ -415,21 +435,7 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     e.NotifyPause(cmd == "suspend");
     return true;
   }
-  if (cmd == "restart") {
-    // The device's network state outlives the app.
-    std::optional<bool> net;
-    double latency = 0;
-    if (HttpClient* h = e.http) net = h->ReachableOverride(), latency = h->Latency();
-    m_app.reset();
-    m_pacing = false;
-    if (!Boot()) {
-      m_app.reset();
-      return *why = "the app did not start again", false;
-    }
-    if (HttpClient* h = m_app->GetEngine().http) h->SetReachableOverride(net), h->SetLatency(latency);
-    m_aimTime = -1;
-    return true;
-  }
+  if (cmd == "restart") return Restart(why);
   if (cmd == "repeat") {
     // repeat N CMD ARGS [until CMD2 ARGS2 = VALUE]: runs CMD up to N times, stopping as soon as
     // the condition (checked before each run) holds.

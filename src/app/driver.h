@@ -55,6 +55,8 @@ class Driver {
   GameObject* Resolve(const std::string& path) const;
 
  private:
+  // A new app on the same data, clock and network state (`restart`, or the game asking for it).
+  bool Restart(std::string* why);
   void PaceForRequests(Engine& e);
   bool PrintField(const std::string& name, std::string* value, std::string* why);
 

@@ -40,7 +40,8 @@ DriverResult DriverWebCommands(DriverLine& l);
 void DriverPrint(DriverLine& l, const std::string& v);
 
 // The command sets.
-DriverResult DriverSoundCommands(DriverLine& l);  // driver_sound.cpp
+DriverResult DriverSoundCommands(DriverLine& l);     // driver_sound.cpp
+DriverResult DriverTransferCommands(DriverLine& l);  // driver_transfer.cpp
 
 // With --realtime: waits until `frameSeconds` of real time have passed since the last frame, so
 // that what the game plays (a recording of its sound) lines up with game time.

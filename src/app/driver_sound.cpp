@@ -5,6 +5,8 @@
 //   audio device        prints the sound output: "silent" or "OpenAL: <device>"
 //   audio music         prints the music source's clip, "playing"/"stopped" and its position
 //   audio listener      prints the listener (master) gain
+//   audio play TRACK    switches the music to the track named TRACK from its start, as a
+//                       screen's music change does (for listening to every track)
 // and the real-time pacing of --realtime.
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "app/driver.h"
 #include "app/driver_commands.h"
 #include "battle/com.h"
+#include "content/sound/sound_bank.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
 #include "platform/ui/event_system.h"
@@ -62,8 +65,15 @@ DriverResult DriverSoundCommands(DriverLine& l) {
     EventSystem::DragSlider(*s, {r.x + r.w * k, r.y + r.h / 2});
     return DriverResult::Ok;
   }
+  if (w[0] == "audio" && w.size() >= 3 && w[1] == "play") {
+    Com* c = l.app.Controller();
+    const AudioClip* clip = sound::SoundBank::Shared().Clip(l.w[2]);
+    if (!c || !clip || clip->channels() != 2) return Fail(l, "no music track " + l.w[2]);
+    c->SetBGM(clip, false);
+    return DriverResult::Ok;
+  }
   if (w[0] == "audio") {
-    if (w.size() != 2) return Fail(l, "audio device|music|listener");
+    if (w.size() != 2) return Fail(l, "audio device|music|listener|play TRACK");
     AudioDevice* a = l.engine.audio;
     if (w[1] == "device") {
       DriverPrint(l, a ? a->Name() : "none");

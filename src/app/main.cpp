@@ -10,6 +10,8 @@
 #include "app/backend.h"
 #include "app/driver.h"
 #include "app/play_loop.h"
+#include "app/save_commands.h"
+#include "platform/notify/reminder_handoff.h"
 #include "platform/read_file.h"
 
 namespace {
@@ -20,6 +22,8 @@ void Usage(std::FILE* to) {
                "                [--server URL] [--settings FILE] [--size WxH] [--script FILE]\n"
                "                [--keep-name | --name-page] [--realtime]\n"
                "                [--autoplay active|casual|idle [--days N] [--csv FILE] | --no-autoplay]\n"
+               "       quorvane [--data-dir DIR] --export FILE\n"
+               "       quorvane [--data-dir DIR] --import FILE [--yes]\n"
                "Headless without a script, the casual autoplayer plays in real time unless\n"
                "--no-autoplay is given; with --days the autoplayer plays N days as fast as it can.\n");
 }
@@ -34,7 +38,12 @@ int main(int argc, char** argv) {
     case qv::ArgsResult::Refused: std::fprintf(stderr, "quorvane: %s\n", why.c_str()); return 2;
     case qv::ArgsResult::Run: break;
   }
+  // The detached reminder process the game starts when it goes away (see reminder_handoff.h).
+  if (!options.remindersDir.empty())
+    return qv::RunReminderProcess(options.remindersDir, options.reminderToken, options.postReminder);
   if (options.dataDir.empty()) options.dataDir = qv::DefaultDataDir();
+  if (!options.exportFile.empty() || !options.importFile.empty())
+    return qv::RunSaveCommand(options, std::cin, std::cout, std::cerr);
   qv::Settings settings;
   if (options.settingsFile.empty()) {
     // The built-in file: a missing one is reported in the game's notices, not refused.

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <map>
+#include <mutex>
 
 namespace qv {
 
@@ -23,6 +24,9 @@ std::string Beside(const char* file) {
 
 void* ModuleEntry(const char* file, const char* symbol, std::string* why, bool bindAll) {
   // Loaded once and kept: the objects a module makes run its code until the process ends.
+  // Any thread may ask (the sound module's renderer runs on the warm-up threads).
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
   static std::map<std::string, void*> modules;
   void*& module = modules[file];
   if (!module) {

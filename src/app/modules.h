@@ -9,7 +9,7 @@
 namespace qv {
 
 // The module's entry point `symbol` from the file `file` beside the executable, opening the
-// module once for the rest of the process; null with the reason when either is missing.
+// module once for the rest of the process (from any thread); null with the reason when either is missing.
 // `bindAll`: every symbol of the module and of the libraries it brings is bound at once, so a
 // mismatch shows at load; otherwise functions bind at their first call, which spares binding
 // the thousands that a large library stack (libcurl's TLS and protocol libraries) never calls.

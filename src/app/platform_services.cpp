@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/net/http_client.h"
 #include "platform/notify/desktop_notifier.h"
+#include "platform/notify/reminder_handoff.h"
 #include "platform/render/canvas_fit.h"
 #include "platform/share/desktop_share.h"
 #include "platform/share/headless_share.h"
@@ -72,9 +73,24 @@ std::unique_ptr<AudioDevice> MakeAudio(const AppOptions& options) {
   return OpenAudioDevice(OpenOpenAlDevice, [] { sound::SoundBank::Shared().WarmUp(); });
 }
 
-std::unique_ptr<Notifier> MakeNotifier(bool headless, const std::string& appName) {
-  if (headless) return std::make_unique<RecordingNotifier>();
-  return std::make_unique<DesktopNotifier>(appName, "");
+// A headless run (a test, a simulation) and a simulated player record their notifications and
+// hand nothing to the desktop; a person's reminders outlive the game (see reminder_handoff.h).
+}  // namespace
+
+bool RemindersReachDesktop(const AppOptions& options) { return !options.headless && options.autoplay.empty(); }
+
+namespace {
+
+std::unique_ptr<Notifier> MakeNotifier(const AppOptions& options, const Settings& settings) {
+  if (!RemindersReachDesktop(options)) return std::make_unique<RecordingNotifier>();
+  const std::string appName = settings.Get("title_en", "Quorvane");
+  auto n = std::make_unique<DesktopNotifier>(appName, "");
+  ReminderHandoffConfig c;
+  c.dataDir = options.dataDir;
+  c.appName = appName;
+  c.scheduler = ReminderSchedulerFrom(settings.Get("reminders", "auto"));
+  n->SetHandoff(std::make_unique<ReminderHandoff>(std::move(c)));
+  return n;
 }
 
 std::unique_ptr<HttpClient> MakeHttp(Engine& engine, const AppOptions& options) {
@@ -116,8 +132,7 @@ PlatformServices MakePlatformServices(Engine& engine, const AppOptions& options,
   std::string adProblems;
   s.ads = std::make_unique<HouseAds>(HouseAdsConfigFrom(settings, &adProblems));
   if (!adProblems.empty()) notices->push_back("settings: " + adProblems);
-  // A simulated player never reads reminders: they stay in the game's own record.
-  s.notify = MakeNotifier(options.headless || !options.autoplay.empty(), settings.Get("title_en", "Quorvane"));
+  s.notify = MakeNotifier(options, settings);
   s.http = MakeHttp(engine, options);
   s.web = MakeWebView(options, window);
   s.share = MakeShare(engine, window);

@@ -38,6 +38,10 @@ struct PlatformServices {
 PlatformServices MakePlatformServices(Engine& engine, const AppOptions& options, const Settings& settings,
                                       WindowSystem* window, std::vector<std::string>* notices);
 
+// Whether the run's reminders go to the desktop's notifications: only for a person playing in a
+// window. Headless runs and simulated players (--autoplay) keep them in the game's own record.
+bool RemindersReachDesktop(const AppOptions& options);
+
 // ads.load_seconds (default 1), ads.fill = always | never, ads.fail_show = true | false,
 // ads.video_seconds (default 15). A bad value is reported in `problems` and the default kept.
 HouseAdsConfig HouseAdsConfigFrom(const Settings& settings, std::string* problems);

@@ -51,12 +51,10 @@ std::string StatusLine(App& app) {
   return line;
 }
 
-int RunPlay(const AppOptions& options, const Settings& settings, Backend& backend) {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  SystemClock clock;
-  App app(options, settings, clock, backend.Window());
-  if (!app.Boot()) return 1;
+namespace {
+
+// Plays until the app ends; true when it asked to start again.
+bool RunApp(App& app, Backend& backend) {
   Engine& e = app.GetEngine();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -64,7 +62,7 @@ int RunPlay(const AppOptions& options, const Settings& settings, Backend& backen
   // 60 frames a second in the window too: vsync may be missing (offscreen, a bare X server)
   // or faster than 60, and an unpaced loop burns every core the GL driver can get.
   FramePacer pacer(60);
-  while (!e.quitRequested && !g_interrupted) {
+  while (!e.quitRequested && !e.restartRequested && !g_interrupted) {
     auto start = Clock::now();
     float dt = std::chrono::duration<float>(start - last).count();
     last = start;
@@ -81,7 +79,20 @@ int RunPlay(const AppOptions& options, const Settings& settings, Backend& backen
     pacer.Wait();
   }
   if (!backend.HasWindow()) PrintStatus(app);
-  return 0;
+  return e.restartRequested && !e.quitRequested && !g_interrupted;
+}
+
+}  // namespace
+
+int RunPlay(const AppOptions& options, const Settings& settings, Backend& backend) {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  SystemClock clock;
+  for (;;) {
+    App app(options, settings, clock, backend.Window());
+    if (!app.Boot()) return 1;
+    if (!RunApp(app, backend)) return 0;
+  }
 }
 
 }  // namespace qv

@@ -95,7 +95,8 @@ int64_t GetHitCoin(float coinAtkRate, int64_t stageCoin) {
 
 int64_t AddCoinBalance(int64_t coin, int64_t add) { return SaturatingAdd(coin, add); }
 
-int64_t GetGemBalance(int64_t gem, int64_t gem2) { return SaturatingAdd(gem, gem2); }
+// Below 0 only in a damaged or edited save: it is shown and spent as none.
+int64_t GetGemBalance(int64_t gem, int64_t gem2) { return std::max<int64_t>(0, SaturatingAdd(gem, gem2)); }
 
 int64_t GetBoostItemGems(int64_t boostItem1) { return boostItem1 > 0 ? 2 : 1; }
 

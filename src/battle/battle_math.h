@@ -64,7 +64,8 @@ int64_t GetHitCoin(float coinAtkRate, int64_t stageCoin);
 // The coin balance after adding `add` (which may be negative).
 int64_t AddCoinBalance(int64_t coin, int64_t add);
 
-// The gem balance: counter "gem" (may be negative) plus counter "gem2".
+// The gem balance: counter "gem" (may be negative) plus counter "gem2", saturating, and never
+// below 0 (a negative sum is a damaged or edited save).
 int64_t GetGemBalance(int64_t gem, int64_t gem2);
 
 // Gems of one video reward: 2 when a golden egg is held (and used up), else 1.

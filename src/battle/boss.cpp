@@ -205,6 +205,7 @@ void Com::DoContinue() {
   // 2.
   SE_continue();
   SE_continueOn();
+  SaveBatch batch(*this);
   AddGem(-1, 0);
   ContinueCarMotion();
   SetActive(_BtnRetireBoss, true);
@@ -239,6 +240,7 @@ void Com::CancelContinue() {
   if (!_CanvasContinue || !_CanvasContinue->ActiveInHierarchy()) return;
   // 2.
   _isBoss = false;
+  SaveBatch batch(*this);
   int64_t c = LoadLocalInt(_continueCount_str, 0);
   SaveLocalInt(_continueCount_str, c + 1);
   // 3.
@@ -296,6 +298,7 @@ void Com::RetireBoss() {
   // 1.
   SE_retire();
   _isBoss = false;
+  SaveBatch batch(*this);  // the boss left waiting and the stage stepped back
   if (!_isMugen) SaveLocalInt(_waitBossStage_str, LoadLocalInt(_stageNo_str, 0));
   if (LoadLocalInt(_waitBossStage_str, 0) > 0) SetActive(_BtnBoss, true);
   // 2.

@@ -47,6 +47,7 @@ class Animation;
 class MeshRenderer;
 class PrefsStore;
 struct AnimClip;
+struct SaveImage;
 
 using Action = std::function<void()>;
 

@@ -39,6 +39,8 @@ void Com::EnemyDead(bool isRemoveOnly) {
   }
   // 3.
   if (enemy->_isDead) return;
+  // The coins, counters, rewards and the stage advance of one defeat, together.
+  SaveBatch batch(*this);
   DOKill(enemy->gameObject());
   // 4.
   int64_t s = LoadLocalInt(_stageNo_str, 0);

@@ -210,6 +210,7 @@ void Com::UpdateStageNoLang() {
 }
 
 void Com::AddedTodayProgress() {
+  SaveBatch batch(*this);  // the date, its start, the progress and the day's ranking line
   std::string today = GetYMD(true);
   int64_t progress = 0;
   if (today != LoadLocal(_todaysProgressDate_str)) {

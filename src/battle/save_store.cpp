@@ -1,7 +1,7 @@
 // The save-store layer on the controller: typed reads and writes over the encrypted
 // preferences store, with the integer read cache. Every write is its own committed transaction
-// when it returns. Stored integers are read through the game's range floors (core/save_ranges.h);
-// counters saturate instead of wrapping.
+// when it returns, unless a SaveBatch groups it with the rest of its player action. Stored integers are read through
+// the game's range floors (core/save_ranges.h); counters saturate instead of wrapping.
 #include "battle/com.h"
 #include "core/numbers.h"
 #include "core/save_notices.h"
@@ -71,6 +71,13 @@ void Com::SaveLocalBool(std::string_view key, bool v) {
   Store().SetBool(key, v);
   Store().Flush();
   TellIfNotSaving();
+}
+
+Com::SaveBatch::SaveBatch(Com& com) : m_com(com) { m_com.Store().Begin(); }
+
+Com::SaveBatch::~SaveBatch() {
+  m_com.Store().Commit();
+  m_com.TellIfNotSaving();
 }
 
 void Com::FlushSave() {

@@ -2,7 +2,10 @@
 
 #include "battle/battle_math.h"
 #include "battle/com.h"
+#include "content/sound/sound_bank.h"
 #include "core/save_ranges.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs_store.h"
@@ -25,9 +28,10 @@ void Splash::Start() {
     t->SetActive(Com::_isE);
     if (auto* txt = t->GetComponent<Text>()) txt->text = m_settings->Get("title_en", "Quorvane");
   }
-  // 3. The boot jingle: no sound layer yet, so only its volume is decided.
+  // 3.
   _isFirstBoot = !store.HasKey("volSE");
   _bootSoundVolume = _isFirstBoot ? 0.5f : store.GetFloat("volSE");
+  PlayBootJingle();
   // 4.
   float delay = e.facts.isEditor ? 1.0f : 0.017f;
   e.tweens.DelayedCall(delay, [&e] { e.scenes.LoadAsync("Game"); });
@@ -50,6 +54,24 @@ void Splash::Start() {
   if (Text* t = _messageTxt.get()) t->text = msg;
   // 7. Analytics: there is no analytics service on this platform; the app-open event is logged.
   LogLine("analytics: app_open");
+}
+
+// The boot scene is replaced within a frame, so the jingle plays on a sound player of its own
+// on the device rather than on a scene object, and rings on over the main scene's start. It is
+// rendered here (a few milliseconds) so that the first thing heard is the jingle itself.
+void Splash::PlayBootJingle() {
+  AudioDevice* a = engine().audio;
+  const AudioClip* jingle = sound::SoundBank::Shared().Clip("SE_bootJingle");
+  if (!a || !jingle) return;
+  if (!a->IsSilent()) jingle->Samples();
+  static AudioDevice* device = nullptr;  // a restarted app may bring another device
+  static AudioDevice::SourceId player = 0;
+  if (device != a) {
+    device = a;
+    player = a->CreateSource();
+  }
+  a->SetGain(player, _bootSoundVolume);
+  a->PlayOneShot(player, jingle);
 }
 
 void Splash::Update() {

@@ -20,7 +20,7 @@ class Splash final : public ComponentOf<Splash> {
   Ref<GameObject> _titleJp, _titleEn;
   Ref<Text> _messageTxt, _loadingTxt, _perTxt;
   bool _isFirstBoot = false;
-  float _bootSoundVolume = 0.5f;  // the boot jingle's volume (played by the sound layer)
+  float _bootSoundVolume = 0.5f;  // the boot jingle's volume
   int _frameCount = 0;
 
   void Start() override;
@@ -28,6 +28,7 @@ class Splash final : public ComponentOf<Splash> {
   bool WantsUpdate() const override { return true; }
 
  private:
+  void PlayBootJingle();
   const Settings* m_settings;
 };
 

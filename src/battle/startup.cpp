@@ -18,6 +18,11 @@ void Com::OnDestroy() {
   // Quitting is a suspend that is never resumed: the time away from now on is paid at the next
   // start (an unclaimed offer keeps its own stamp).
   if (_isInit && !_isSuspended) StampSuspendOnQuit();
+  // The reminders of the time away go to the desktop, which shows them after the game closed.
+  if (_isInit && !engine().restartRequested) {
+    if (!_isSuspended) setAllNotifications();
+    HandOverNotifications();
+  }
   if (_this == this) _this = nullptr;
   _isInit = false;
 }

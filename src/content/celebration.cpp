@@ -1,5 +1,6 @@
 #include "content/celebration.h"
 
+#include "content/dialog_templates.h"
 #include "content/ui_kit.h"
 #include "platform/anim/animation.h"
 #include "platform/scene/scene.h"
@@ -14,15 +15,18 @@ struct Look {
   const char* name;
   Vec2 pos;
   Color shirt, trousers;
-  const char* face;
+  const char* face;  // icon sprites
   const char* prop;  // held up in the right hand
 };
 
 constexpr Color kSkin{1.0f, 0.86f, 0.72f, 1};
+// The kids are drawn at this scale: from their feet to their raised props (about 500 units)
+// they fit between the screen's bottom edge and the bottom of a dialog window.
+constexpr float kKidScale = 0.33f;
 constexpr Look kKids[] = {
-    {"Kid1", {-175, -40}, {0.95f, 0.35f, 0.35f, 1}, {0.2f, 0.24f, 0.4f, 1}, "😆", "🎉"},
-    {"Kid2", {0, 10}, {0.3f, 0.6f, 0.95f, 1}, {0.25f, 0.25f, 0.3f, 1}, "🤩", "🪙"},
-    {"Kid3", {175, -40}, {0.35f, 0.8f, 0.4f, 1}, {0.3f, 0.22f, 0.18f, 1}, "😄", "🎊"},
+    {"Kid1", {-245, 0}, {0.95f, 0.35f, 0.35f, 1}, {0.2f, 0.24f, 0.4f, 1}, "icon/happy", "icon/star"},
+    {"Kid2", {0, 6}, {0.3f, 0.6f, 0.95f, 1}, {0.25f, 0.25f, 0.3f, 1}, "icon/cool", "icon/coin"},
+    {"Kid3", {245, 0}, {0.35f, 0.8f, 0.4f, 1}, {0.3f, 0.22f, 0.18f, 1}, "icon/happy", "icon/gift"},
 };
 
 // A bone: an empty rect whose pivot is its joint, so the clip's rotations swing what hangs below.
@@ -39,6 +43,7 @@ void Limb(Scene& s, Transform* joint, const char* name, Vec2 size, Color c) {
 
 void BuildKid(Scene& s, Transform* group, const Look& k) {
   GameObject* kid = Box(s, group, k.name, {0.5f, 0.5f}, k.pos, {200, 360});
+  kid->transform().SetLocalScale(Vec3::One() * kKidScale);
   Transform* root = Joint(s, &kid->transform(), "Root", {0, 0});
   Transform* hips = Joint(s, root, "J_Bip_C_Hips", {0, -20});
   for (auto [name, x] : {std::pair{"J_Bip_L_UpperLeg", -22.0f}, std::pair{"J_Bip_R_UpperLeg", 22.0f}}) {
@@ -52,7 +57,7 @@ void BuildKid(Scene& s, Transform* group, const Look& k) {
   Transform* neck = Joint(s, spine, "J_Bip_C_Neck", {0, 125});
   Transform* head = Joint(s, neck, "J_Bip_C_Head", {0, 0});
   GameObject* face = Box(s, head, "Face", {0.5f, 0.5f}, {0, 45}, {110, 110});
-  AddText(face, k.face, 84)->raycastTarget = false;
+  AddImage(face, Color::White(), k.face)->raycastTarget = false;
   for (auto [name, x] : {std::pair{"J_Bip_L_UpperArm", -56.0f}, std::pair{"J_Bip_R_UpperArm", 56.0f}}) {
     Transform* arm = Joint(s, spine, name, {x, 118});
     Limb(s, arm, "Sleeve", {26, 58}, k.shirt);
@@ -60,7 +65,7 @@ void BuildKid(Scene& s, Transform* group, const Look& k) {
     AddImage(hand, kSkin)->raycastTarget = false;
     if (x > 0) {
       GameObject* prop = Box(s, arm, "Prop", {0.5f, 0.5f}, {0, -128}, {72, 72});
-      AddText(prop, k.prop, 46)->raycastTarget = false;
+      AddImage(prop, Color::White(), k.prop)->raycastTarget = false;
     }
   }
   kid->AddComponent<Animation>();
@@ -71,8 +76,14 @@ AnimKey K(float t, float z) { return {t, {0, 0, z}}; }
 }  // namespace
 
 void BuildCelebration(Scene& s, Transform* overlay) {
-  // Behind the offer dialog, above the battle: the lower half of the screen.
-  GameObject* group = Box(s, overlay, "YorokobiGumi", {0.5f, 0.5f}, {0, -330}, {750, 420});
+  // The kids cheer under the offer and its result: standing on the screen's bottom edge, below
+  // the dialog's window, and drawn over the dialog's dimming backdrop (a canvas of their own
+  // sorted above the dialogs) so that they show in their own colours, not as shadows behind it.
+  auto* canvas = overlay->gameObject()->AddComponent<Canvas>();
+  canvas->overrideSorting = true;
+  canvas->sortingOrder = kDialogForceFrontSortingOrder + 10;
+  // Feet (180 units under a kid's centre) 6 units above the bottom edge.
+  GameObject* group = Box(s, overlay, "YorokobiGumi", {0.5f, 0}, {0, 6 + 180 * kKidScale}, {750, 200});
   for (const Look& k : kKids) BuildKid(s, &group->transform(), k);
   group->SetActive(false);
 }

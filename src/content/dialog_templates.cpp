@@ -156,7 +156,7 @@ GameObject* ConfirmDialog(Scene& h, std::string_view path) {
   GameObject* movie = Box(h, t, "BtnMovie", {0.5f, 0.5f}, {0, -320}, {360, 110});
   AddImage(movie, kMovie, kRoundedSprite);
   movie->AddComponent<Button>();
-  AddText(Box(h, &movie->transform(), "Icon", {0, 0.5f}, {50, 0}, {80, 80}), "▶", 48);
+  AddIcon(h, &movie->transform(), "Icon", {0, 0.5f}, {54, 0}, 84, "icon/movie");
   for (auto [name, label] : {std::pair{"Txt_jp", "無料動画を見る"}, std::pair{"Txt_en", "Watch free movie"}}) {
     GameObject* c = Box(h, &movie->transform(), name, {0.5f, 0.5f}, {30, 0}, {270, 100});
     AddText(c, label, 30);

@@ -64,11 +64,13 @@ void BuildSettingPanel(Scene& s) {
   GameObject* panel = s.Find("Canvas/SettingPanel");
   if (!panel) return;
   Transform* p = &panel->transform();
-  // The header and the tab bar step aside while the panel is open: it takes the whole screen,
-  // its rows starting a header's height down.
+  // The panel takes the whole screen (the tab bar steps aside while it is open); its backdrop
+  // reaches the top edge, and its controls start below the header, which stands over the
+  // panel when the status page hands back to it.
   p->Rect().anchoredPosition = {0, 0};
   p->Rect().sizeDelta = {750, 1334};
-  constexpr float kTop = -110;
+  if (Transform* backdrop = p->Find("Backdrop")) backdrop->Rect().anchoredPosition = {0, 0};
+  constexpr float kTop = -150;  // the header's 110 units and a margin
   if (Transform* title = p->Find("Title")) {
     title->Rect().anchoredPosition = {0, kTop - 30};
     MakeLabel(s, title, "jp", {0.5f, 0.5f}, {0, 0}, {700, 70}, "設定", 44);
@@ -76,22 +78,21 @@ void BuildSettingPanel(Scene& s) {
   }
   MakeButton(s, p, "BtnClose", {1, 1}, {-55, kTop - 30}, {80, 80}, {0.7f, 0.2f, 0.2f, 1}, "×", 40);
 
-  VolumeRow(s, p, "BtnBGM", "SliderBGM", "icon/note", "BGM", kTop - 140);
-  VolumeRow(s, p, "BtnSE", "SliderSE", "icon/sound", "SE", kTop - 250);
+  VolumeRow(s, p, "BtnBGM", "SliderBGM", "icon/note", "BGM", kTop - 125);
+  VolumeRow(s, p, "BtnSE", "SliderSE", "icon/sound", "SE", kTop - 230);
 
-  // Two columns of labelled buttons; their captions are set in the language by the panel.
-  const char* grid[][2] = {{"BtnStatus", "BtnNameSetting"},
-                           {"BtnNotice", "BtnLang"},
-                           {"BtnRate", "BtnBugReport"},
-                           {"BtnHoten", "BtnPrivacyPolicy"}};
-  float y = kTop - 375;
+  // Two columns of labelled buttons; their captions are set in the language by the panel. A
+  // new pair of buttons is one more row here: everything under the grid moves down with it.
+  const char* grid[][2] = {{"BtnStatus", "BtnNameSetting"},  {"BtnNotice", "BtnLang"},   {"BtnRate", "BtnBugReport"},
+                           {"BtnHoten", "BtnPrivacyPolicy"}, {"BtnExport", "BtnImport"}, {"BtnTransfer", "BtnRestore"}};
+  float y = kTop - 345;
   for (auto& row : grid) {
-    LabelButton(s, p, row[0], {-172, y}, {330, 92}, palette::kSetting, "");
-    LabelButton(s, p, row[1], {172, y}, {330, 92}, palette::kSetting, "");
-    y -= 110;
+    LabelButton(s, p, row[0], {-172, y}, {330, 80}, palette::kSetting, "");
+    LabelButton(s, p, row[1], {172, y}, {330, 80}, palette::kSetting, "");
+    y -= 90;
   }
-  LabelButton(s, p, "BtnStaffRoll", {0, y}, {674, 92}, {0.45f, 0.35f, 0.7f, 1}, "");
-  y -= 120;
+  LabelButton(s, p, "BtnStaffRoll", {0, y}, {674, 80}, {0.45f, 0.35f, 0.7f, 1}, "");
+  y -= 105;
 
   struct Social {
     const char *name, *icon;
@@ -106,7 +107,7 @@ void BuildSettingPanel(Scene& s) {
                                 social[i].color, "", 44);
     AddIcon(s, &b->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, 72, social[i].icon);
   }
-  y -= 95;
+  y -= 80;
   MakeLabel(s, p, "TxtVersion", {0.5f, 1}, {0, y}, {600, 40}, "", 26, {0.75f, 0.78f, 0.85f, 1});
 
   // Developer buttons: one row at the bottom.

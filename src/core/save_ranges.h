@@ -1,7 +1,8 @@
-// The lowest value the game's arithmetic accepts for a stored integer: a stage is 1 or more
-// (stage 0 would be a boss, a negative one an enemy with no hit points), a count or sum is 0 or
-// more. A stored value below it (a damaged or edited save) is read as that lowest value. Keys not
-// listed are read as stored. Pure; no store access.
+// The range the game's arithmetic accepts for each stored integer: a stage is 1 or more (stage 0
+// would be a boss, a negative one an enemy with no hit points), a count, amount, level, bonus or
+// time is 0 or more, a flag is 0 or 1. A stored value outside it (a damaged or edited save) is
+// read as the nearest end. Keys not listed (none of the catalogue's integers) are read as stored.
+// Pure; no store access.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +11,18 @@
 
 namespace qv {
 
-std::optional<int64_t> StoredIntFloor(std::string_view key);
+struct StoredIntRange {
+  int64_t min;
+  int64_t max;
+};
 
-// `stored` raised to the key's floor, if it has one.
+std::optional<StoredIntRange> StoredIntRangeOf(std::string_view key);
+
+// `stored` brought into the key's range, if it has one.
 inline int64_t StoredIntInRange(std::string_view key, int64_t stored) {
-  const std::optional<int64_t> floor = StoredIntFloor(key);
-  return floor && stored < *floor ? *floor : stored;
+  const std::optional<StoredIntRange> r = StoredIntRangeOf(key);
+  if (!r) return stored;
+  return stored < r->min ? r->min : stored > r->max ? r->max : stored;
 }
 
 }  // namespace qv

@@ -66,8 +66,11 @@ void Com::OnBtnDrink() {
   message(std::string("<align=\"left\"><size=15><color=#FF0>") + (_isE ? "Skill\nrecovered!" : "スキル回復！") +
               "</color></size></align>",
           px, py + 140, 70, 3);
-  AddLocal(_drink_str, -1);
-  HealSkill();
+  {
+    SaveBatch batch(*this);  // the drink and the skill times it resets
+    AddLocal(_drink_str, -1);
+    HealSkill();
+  }
   if (pic) {
     DOScale(pic, 2, 0.2f).SetEase(Ease::OutExpo);
     DOScale(pic, 1, 0.3f).SetDelay(0.2f).SetEase(Ease::OutBounce);

@@ -16,6 +16,8 @@ Com::LevelBuy Com::PayForLevels(const std::string& levelKey, int64_t price, Imag
   else SE_lvUP(false);
   if (f == 0) SE_firstGet_girl_oh();
   if (icon) DOKill(icon);
+  // The payment and the levels bought, with whatever the purchase itself stores.
+  SaveBatch batch(*this);
   const LevelPurchase buy = purchase(f, coins);
   AddCoin(-buy.cost, true);
   UpdateCoinTxt(-1);

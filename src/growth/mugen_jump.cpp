@@ -30,6 +30,7 @@ void Com::OnBtnMugenTry(int id) {
       showNotEnoughCoin(price, coins);
       return;
     }
+    SaveBatch batch(*this);  // the price and the jump's start
     AddCoin(-price, true);
     UpdateCoinTxt(-1);
     showDialogMugenStart(id, false,
@@ -60,6 +61,7 @@ void Com::OnBtnMugenTry(int id) {
           ShowDialogGemNotEnough(nullptr, [this] { ShowDialogGemAdd(); });
           return;
         }
+        SaveBatch batch(*this);  // the price and the jump's start
         AddGem(-gems, 0);
         UpdateCoinTxt(-1);
         showDialogMugenStart(1, true, SaturatingAdd(LoadLocalInt(_stageNo_str, 0), n));
@@ -69,6 +71,7 @@ void Com::OnBtnMugenTry(int id) {
 void Com::showDialogMugenStart(int /*i*/, bool /*isGem*/, int64_t stageNo) { tryMugen(stageNo); }
 
 void Com::tryMugen(int64_t tryStageNo) {
+  SaveBatch batch(*this);
   // 1.
   if (GameObject* panel = _Mugen.get()) panel->SetActive(false);
   _state = _state2 = "game";

@@ -123,7 +123,8 @@ void Com::BuyShopItem(int i) {
     ShowDialogGemNotEnough(nullptr, [this] { ShowDialogGemAdd(); });
     return;
   }
-  // 4.
+  // 4. The counts, the draw's gain and its price, together.
+  SaveBatch batch(*this);
   AddLocal(_buyCount_str, 1);
   AddLocal(Key(_shopBuy_str, i), 1);
   showGachaStart(i);

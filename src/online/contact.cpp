@@ -11,7 +11,7 @@ std::string Com::MailToAddress() {
   std::string body =
       std::string("\n\n----\n") + (_isE ? "Please do not erase below from here." : "ここから下は消さないでください。") +
       "\nuid=" + LoadLocal(_uid_str) + "\nfirstBootDate=" + LoadLocal(_firstBootDate_str) +
-      "\ncoin=" + std::to_string(LoadCoin()) + "\ngem=" + std::to_string(LoadGem1() + LoadGem2_free()) +
+      "\ncoin=" + std::to_string(LoadCoin()) + "\ngem=" + std::to_string(LoadGem()) +
       "\nmv=" + std::to_string(LoadLocalInt(_rewardGet_str, 0)) + "\nuserName=" + LoadLocal(_userName_str) +
       "\ndevice=" + f.device.model + "\nos=" + f.device.os + "\nAppVer=" + GetAppVersion();
   return "mailto:" + _settings.Get("support_mail") + "?subject=" + protocol::UrlEncode(subject) +

@@ -35,6 +35,16 @@ inline constexpr std::string_view kSaveRankingPath = "/quorvane/api/ranking/save
 inline constexpr std::string_view kShowRankingPath = "/quorvane/api/ranking/showRanking.php";
 inline constexpr std::string_view kPrivacyPolicyPath = "/quorvane/privacypolicy.php";
 inline constexpr std::string_view kKiyakuPath = "/quorvane/kiyaku.php";
+// Moving a save to another device: the sealed save goes up under the hash of a code, and comes
+// down once, with the right password. Both forms carry "id" (the code's hash) and "auth" (a key
+// derived from the password, never the password), 32 bytes each in lowercase hexadecimal;
+// issuing also carries "data", the sealed save in Base64 of at most kMaxTransferData bytes.
+inline constexpr std::string_view kTransferIssuePath = "/quorvane/api/transfer/issue.php";
+inline constexpr std::string_view kTransferRestorePath = "/quorvane/api/transfer/restore.php";
+inline constexpr size_t kTransferHexLength = 64;
+inline constexpr size_t kMaxTransferData = 48 * 1024;
+inline constexpr int64_t kTransferLifeSeconds = 7 * 86400;
+inline constexpr int kTransferMaxWrongPasswords = 5;
 
 using Form = std::vector<std::pair<std::string, std::string>>;
 

@@ -23,6 +23,7 @@ struct ServerCall {
   std::function<void(const std::string&)> callBack;
   Action callBackError;
   int checks = 0;
+  bool held = false;  // the last check found it waiting out the start hold
 };
 
 std::string PathOf(const std::string& url) {
@@ -33,8 +34,17 @@ std::string PathOf(const std::string& url) {
 }
 
 void Check(Com* com, const std::shared_ptr<ServerCall>& call) {
-  ++call->checks;
   const HttpRequest* r = call->request.get();
+  // The 20 checks run from the moment the request is sent: one made while the start hold
+  // keeps requests back gets its whole 5 s once it goes out. The first check that sees it
+  // sent stands for the sending, so the 20th comes 5.0 to 5.25 s after it.
+  const bool sentSinceLastCheck = call->held && r && !r->held;
+  call->held = r && r->held;
+  if (call->held || (sentSinceLastCheck && !r->isDone)) {
+    com->SetTimeout([com, call] { Check(com, call); }, kCheckInterval);
+    return;
+  }
+  ++call->checks;
   if (!r || (r->isDone && !r->error.empty())) {
     LogLine("server " + call->path + ": " + (r ? r->error : std::string("no HTTP transport")));
     if (call->callBackError) call->callBackError();

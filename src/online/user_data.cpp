@@ -43,7 +43,7 @@ void Com::SaveUserData(Action callBack) {
       "coin",
       std::to_string(LoadCoin()),
       "gem",
-      std::to_string(LoadGem1() + LoadGem2_free()),
+      std::to_string(LoadGem()),
       "lang",
       Application_systemLanguage(),
       "ver",

@@ -43,8 +43,9 @@ struct AppFacts {
   std::string platform = "Linux";          // "Android", "IPhonePlayer", "Linux", ...
   std::string version = "0.1.0";
   std::string identifier = "app.quorvane";
-  std::string dataDir;  // where the save store lives
-  std::string tempDir;  // temporary files (screenshots)
+  std::string dataDir;       // where the save store lives
+  std::string tempDir;       // temporary files (screenshots)
+  std::string documentsDir;  // the player's documents folder: exported saves go there
   bool isEditor = false;
   bool headless = false;
   DeviceFacts device;  // type, host name, model, operating system (read at start)
@@ -102,6 +103,9 @@ class Engine {
 
   // Set by the game or the backend to end the run.
   bool quitRequested = false;
+  // Set by the game to end this app and start a new one on the same data at once (its save was
+  // replaced): everything of the run, its scenes, timers and services, starts afresh.
+  bool restartRequested = false;
 
  private:
   struct Listener {

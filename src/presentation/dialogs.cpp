@@ -109,6 +109,7 @@ GameObject* Com::ShowDialog2(std::string_view msg, Action callBack_ok, Action ca
                              std::optional<std::string> txt2Str, bool isLogubo) {
   // 1. Leaving the app for the video counts as a suspend that starts now.
   if (isMovie && !isLogubo) {
+    SaveBatch batch(*this);
     SaveLocalInt(_isResumeBonuseEnd_str, 0);
     SaveLocalInt(_suspendStartSec_str, GetUnixTime());
   }

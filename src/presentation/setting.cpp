@@ -60,6 +60,10 @@ void Com::UpdateSetting() {
       {"BtnNameSetting/Txt", "Name", "名前"},
       {"BtnPrivacyPolicy/Txt", "PrivacyPolicy", "プライバシーポリシー"},
       {"BtnStaffRoll/Txt", "StaffRoll", "スタッフロール"},
+      {"BtnExport/Txt", "Export save", "セーブを書き出す"},
+      {"BtnImport/Txt", "Import save", "セーブを読み込む"},
+      {"BtnTransfer/Txt", "Transfer to another device", "機種変更コードを発行"},
+      {"BtnRestore/Txt", "Restore from a code", "コードで引き継ぐ"},
   };
   for (const Caption& c : kCaptions)
     if (Text* t = LabelOf(panel, c.path)) t->text = _isE ? c.en : c.jp;
@@ -165,6 +169,10 @@ void Com::InitSetting() {
       GetURL(url);
     });
   }
+  Btn(at("BtnExport"), [this] { ExportSaveToDocuments(); });
+  Btn(at("BtnImport"), [this] { ImportSaveFromDocuments(); });
+  Btn(at("BtnTransfer"), [this] { ShowTransferIssue(); });
+  Btn(at("BtnRestore"), [this] { ShowTransferRestore(); });
   InitSettingDebugButtons();
   // Whether the developer buttons show is the build's choice.
   if (Transform* dev = at("DevButtons")) dev->gameObject()->SetActive(IsOn(_settings.Get("developer_buttons", "off")));

@@ -22,14 +22,20 @@ bool ParseInt64(const std::string& s, int64_t* out) {
 
 }  // namespace
 
-void Com::ShowSettingInput(std::string_view preset, std::function<void(const std::string&)> onOk) {
+void Com::ShowSettingInput(std::string_view preset, std::function<void(const std::string&)> onOk,
+                           std::string_view prompt, bool isPassword) {
   GameObject* dialog = AddChild("DialogPanelInput", nullptr, kDialogCanvasPos);
   if (!dialog) return;
   Transform* root = &dialog->transform();
   Ref<GameObject> ref(dialog);
   Ref<InputField> field;
   if (Transform* f = GetChildTransform(root, "inputField")) field = f->gameObject()->GetComponent<InputField>();
-  if (InputField* f = field.get()) f->SetText(std::string(preset));
+  if (InputField* f = field.get()) {
+    if (isPassword) f->contentType = InputField::ContentType::Password;
+    f->SetText(std::string(preset));
+  }
+  if (Transform* t = root->Find("Txt"))
+    if (Text* label = t->gameObject()->GetComponent<Text>()) label->text = std::string(prompt);
   Btn(GetChildTransform(root, "BtnCancel"), [ref] {
     if (GameObject* d = ref.get()) d->Destroy();
   });

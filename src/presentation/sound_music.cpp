@@ -18,10 +18,8 @@ void Com::SetBGM(const AudioClip* bgm, bool isContinue) {
     if (auto it = _bgmTimeDic.find(bgm->name()); it != _bgmTimeDic.end()) start = it->second;
   src->SetTime(start);
   // 4.
-  float vol = LoadLocalFloat(_volBGM_str, 0.6f);
-  if (bgm->name() == _BGM1_str) vol *= 1.2f;
-  else if (bgm->name() == _BGM2_str || bgm->name() == _BGM3_str) vol *= 0.7f;
-  src->SetVolume(vol);
+  // 1.2 x for _BGM1_str, 0.7 x for _BGM2_str and _BGM3_str, 1 x otherwise.
+  src->SetVolume(LoadLocalFloat(_volBGM_str, 0.6f) * sound::PlaybackFactor(bgm->name()));
   // 5.
   src->Play();
   _prebBgm = bgm;

@@ -61,6 +61,17 @@ TEST(Arguments, WrongArgumentsAreRefusedWithOneLineAndStatus2) {
       {"--size", "0x10"},
       {"--size", "540"},
       {"--data-dir", ""},
+      {"--data-dir", folder + "/" + std::string(256, 'a')},
+      {"--data-dir", folder + "/" +
+                         [] {
+                           std::string deep;
+                           for (int i = 0; i < 21; ++i) deep += std::string(200, 'b') + "/";
+                           return deep;
+                         }()},
+      {"--data-dir", "/"},
+      {"--data-dir", "/usr/"},
+      {"--data-dir", "/proc/self/save"},
+      {"--data-dir", "/sys/save"},
       {"--lang", "fr"},
       {"--settings", folder},
       {"--settings", "/dev/zero"},

@@ -12,6 +12,7 @@
 
 #include "app/autoplay.h"
 #include "app/autoplay_rules.h"
+#include "app/platform_services.h"
 #include "support/game_run.h"
 
 namespace qv::test {
@@ -81,7 +82,7 @@ TEST(AutoplayRules, ContinuesOnlyWithAGemAndWhenThePolicyDoes) {
   EXPECT_FALSE(TakesContinue(Policy("idle"), 5));
 }
 
-TEST(AutoplayRules, RetriesABossOnceTheMissingDamageIsThereOrAfterTenMinutes) {
+TEST(AutoplayRules, RetriesABossOnceTheMissingDamageIsThereOrAfterAFewMinutes) {
   // Half the boss's 1,000 hit points dealt at 10 per second: 22 per second is needed.
   const BossLoss half{1000, 500, 10, 0};
   EXPECT_FALSE(RetriesBoss(half, 21.9, 100));
@@ -128,8 +129,8 @@ TEST(AutoplayRules, DrawsTheLeastDrawnOpenItemAndKeepsAGemForAContinue) {
 // A screen the test sets up, and the presses the player makes on it.
 class FakeHands final : public PlayerHands {
  public:
-  std::map<std::string, std::string> fields{
-      {"_isInitGame", "1"}, {"_state", "game"}, {"_isDead", "0"}, {"_isBoss", "0"}};
+  std::map<std::string, std::string> fields{{"_isInitGame", "1"}, {"_state", "game"},         {"_isDead", "0"},
+                                            {"_isBoss", "0"},     {"_nowEnemy._isDead", "0"}, {"_isOpEnemy", "0"}};
   std::map<std::string, int64_t> keys{{"stageNo", 20}, {"charaLv0", 1}, {"skillLv0", 1}};
   std::set<std::string> active;
   std::vector<std::string> pressed;
@@ -233,9 +234,30 @@ TEST(Autoplayer, TapsAtThePolicysRateWithPausesAndLeavesWhenTheSessionEnds) {
   FakeHands h2;
   h2.Play(idle, 60);
   EXPECT_EQ(h2.taps, 0);
+  // Nothing is tapped while the enemy is down (thrown through the air, over the header's buttons).
+  h.fields["_nowEnemy._isDead"] = "1";
+  int before = h.taps;
+  h.Play(p, 10);
+  EXPECT_LE(h.taps, before + 2);
+  h.fields["_nowEnemy._isDead"] = "0";
   // A 20-minute session, then the device clock moves on to the next one hours later.
-  h.Play(p, 20 * 60 - 600 + 1);
+  h.Play(p, 20 * 60 - 610 + 1);
   EXPECT_GT(h.device - start, 3 * 3600);
+}
+
+TEST(Autoplayer, ItsRemindersNeverReachTheDesktop) {
+  struct Case {
+    bool headless;
+    const char* autoplay;
+    bool desktop;
+  };
+  for (const Case& c :
+       {Case{false, "", true}, Case{false, "casual", false}, Case{true, "", false}, Case{true, "idle", false}}) {
+    AppOptions o;
+    o.headless = c.headless;
+    o.autoplay = c.autoplay;
+    EXPECT_EQ(RemindersReachDesktop(o), c.desktop) << c.headless << " " << c.autoplay;
+  }
 }
 
 struct RunResult {
@@ -277,26 +299,35 @@ int64_t LastStage(const std::string& csv) {
   return std::stoll(cell);
 }
 
-TEST(AutoplayRun, ADayOfEachPolicyBeatsBosses) {
+// A whole simulated day per policy (an hour of frames for "active"): each policy is its own
+// test so that they run side by side; ./check leaves them out of its sanitizer pass, where the
+// rules and the short runs below cover the same code.
+class AutoplayDay : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AutoplayDay, BeatsTheFirstBosses) {
   TempDir dir;
-  for (const char* policy : {"active", "casual", "idle"}) {
-    SCOPED_TRACE(policy);
-    const RunResult r = RunDays(dir, policy, policy, "1", "3");
-    ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.csv.rfind("time_s,day,event,session,stage,", 0), 0u) << r.csv.substr(0, 200);
-    EXPECT_GT(LastStage(r.csv), 20) << "past the bosses of stages 10 and 20";
-  }
+  const RunResult r = RunDays(dir, GetParam(), GetParam(), "1", "3");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.csv.rfind("time_s,day,event,session,stage,", 0), 0u) << r.csv.substr(0, 200);
+  EXPECT_GT(LastStage(r.csv), 20) << "past the bosses of stages 10 and 20";
 }
+
+INSTANTIATE_TEST_SUITE_P(Policies, AutoplayDay, ::testing::Values("active", "casual", "idle"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 TEST(AutoplayRun, TheSameSeedAndPolicyGiveTheSameCsv) {
   TempDir dir;
-  const RunResult a = RunDays(dir, "a", "casual", "0.5", "7");
-  const RunResult b = RunDays(dir, "b", "casual", "0.5", "7");
-  const RunResult c = RunDays(dir, "c", "casual", "0.5", "8");
-  ASSERT_EQ(a.status, 0);
-  ASSERT_GT(a.csv.size(), 1000u);
-  EXPECT_EQ(a.csv, b.csv);
-  EXPECT_NE(a.csv, c.csv) << "another seed plays another game";
+  // The first casual session (taps, purchases, the first bosses), and idle play over a return
+  // with its reward.
+  const RunResult casual = RunDays(dir, "casual_a", "casual", "0.1", "7");
+  const RunResult idle = RunDays(dir, "idle_a", "idle", "0.5", "7");
+  ASSERT_EQ(casual.status, 0);
+  ASSERT_EQ(idle.status, 0);
+  ASSERT_GT(casual.csv.size(), 300u);
+  ASSERT_NE(idle.csv.find(",return,"), std::string::npos) << idle.csv;
+  EXPECT_EQ(RunDays(dir, "casual_b", "casual", "0.1", "7").csv, casual.csv);
+  EXPECT_EQ(RunDays(dir, "idle_b", "idle", "0.5", "7").csv, idle.csv);
+  EXPECT_NE(RunDays(dir, "casual_c", "casual", "0.1", "8").csv, casual.csv) << "another seed plays another game";
 }
 
 }  // namespace

@@ -194,6 +194,44 @@ TEST_P(Layout, LabelsStayInTheirBoxesAndOffTheirSiblings) {
   }
 }
 
+// The settings panel after the status page hands back to it: the header stands over the panel
+// again, and covers none of its controls; the panel's backdrop reaches the top edge (no strip
+// of the battle above it).
+TEST(SettingsPanelLayout, TheHeaderCoversNoControlAndTheBackdropReachesTheTop) {
+  std::ifstream in(std::string(QV_TEST_DIR) + "/screens/settings_after_status.qvs");
+  std::stringstream script;
+  script << in.rdbuf();
+  TempDir dir;
+  GameRun game(dir.Path(), "en", 7);
+  game.Run(script.str());
+  Scene* scene = game.GetDriver().GetApp().GetEngine().scenes.Active();
+  ASSERT_NE(scene, nullptr);
+  GameObject* header = scene->Find("Canvas/Header");
+  GameObject* panel = scene->Find("Canvas/SettingPanel");
+  ASSERT_TRUE(header && panel);
+  ASSERT_TRUE(header->ActiveInHierarchy()) << "the close of the status page shows the header";
+  ASSERT_TRUE(panel->ActiveInHierarchy());
+  const Rect h = header->transform().WorldRect();
+  std::vector<Button*> buttons;
+  panel->GetComponentsInChildren<Button>(buttons, false);
+  std::vector<Text*> texts;
+  panel->GetComponentsInChildren<Text>(texts, false);
+  std::vector<const GameObject*> controls;
+  for (const Button* b : buttons) controls.push_back(b->gameObject());
+  for (const Text* t : texts)
+    if (!t->text.empty()) controls.push_back(t->gameObject());
+  ASSERT_GT(controls.size(), 10u);
+  for (const GameObject* o : controls) {
+    const Rect r = o->transform().WorldRect();
+    EXPECT_LE(r.y + r.h, h.y + kSlack) << o->Name() << " reaches under the header";
+  }
+  Transform* backdrop = panel->transform().Find("Backdrop");
+  ASSERT_NE(backdrop, nullptr);
+  const Rect b = backdrop->WorldRect();
+  EXPECT_GE(b.y + b.h, kReferenceCanvas.y - 0.5f);
+  EXPECT_LE(b.y, 0.5f);
+}
+
 std::vector<std::tuple<std::string, std::string>> Screens() {
   std::vector<std::tuple<std::string, std::string>> out;
   std::vector<std::string> names;

@@ -143,6 +143,32 @@ TEST(SaveFaults, StoredValuesOutOfRangeAndCountersAtTheLimit) {
   EXPECT_EQ(k["tapCount"], kMax);
 }
 
+// Absurd balances and levels (a damaged or edited save) are read within their ranges: nothing
+// negative is shown, no sum overflows at start (the snapshot upload adds the two gem kinds),
+// and tapping with a tap level stored as the lowest int64 deals damage as level 0 does.
+TEST(SaveFaults, AbsurdBalancesAndLevelsAreReadWithinTheirRanges) {
+  const std::string kMin = std::to_string(std::numeric_limits<int64_t>::min());
+  TempDir dir;
+  GameRun game(dir.Path(), "en", 23, kClock);
+  game.Run("wait 2\nset coin int -9223372036854775266\nset gem int " + kMax + "\nset gem2 int " + kMax +
+           "\nset skillLv0 int " + kMin + "\nset charaLv0 int -4\nset drink int -1\nset tapPowRate int " + kMin +
+           "\nrestart\nwait 7\nrepeat 20 tap\nwait 1");
+  Com* com = Com::_this;
+  ASSERT_NE(com, nullptr);
+  // Read as 0, then what the taps earned.
+  EXPECT_GE(com->LoadLocalInt("coin", 0), 0);
+  EXPECT_LT(com->LoadLocalInt("coin", 0), 1000);
+  EXPECT_EQ(com->LoadLocalInt("skillLv0", 1), 0);
+  EXPECT_EQ(com->LoadLocalInt("charaLv0", 0), 0);
+  EXPECT_EQ(com->LoadLocalInt("drink", 0), 0);
+  EXPECT_EQ(com->LoadLocalInt("tapPowRate", 0), 0);
+  EXPECT_EQ(com->LoadGem(), std::numeric_limits<int64_t>::max());
+  for (const char* label : {"_headerCoinTxt", "_headerGemTxt"}) {
+    const std::string shown = game.Run(std::string("text ") + label);
+    EXPECT_EQ(shown.find('-'), std::string::npos) << label << ": " << shown;
+  }
+}
+
 // The game is told when its writes fail and shows it once; with space back nothing is lost.
 TEST(SaveFaults, DiskFillingUpWhilePlayingIsShownOnceAndLosesNothing) {
   SmallDisk disk(4 * 1024 * 1024);

@@ -6,83 +6,36 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/game_process.h"
+#include "support/sound_measure.h"
 
 namespace qv::test {
 namespace {
 
-struct Recording {
-  int rate = 0;
-  std::vector<float> mono;  // channels averaged
-  float Seconds() const { return rate ? static_cast<float>(mono.size()) / static_cast<float>(rate) : 0; }
-};
-
-template <class T>
-T Read(const std::string& d, size_t at) {
-  T v{};
-  if (at + sizeof(T) <= d.size()) std::memcpy(&v, d.data() + at, sizeof(T));
-  return v;
-}
-
-// 16-bit integer or 32-bit float PCM (plain or extensible header), any channel count.
-bool LoadWav(const std::string& path, Recording* r, std::string* why) {
-  const std::string d = ReadFile(path);
-  if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0)
-    return *why = "not a wave file", false;
-  int channels = 0, bits = 0, format = 0;
-  for (size_t i = 12; i + 8 <= d.size();) {
-    std::string id = d.substr(i, 4);
-    uint32_t size = Read<uint32_t>(d, i + 4);
-    size_t body = i + 8;
-    if (id == "fmt ") {
-      format = Read<uint16_t>(d, body);
-      channels = Read<uint16_t>(d, body + 2);
-      r->rate = static_cast<int>(Read<uint32_t>(d, body + 4));
-      bits = Read<uint16_t>(d, body + 14);
-      if (format == 0xFFFE) format = Read<uint16_t>(d, body + 24);
-    } else if (id == "data") {
-      if (channels <= 0 || (bits != 16 && bits != 32)) return *why = "unsupported sample format", false;
-      size_t frame = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
-      size_t n = std::min<size_t>(size, d.size() - body) / frame;
-      r->mono.resize(n);
-      for (size_t k = 0; k < n; ++k) {
-        float sum = 0;
-        for (int c = 0; c < channels; ++c) {
-          size_t at = body + k * frame + static_cast<size_t>(c) * static_cast<size_t>(bits / 8);
-          sum += bits == 16
-                     ? static_cast<float>(Read<int16_t>(d, at)) / 32768.0f
-                     : (format == 3 ? Read<float>(d, at) : static_cast<float>(Read<int32_t>(d, at)) / 2147483648.0f);
-        }
-        r->mono[k] = sum / static_cast<float>(channels);
-      }
-      return true;
-    }
-    i = body + size + (size & 1);
-  }
-  return *why = "no data chunk", false;
-}
-
-float Rms(const Recording& r, float from, float to) {
-  size_t a = static_cast<size_t>(std::max(0.0f, from) * static_cast<float>(r.rate));
-  size_t b = std::min(r.mono.size(), static_cast<size_t>(to * static_cast<float>(r.rate)));
-  double s = 0;
-  for (size_t i = a; i < b; ++i) s += static_cast<double>(r.mono[i]) * r.mono[i];
-  return b > a ? static_cast<float>(std::sqrt(s / static_cast<double>(b - a))) : 0;
+// Mean square level of both channels between two times, as an amplitude.
+float Rms(const Stereo& r, float from, float to) {
+  Stereo x = r.Slice(from, to);
+  return x.Frames() ? std::pow(10.0f, RmsDb(x) / 20) : 0;
 }
 
 // Runs the script on a fresh install with the sound written to a wave file; the script's
 // printed lines come back in *out.
-bool Record(const std::string& script, Recording* rec, std::string* out, std::string* why) {
+// The music renders into a cache folder of this build's, shared by the runs (and the music
+// tests), so only the first run of a build waits for FluidSynth.
+bool Record(const std::string& script, Stereo* rec, std::string* out, std::string* why) {
   TempDir dir;
   std::string wav = (dir.Path() / "out.wav").string(), conf = (dir.Path() / "al.conf").string();
   std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav << "\n";
+  const std::string cache = (std::filesystem::path(QV_GAME_BIN).parent_path() / "sound-cache").string();
   GameProcess run = RunGame(dir, script, {"--headless", "--keep-name", "--realtime", "--lang", "en", "--seed", "7"},
-                            {"ALSOFT_CONF=" + conf});
+                            {"ALSOFT_CONF=" + conf, "XDG_CACHE_HOME=" + cache});
   *out = run.log;
   if (!run.Ok()) return *why = "the game failed:\n" + *out, false;
   return LoadWav(wav, rec, why);
@@ -98,13 +51,64 @@ TEST(SoundRecording, BossMusicAndSilenceAtVolumeZero) {
       // 4 s: both sliders at 0; the boss music and its countdown go on, unheard.
       "click _BtnSetting\nslider _Setting/BtnBGM/SliderBGM 0\nslider _Setting/BtnSE/SliderSE 0\n"
       "click _Setting/BtnClose\nwait 2\n";
-  Recording rec;
+  Stereo rec;
   std::string out, why;
   ASSERT_TRUE(Record(s, &rec, &out, &why)) << why;
   EXPECT_NE(out.find("BGM_zako22_wav_クラフ\u3099茶室_1 playing"), std::string::npos) << out;
   EXPECT_NE(out.find("PPAP風４_vol_down2 playing"), std::string::npos) << out;
   EXPECT_GT(Rms(rec, 2.2f, 3.0f), 0.01f) << "the boss track is heard";
   EXPECT_LT(Rms(rec, 4.4f, 5.8f), 1e-4f) << "volume 0 from the sliders is silence";
+}
+
+// Both sliders at 1, tapping at 20 a second (shots, hits and coins on top of the music), then
+// a burst of level-ups: the master bus's limiter keeps every sample under -0.3 dBFS. The mix
+// is stereo and carries no DC.
+TEST(SoundRecording, SlidersAtOneTapsAndALevelUpBurstNeverClip) {
+  std::string s =
+      "set volSE float 1\nset volBGM float 1\nset coin int 100000000\nwait 1.5\nclick DialogForceFront/BtnOK\n"
+      "wait 1.5\n";
+  for (int i = 0; i < 60; ++i) s += "tap\nwait 0.05\n";
+  s += "click _tab_skill_btn\n";
+  for (int i = 0; i < 12; ++i) s += "click Canvas/SkillPanel/Row0/BtnLv\nwait 0.06\n";
+  s += "wait 0.6\n";
+  Stereo rec;
+  std::string out, why;
+  ASSERT_TRUE(Record(s, &rec, &out, &why)) << why;
+  ASSERT_GT(rec.Seconds(), 5.0f) << out;
+  Stereo play = rec.Slice(1.5f, rec.Seconds());
+  EXPECT_GT(Rms(play, 0, play.Seconds()), 0.02f) << "the session is heard";
+  EXPECT_EQ(FramesAtOrAbove(play, -0.3f), 0u) << "peak " << PeakDb(play) << " dBFS";
+  // The cues sound in the middle; the music under them keeps the mix stereo.
+  EXPECT_LT(LeftRightCorrelation(play), 0.99f) << "stereo";
+  EXPECT_LT(DcDb(play), -60.0f);
+}
+
+// Music alone (effects at 0) on a normal stage and on a boss stage, as a player hears them at
+// the default music volume: the boss track, played at its 0.7 x, is not buried under the
+// normal one at its 1.2 x. Both recordings start in their tracks' intros; a stretch of a few
+// seconds is not a whole track, so this allows a little under the normal one.
+TEST(SoundRecording, BossMusicIsNotQuieterThanNormalMusicAsHeard) {
+  auto lufs = [](const std::string& stage, float from, float to, std::string* why) {
+    // The first start's help first; the restart opens the sound output (and the recording) anew.
+    std::string s =
+        "wait 1.5\nclick DialogForceFront/BtnOK\nwait 0.5\nset volSE float 0\nset volBGM float 0.6\n"
+        "set stageNo int " +
+        stage + "\nrestart\nwait " + std::to_string(to) + "\n";
+    Stereo rec;
+    std::string out;
+    if (!Record(s, &rec, &out, why)) return -100.0;
+    Stereo music = rec.Slice(from, to);
+    EXPECT_LT(LeftRightCorrelation(music), 0.95f) << "the stage " << stage << " music is stereo";
+    EXPECT_LT(DcDb(music), -60.0f);
+    return Lufs(music);
+  };
+  std::string why;
+  const double normal = lufs("9", 2.0f, 6.0f, &why);
+  ASSERT_GT(normal, -40) << why;
+  const double boss = lufs("10", 3.0f, 7.0f, &why);
+  ASSERT_GT(boss, -40) << why;
+  std::printf("as heard at music volume 0.6: normal %.1f LUFS, boss %.1f LUFS\n", normal, boss);
+  EXPECT_GE(boss, normal - 1.5);
 }
 
 // ALSA on a card that is not there (as on a machine without sound): the libraries' own error

@@ -18,7 +18,7 @@ TEST_F(Balances, AddCoinSaturatesAndKeepsTheHighestBalance) {
       {0, 0, 0, 0, 0},
       {kInt64Max - 5, kInt64Max - 5, 10, kInt64Max, kInt64Max},
       {kInt64Max, kInt64Max, kInt64Max, kInt64Max, kInt64Max},
-      {kInt64Min + 5, 0, -10, kInt64Min, 0},
+      {kInt64Min + 5, 0, 10, 10, 10},  // a stored balance below 0 is read as 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.coin << " + " << c.add);
@@ -52,7 +52,7 @@ TEST_F(Balances, GemAdditionsSaturate) {
     int64_t wantGem, wantGem2, wantBalance;
   } cases[] = {
       {kInt64Max - 1, 0, 5, 0, kInt64Max, 0, kInt64Max},
-      {kInt64Min + 1, 0, -5, 0, kInt64Min, 0, kInt64Min},
+      {kInt64Min + 1, 0, -5, 0, kInt64Min, 0, 0},                     // a balance below 0 is shown and spent as none
       {kInt64Max, kInt64Max, 0, 0, kInt64Max, kInt64Max, kInt64Max},  // the sum saturates too
       {5, kInt64Max - 1, 0, 3, 5, kInt64Max, kInt64Max},
   };

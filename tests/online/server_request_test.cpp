@@ -103,6 +103,25 @@ TEST_F(Requests, AnAnswerAtFourPointNineSecondsIsHeardAtFivePointOneNeverAgain) 
   EXPECT_EQ(com->engine().http->InTransit(), 0u);
 }
 
+// A request made while the start hold keeps requests back (a run's first second) gets its 20
+// checks from when it goes out, so an answer 4.9 s after sending is heard as at any other time.
+TEST_F(Requests, ARequestMadeDuringTheStartHoldHasItsWholeFiveSeconds) {
+  server.Clear();
+  Do("net latency 4.9");
+  HttpClient* http = com->engine().http;
+  const double made = GameTime();
+  http->SetStartHold(made + 1.0);
+  Heard h;
+  Send(com, Url(kEcho), {"k", "v"}, &h);
+  EXPECT_EQ(http->Held(), 1u);
+  Wait(12);
+  Do("net latency 0");
+  EXPECT_EQ(server.Requests(kEcho).size(), 1u);
+  ASSERT_EQ(h.answers, 1) << "abandoned before its 5 s were up";
+  EXPECT_GE(h.at - made, 1.0 + 4.9);
+  EXPECT_LE(h.at - made, 1.0 + 5.25 + 0.02);
+}
+
 // Headless frames run far faster than the wall clock; while an answer is on its way they are
 // held to it, so a server that takes 0.6 s of real time is heard instead of abandoned.
 TEST_F(Requests, ASlowRealServerIsHeardWhileGameTimeRunsAhead) {

@@ -180,6 +180,78 @@ TEST_P(ServerTest, RanksMatchCountingOnTheStore) {
   }
 }
 
+// A write batch's ranking uploads saved together give what saving them one by one gives: the
+// same verdicts, rows, names and exact ranks, with a player several times in one batch, flagged
+// rises, scores at the ends of the range and names the row encoding must carry unchanged.
+TEST_P(ServerTest, BatchedRankingUploadsMatchOneByOne) {
+  auto db = OpenDb();
+  std::mt19937_64 rng(11);
+  const char* names[] = {"plain",     "quo\"te", "back\\slash",     "\u540d\u524d", "tab\there",
+                         "[1,\"x\"]", "",        "\xf0\x9f\x8e\xae"};
+  const int64_t scores[] = {0, 1, 255, 1LL << 40, INT64_MAX - 1, INT64_MAX};
+  int64_t now = 1'766'500'000;
+  std::vector<std::string> uids;
+  db->Begin();
+  for (int batch = 0; batch < 40; ++batch) {
+    std::vector<RankingWrite> writes;
+    for (int n = 1 + static_cast<int>(rng() % 12); n > 0; --n) {
+      std::string id = std::to_string(rng() % 30);
+      RankingUpload up{id,
+                       names[rng() % 8],
+                       "dev",
+                       "1.0",
+                       rng() % 2 == 0,
+                       scores[rng() % 6],
+                       static_cast<int64_t>(rng() % 500),
+                       scores[rng() % 6] / (1 + static_cast<int64_t>(rng() % 3))};
+      now += rng() % 3 == 0 ? 1 : 10'000'000;  // some rises far too fast: flagged
+      writes.push_back({up, now, {}});
+    }
+    RankDeltas alone, together;
+    std::vector<RankingWrite*> batched;
+    for (RankingWrite& w : writes) {
+      RankingUpload one = w.up;
+      one.uid = "a" + w.up.uid;
+      Verdict v = SaveRanking(*db, one, w.now, alone);
+      w.up.uid = "b" + w.up.uid;
+      w.verdict = v;  // what the batch must give again
+      batched.push_back(&w);
+      uids.push_back(one.uid);
+    }
+    std::vector<Verdict> expected;
+    for (RankingWrite* w : batched) expected.push_back(w->verdict);
+    SaveRankings(*db, batched, together);
+    for (size_t i = 0; i < writes.size(); ++i) {
+      EXPECT_EQ(writes[i].verdict.flagged, expected[i].flagged) << writes[i].up.uid;
+      EXPECT_EQ(writes[i].verdict.reason, expected[i].reason) << writes[i].up.uid;
+    }
+    FlushRankDeltas(*db, alone);
+    FlushRankDeltas(*db, together);
+  }
+  db->Commit();
+  for (Board board : {Board::kStage, Board::kCoin, Board::kToday}) {
+    int64_t day = board == Board::kToday ? DayOf(now) : 0;
+    std::map<std::string, BoardView> views;
+    for (const std::string& a : uids)
+      for (const std::string& uid : {a, "b" + a.substr(1)}) views[uid] = ReadBoard(*db, board, day, uid, 0);
+    for (const auto& [uid, view] : views) {
+      if (uid[0] != 'a') continue;
+      const BoardView& twin = views.at("b" + uid.substr(1));
+      ASSERT_EQ(view.own.has_value(), twin.own.has_value()) << uid;
+      if (!view.own) continue;
+      EXPECT_EQ(twin.own->score, view.own->score) << uid;
+      EXPECT_EQ(twin.own->name, view.own->name) << uid;
+      EXPECT_EQ(twin.ownFlagged, view.ownFlagged) << uid;
+      EXPECT_EQ(CountRows("flagged_uploads", "b" + uid.substr(1)), CountRows("flagged_uploads", uid)) << uid;
+      if (view.ownFlagged) continue;
+      int64_t above = 0;
+      for (const auto& [u2, v2] : views) above += v2.own && !v2.ownFlagged && v2.own->score > view.own->score;
+      EXPECT_EQ(view.own->rank, above + 1) << uid;
+      EXPECT_EQ(twin.own->rank, above + 1) << uid;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv::server::test
 

@@ -8,13 +8,16 @@
 #include <memory>
 #include <thread>
 
-#include "raw_connection.h"
+#include "server/harness/raw_connection.h"
 #include "server_fixture.h"
 
 namespace qv::server::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+using harness::RawConnection;
+using harness::ResidentKiB;
 
 class TransportTest : public ServerTest {};
 

@@ -79,9 +79,13 @@ const std::vector<Recipe>& Table() {
       // Battle.
       {"SE_shoot", 0.16f,
        [](Buffer& b) {
-         // A short "pew": a falling square with a breath of noise.
-         Tone(b, 0, 0.11f, 1400, 380, Wave::Square, 0.45f, {0.001f, 0.06f, 0.03f});
-         Noise(b, 0, 0.04f, 2000, 9000, 0.25f, {0.001f, 0.015f, 0.01f}, 11);
+         // A short "pew" that the tap ramp plays from 0.1 x to 8.9 x: all of it below 2.4 kHz
+         // at 1 x, so at the top of the ramp it is a bright chirp under 20 kHz rather than a
+         // thin whistle, and at 0.5 x still a soft knock. A falling triangle, a touch of its
+         // octave and a breath of low noise.
+         Tone(b, 0, 0.11f, 760, 190, Wave::Triangle, 0.5f, {0.001f, 0.06f, 0.03f});
+         Tone(b, 0, 0.06f, 1520, 380, Wave::Sine, 0.15f, {0.001f, 0.03f, 0.02f});
+         Noise(b, 0, 0.04f, 300, 2200, 0.3f, {0.001f, 0.015f, 0.01f}, 11);
        }},
       {"SE_atk1", 0.25f,
        [](Buffer& b) {
@@ -125,10 +129,19 @@ const std::vector<Recipe>& Table() {
          Noise(b, 0, 0.3f, 80, 2500, 0.8f, {0.001f, 0.12f, 0.1f}, 41, 60, 600);
          Bell(b, 0.02f, 900, 0.25f, 0.2f, kGong);
        }},
-      {"SE_deadBoss", 1.4f,
+      {"SE_deadBoss", 3.0f,
        [](Buffer& b) {
+         // The boss's fall, then a victory sting that carries the pause before the next enemy
+         // (the music is stopped until then).
          Noise(b, 0, 0.9f, 40, 3000, 1.0f, {0.002f, 0.35f, 0.3f}, 42, 30, 300);
          Tone(b, 0, 0.8f, 90, 30, Wave::Sine, 0.9f, {0.002f, 0.4f, 0.2f});
+         for (int i = 0; i < 10; ++i)  // a timpani roll swelling into the chord
+           Tone(b, 0.7f + 0.05f * static_cast<float>(i), 0.12f, 98, 94, Wave::Sine,
+                0.15f + 0.03f * static_cast<float>(i), {0.002f, 0.08f, 0.05f});
+         Brass(b, 1.2f, 0.12f, {67, 71, 74}, 0.22f);
+         Brass(b, 1.38f, 0.12f, {67, 71, 74}, 0.22f);
+         Brass(b, 1.56f, 1.1f, {72, 76, 79, 84}, 0.28f);
+         Sparkle(b, 1.56f, 1.0f, 12, 86, 0.2f, 9);
        }},
       {"SE_zakoDead", 0.45f,
        [](Buffer& b) {
@@ -273,10 +286,19 @@ const std::vector<Recipe>& Table() {
          Arp(b, 0.34f, 0, {84}, Wave::Pulse25, 0.45f, 0.5f);
          Arp(b, 0.34f, 0, {76, 79}, Wave::Triangle, 0.3f, 0.5f);
        }},
-      {"SE_gacha_pre", 1.2f,
+      {"SE_gacha_pre", 3.0f,
        [](Buffer& b) {
+         // The draw's suspense lasts until its result (about 2.9 s later, the music stopped):
+         // a rising sweep, and a snare roll that speeds up and swells, ending on a cymbal.
          Tone(b, 0, 1.0f, 200, 1600, Wave::Saw, 0.3f, {0.05f, 0, 0.1f}, 14, 0.03f);
          Noise(b, 0, 1.0f, 300, 2000, 0.2f, {0.3f, 0, 0.1f}, 63, 3000, 12000);
+         float t = 0.3f;
+         for (uint32_t i = 0; t < 2.7f; ++i) {
+           float k = (t - 0.3f) / 2.4f;
+           Snare(b, t, 0.12f + 0.3f * k, 100 + i);
+           t += 0.09f - 0.05f * k;
+         }
+         Noise(b, 2.7f, 0.05f, 3000, 14000, 0.5f, {0.001f, 0.4f, 0.2f}, 64);
        }},
       {"SE_gacya_zone", 1.6f,
        [](Buffer& b) {
@@ -314,6 +336,14 @@ const std::vector<Recipe>& Table() {
          // The party horn: a buzzing rise.
          Tone(b, 0.18f, 0.35f, 500, 900, Wave::Saw, 0.35f, {0.01f, 0, 0.1f}, 25, 0.03f);
          Sparkle(b, 0.2f, 0.5f, 6, 86, 0.2f, 19);
+       }},
+      {"SE_bootJingle", 1.8f,
+       [](Buffer& b) {
+         // The title's jingle: a bell run up the major chord over a warm chord, and a sparkle.
+         BellArp(b, 0, 0.09f, {79, 84, 88, 91, 96}, 0.45f, 0.3f);
+         Brass(b, 0.45f, 0.9f, {60, 64, 67, 72}, 0.16f, 1800);
+         Tone(b, 0.45f, 0.9f, Midi(48), Midi(48), Wave::Sine, 0.4f, {0.01f, 0, 0.4f});
+         Sparkle(b, 0.5f, 0.8f, 8, 88, 0.18f, 21);
        }},
       {"SE_firstBoot", 1.6f,
        [](Buffer& b) {

@@ -1,5 +1,5 @@
-// Recipes of the game's clips: a name, a fixed length and the drawing of the sound into a
-// synthesiser buffer. Cues are one-shot; music tracks are loops (their buffers wrap).
+// Recipes of the game's cues: a name, a fixed length and the drawing of the sound into a
+// synthesiser buffer. (The music is note data: tracks.h.)
 #pragma once
 
 #include <functional>
@@ -18,6 +18,5 @@ struct Recipe {
 };
 
 const std::vector<Recipe>& CueRecipes();
-const std::vector<Recipe>& MusicRecipes();
 
 }  // namespace qv::sound

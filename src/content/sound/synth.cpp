@@ -227,13 +227,22 @@ void Hat(Buffer& b, float t, float amp, uint32_t seed, bool open) {
 }
 
 std::vector<int16_t> Finish(const Buffer& b, float peak) {
+  // A high-pass at 20 Hz first: no cue carries DC or rumble below hearing into the mix.
+  std::vector<float> x(b.s.size());
+  const float r = 1 - 2 * kPi * 20.0f / kRate;
+  float x1 = 0, y1 = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    y1 = b.s[i] - x1 + r * y1;
+    x1 = b.s[i];
+    x[i] = y1;
+  }
   float m = 1e-6f;
-  for (float v : b.s) m = std::max(m, std::fabs(v));
+  for (float v : x) m = std::max(m, std::fabs(v));
   // Normalised to 1, then a gentle tanh knee so dense passages round off instead of clipping.
   const float knee = 1.3f, norm = peak * 32767.0f / std::tanh(knee);
   std::vector<int16_t> out(b.s.size());
-  for (size_t i = 0; i < b.s.size(); ++i) {
-    float v = std::tanh(knee * b.s[i] / m) * norm;
+  for (size_t i = 0; i < x.size(); ++i) {
+    float v = std::tanh(knee * x[i] / m) * norm;
     out[i] = static_cast<int16_t>(std::clamp(v, -32767.0f, 32767.0f));
   }
   return out;

@@ -63,8 +63,8 @@ void Hat(Buffer& b, float t, float amp, uint32_t seed, bool open = false);
 // Frequency of a MIDI note number (69 = A4 = 440 Hz).
 float Midi(float note);
 
-// Scales the buffer so its peak is `peak`, passes it through a gentle saturator and converts
-// it to 16-bit samples.
+// High-passes the buffer at 20 Hz, scales it so its peak is `peak`, passes it through a gentle
+// saturator and converts it to 16-bit samples.
 std::vector<int16_t> Finish(const Buffer& b, float peak = 0.85f);
 
 }  // namespace qv::synth

@@ -18,6 +18,7 @@ HttpRequestRef HttpClient::Post(const std::string& url, const std::string& formB
     t->result.error = "no network";
   } else if (m_time.unscaledTime < m_holdUntil) {
     t->held = true;
+    t->request->held = true;
     t->url = url;
     t->formBody = formBody;
   } else {
@@ -35,6 +36,8 @@ void HttpClient::Poll() {
     for (auto& t : m_transfers) {
       if (!t->held) continue;
       t->held = false;
+      t->request->held = false;
+      t->dueAt = now + m_latency;
       // The device went offline while the request waited: it fails as one made now would.
       if (m_reachable == false) {
         t->finished = true;

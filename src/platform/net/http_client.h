@@ -12,7 +12,9 @@
 //     put an answer at 4.9 s or 5.1 s of game time while the real transfer takes milliseconds.
 //   - a start hold (SetStartHold): requests made in the first seconds of a run wait, in order,
 //     and are begun together at the first Poll after the hold, so that loading the transport
-//     (libcurl and its TLS stack, ~10 ms of CPU) does not delay the first frames.
+//     (libcurl and its TLS stack, ~10 ms of CPU) does not delay the first frames. A held
+//     request says so (HttpRequest::held); it counts as sent when the hold ends, and its
+//     latency runs from then.
 // It does not retry, follow redirects, cache, or parse answers.
 #pragma once
 
@@ -31,6 +33,7 @@ struct HttpRequest {
   std::string error;    // empty on success; a transport failure or "HTTP <status>"
   std::string text;     // the response body (also with an error status)
   long status = 0;      // HTTP status; 0 when no answer came
+  bool held = false;    // waiting out the start hold: not sent yet (see SetStartHold)
 };
 using HttpRequestRef = std::shared_ptr<const HttpRequest>;
 
@@ -61,7 +64,7 @@ class HttpClient {
   double Latency() const { return m_latency; }
   // Requests made before `seconds` of unscaled game time wait and begin at the first Poll from
   // then on, in the order they were made. Nothing waits for them meanwhile: a caller reads
-  // its request as not done, as it would during a slow transfer.
+  // its request as not done and held, and a caller's own time limit starts when it is sent.
   void SetStartHold(double seconds) { m_holdUntil = seconds; }
 
  protected:

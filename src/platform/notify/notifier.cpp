@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/notify/reminder_handoff.h"
+
 namespace qv {
+
+Notifier::Notifier() = default;
+Notifier::~Notifier() = default;
 
 void Notifier::RegisterChannel(const NotificationChannel& c) {
   for (auto& old : m_channels)
@@ -22,6 +27,16 @@ int Notifier::Schedule(LocalNotification n) {
 void Notifier::CancelAll() {
   m_pending.clear();
   WithdrawAll();
+  // Also what an earlier run handed over: the game cancels at every start.
+  if (m_handoff) m_handoff->Cancel();
+  m_handedOver = false;
+}
+
+void Notifier::SetHandoff(std::unique_ptr<ReminderHandoff> handoff) { m_handoff = std::move(handoff); }
+
+void Notifier::HandOver(double now) {
+  if (!m_handoff) return;
+  m_handedOver = m_handoff->HandOver(Pending(), now) && !m_pending.empty();
 }
 
 std::vector<LocalNotification> Notifier::Pending() const {
@@ -41,8 +56,9 @@ void Notifier::Poll(double now, bool inBackground) {
   std::stable_sort(due.begin(), due.end(),
                    [](const LocalNotification& a, const LocalNotification& b) { return a.fireAt < b.fireAt; });
   for (const LocalNotification& n : due) {
-    if (inBackground) Display(n);
-    else if (m_received) m_received(n);
+    if (inBackground) {
+      if (!m_handedOver) Display(n);
+    } else if (m_received) m_received(n);
   }
 }
 

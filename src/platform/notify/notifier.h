@@ -2,16 +2,21 @@
 // cancelling everything, and hearing a notification that comes due while the game is in front.
 // The schedule is kept here and delivered by Poll: a notification whose moment passes while the
 // game is in the background is shown by the provider (Display); one that comes due while the
-// game is in front goes to the received listener instead, as phones do. Nothing survives the
-// process: a notification due after the game has closed is never shown.
+// game is in front goes to the received listener instead, as phones do. With a hand-over (a
+// ReminderHandoff, the desktop game's), HandOver gives the schedule to the desktop when the game
+// goes away, so that reminders come also after the game has closed; until CancelAll, Poll then
+// leaves showing them to the desktop.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qv {
+
+class ReminderHandoff;
 
 struct NotificationChannel {
   std::string id;
@@ -34,7 +39,8 @@ struct LocalNotification {
 class Notifier {
  public:
   using ReceivedListener = std::function<void(const LocalNotification&)>;
-  virtual ~Notifier() = default;
+  Notifier();
+  virtual ~Notifier();
 
   void RegisterChannel(const NotificationChannel& c);
   const std::vector<NotificationChannel>& Channels() const { return m_channels; }
@@ -48,6 +54,11 @@ class Notifier {
   std::vector<LocalNotification> Pending() const;
   // Delivers what has come due by `now` (device clock). `inBackground`: the game is minimised.
   void Poll(double now, bool inBackground);
+  // Gives the desktop what is scheduled (device clock `now`), replacing an earlier hand-over;
+  // nothing without a hand-over. CancelAll takes it back.
+  void HandOver(double now);
+  void SetHandoff(std::unique_ptr<ReminderHandoff> handoff);
+  bool HandedOver() const { return m_handedOver; }
 
  protected:
   // Puts a notification on the desktop; the provider reports its own failures.
@@ -59,6 +70,8 @@ class Notifier {
   std::vector<LocalNotification> m_pending;
   ReceivedListener m_received;
   int m_next = 1;
+  std::unique_ptr<ReminderHandoff> m_handoff;
+  bool m_handedOver = false;  // the desktop shows what comes due
 };
 
 // The twin of headless runs: a delivered notification is only recorded.

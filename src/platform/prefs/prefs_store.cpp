@@ -335,7 +335,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir, PrefsOpenFailu
   *f = {};
   auto refuse = [&]() -> std::unique_ptr<PrefsStore> {
     if (f->kind == PrefsOpenFailure::Kind::None) f->kind = PrefsOpenFailure::Kind::Unusable;
-    RefineByFolder(f, fs::is_directory(dir) ? dir : dir.parent_path());
+    std::error_code ec;
+    RefineByFolder(f, fs::is_directory(dir, ec) ? dir : dir.parent_path());
     LogLine("prefs: cannot use " + f->path + ": " + f->detail);
     return nullptr;
   };
@@ -507,6 +508,14 @@ PrefsStore::DbState PrefsStore::OpenDatabase(PrefsOpenFailure* failure, std::str
   // or a header asking for a newer writer) plays a session whose every write would fail.
   if (sqlite3_db_readonly(m_db, "main") == 1) {
     *why = "the database opens read-only";
+    // The file, its folder and the mount all allow writing: what refuses is the file's own
+    // header (a damaged write-version byte), which no change of rights mends.
+    struct statvfs vfs {};
+    const bool mountWritable = ::statvfs(m_dir.c_str(), &vfs) == 0 && !(vfs.f_flag & ST_RDONLY);
+    if (mountWritable && ::access(dbPath.c_str(), W_OK) == 0 && ::access(m_dir.c_str(), W_OK) == 0) {
+      *why += " although it may be written";
+      return DbState::Damaged;
+    }
     Fail(failure, PrefsOpenFailure::Kind::ReadOnly, dbPath, *why);
     return DbState::Unwritable;
   }
@@ -742,7 +751,7 @@ bool PrefsStore::WriteRow(std::string_view key, const Value* v) {
   }
   if (rc == SQLITE_DONE) {
     if (m_batchDepth > 0) m_batchKeys.emplace(key);
-    CheckpointIfLogTooLong();
+    else CheckpointIfLogTooLong();
     if (m_writeHook) m_writeHook();
     return true;
   }
@@ -810,7 +819,7 @@ void PrefsStore::Put(std::string_view key, Value v) {
     if (it != m_values.end() && Same(it->second, v) && m_unsaved.find(key) == m_unsaved.end()) return;
     if (it == m_values.end()) it = m_values.emplace(std::string(key), std::move(v)).first;
     else it->second = std::move(v);
-    Wrote(key, WriteRow(key, &it->second));
+    Write(key, &it->second);
   } catch (const std::exception& e) {
     LogLine(std::string("prefs: set failed: ") + e.what());
   }
@@ -826,21 +835,76 @@ void PrefsStore::DeleteKey(std::string_view key) {
     auto it = m_values.find(key);
     if (it == m_values.end() && m_unsaved.find(key) == m_unsaved.end()) return;
     if (it != m_values.end()) m_values.erase(it);
-    Wrote(key, WriteRow(key, nullptr));
+    Write(key, nullptr);
   } catch (const std::exception& e) {
     LogLine(std::string("prefs: delete failed: ") + e.what());
   }
 }
 
+// While writes are held, a new one joins them: committed alone it could put on the disk half of
+// a refused batch (the coins paid without the level bought).
+// Inside a batch a staged write is not saved yet: a held key stays held until the batch commits.
+void PrefsStore::Write(std::string_view key, const Value* v) {
+  if (m_batchDepth > 0) {
+    if (!WriteRow(key, v)) Wrote(key, false);
+    return;
+  }
+  if (!m_unsaved.empty()) {
+    m_unsaved.emplace(key);
+    WriteHeld();
+    return;
+  }
+  Wrote(key, WriteRow(key, v));
+}
+
 void PrefsStore::Flush() {
   try {
-    for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
-      auto v = m_values.find(*it);
-      it = WriteRow(*it, v == m_values.end() ? nullptr : &v->second) ? m_unsaved.erase(it) : std::next(it);
+    if (m_batchDepth == 0) {
+      WriteHeld();
+      return;
+    }
+    // Inside a batch the held writes are staged with it and stay held until it commits.
+    for (const std::string& k : m_unsaved) {
+      auto v = m_values.find(k);
+      if (!WriteRow(k, v == m_values.end() ? nullptr : &v->second)) break;
     }
   } catch (const std::exception& e) {
     LogLine(std::string("prefs: flush failed: ") + e.what());
   }
+}
+
+// Every held write (the value in memory, or the key's removal) in one transaction: tried as it
+// is, after a checkpoint (which lets the log be reused from its start instead of growing), and
+// on a new connection (one that met a full disk goes on refusing after space is back).
+bool PrefsStore::WriteHeld() {
+  if (m_unsaved.empty()) return true;
+  if (!m_db) return false;
+  bool ok = TryWriteHeld();
+  if (!ok) {
+    sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    ok = TryWriteHeld() || (Reconnect() && TryWriteHeld());
+  }
+  if (!ok) {
+    LogLine(std::string("prefs: ") + std::to_string(m_unsaved.size()) + " write(s) still refused, kept in memory: " +
+            sqlite3_errmsg(m_db) + " (" + std::to_string(sqlite3_extended_errcode(m_db)) + ")");
+    return false;
+  }
+  m_unsaved.clear();
+  CheckpointIfLogTooLong();
+  return true;
+}
+
+bool PrefsStore::TryWriteHeld() {
+  if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  bool ok = true;
+  for (auto it = m_unsaved.begin(); ok && it != m_unsaved.end(); ++it) {
+    auto v = m_values.find(*it);
+    ok = StepRow(*it, v == m_values.end() ? nullptr : &v->second) == SQLITE_DONE;
+    if (ok && m_writeHook) m_writeHook();
+  }
+  ok = ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return ok;
 }
 
 void PrefsStore::Begin() {
@@ -857,12 +921,16 @@ bool PrefsStore::Commit() {
   bool ok = !m_batchFailed && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
     if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    // Everything staged is lost with the rollback: held in memory and retried like any refused
-    // write.
+    // Everything staged is lost with the rollback: held with the batch's refused writes and
+    // retried as a whole at once, never one key at a time.
     try {
       for (const std::string& k : m_batchKeys) Wrote(k, false);
     } catch (const std::exception&) {}
+    m_batchKeys.clear();
+    m_batchFailed = false;
+    return WriteHeld();
   }
+  for (const std::string& k : m_batchKeys) m_unsaved.erase(k);
   m_batchKeys.clear();
   m_batchFailed = false;
   CheckpointIfLogTooLong();

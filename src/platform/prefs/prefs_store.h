@@ -11,14 +11,15 @@
 //
 // Damage and environment are told apart. A damaged database, key or log is set aside unchanged
 // beside the original (renamed or copied with its log, never deleted), logged, described in
-// Damage(), and the store carries on with what it could read. An environment problem (full
-// disk, read-only folder, permission denied, a database that refuses writes) changes no file:
+// Damage(), and the store carries on with what it could read; a database SQLite will only read
+// although its rights allow writing is damage too. An environment problem (full disk, read-only
+// folder or mount, permission denied, a read-only file) changes no file:
 // Open fails and says why. Writes refused while playing stay readable in memory, are retried,
 // and are counted in SaveFailures() so the game can tell the player.
 //
 // Files are private: the folder is created 0700, every file of the store is 0600.
 //
-// It does not cache for the game layer, batch writes or migrate formats. Not thread-safe: main
+// It does not cache for the game layer, batch writes unasked or migrate formats. Not thread-safe: main
 // thread only. No member throws.
 #pragma once
 
@@ -86,12 +87,15 @@ class PrefsStore {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   // Retries the writes the database refused (disk full, I/O error, locked); they stay readable
-  // in memory meanwhile and are retried once more when the store closes. Committed writes need
-  // no flush: they survive a kill when they return and a power loss within a second.
+  // in memory meanwhile and are retried once more when the store closes. Held writes are
+  // retried together, in one transaction, and every later write is committed together with
+  // them: what reaches the disk is always a state the game was in, never part of a batch.
+  // Committed writes need no flush: they survive a kill when they return and a power loss
+  // within a second.
   void Flush();
   // Writes between Begin and Commit are one transaction: all of them or none reach the disk.
-  // Batches nest; the outermost Commit commits. False when the batch was refused (its values
-  // stay in memory and are retried one by one, like any refused write).
+  // Batches nest; the outermost Commit commits. False when the batch was refused even when
+  // retried as a whole (its values stay in memory and are held together, as above).
   void Begin();
   bool Commit();
   // Number of times saving went from working to failing (a write refused even after a
@@ -103,7 +107,8 @@ class PrefsStore {
   void SyncSoon();
   // Waits until every commit so far is on the disk; false on time-out. Not for frames.
   bool WaitSynced(double seconds);
-  // Called after each row write reached SQLite (tests kill the process there).
+  // Called after each row write reached SQLite, committed or staged in a batch (tests kill the
+  // process there).
   void SetWriteHook(std::function<void()> hook) { m_writeHook = std::move(hook); }
   // Names of all keys, sorted.
   std::vector<std::string> Keys() const;
@@ -134,6 +139,9 @@ class PrefsStore {
   bool WriteRow(std::string_view key, const Value* v);  // nullptr deletes the row
   int StepRow(std::string_view key, const Value* v);
   void Wrote(std::string_view key, bool written);
+  void Write(std::string_view key, const Value* v);  // nullptr deletes
+  bool WriteHeld();
+  bool TryWriteHeld();
   template <class T>
   T Get(std::string_view key, T def) const;
 
@@ -156,9 +164,22 @@ class PrefsStore {
   std::chrono::steady_clock::time_point m_lastReconnect{};
   bool m_lastReconnectHadSpace = true;  // the syncer was woken for this stretch past the soft log size  // a damaged
                                         // log was kept aside: cut it back once open
-  std::set<std::string, std::less<>> m_batchKeys;  // written in the open batch
+  std::set<std::string, std::less<>> m_batchKeys;  // staged in the open batch
   uint64_t m_saveFailures = 0;
   std::function<void()> m_writeHook;
+};
+
+// One batch for the life of a scope: the writes made inside it, by the scope's own code and by
+// everything it calls, are committed together when it ends. Nests like Begin/Commit.
+class PrefsBatch {
+ public:
+  explicit PrefsBatch(PrefsStore& store) : m_store(store) { m_store.Begin(); }
+  ~PrefsBatch() { m_store.Commit(); }
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+ private:
+  PrefsStore& m_store;
 };
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "platform/prefs/wal_check.h"
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -34,13 +35,60 @@ struct Sum {
   }
 };
 
+// What the shared-memory index beside the log ("-shm") records of it: the last committed frame
+// and the log generation's salts. SQLite writes its 48-byte header twice, in this machine's
+// byte order, with a checksum over the first 40 bytes; the index is updated only after a
+// commit's frames are all in the log, so a log shorter than its index lost committed frames.
+struct IndexRecord {
+  uint32_t lastFrame = 0;
+  unsigned char salts[8]{};
+};
+
+constexpr size_t kIndexHeaderBytes = 48;
+constexpr uint32_t kIndexVersion = 3007000;
+
+uint32_t Native32(const unsigned char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// False when there is no index, or none SQLite would trust (torn, never initialised).
+bool ReadIndex(const std::filesystem::path& shm, IndexRecord* r) {
+  std::ifstream in(shm, std::ios::binary);
+  if (!in) return false;
+  unsigned char h[2 * kIndexHeaderBytes];
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+  if (std::memcmp(h, h + kIndexHeaderBytes, kIndexHeaderBytes) != 0) return false;
+  if (Native32(h) != kIndexVersion || h[12] != 1) return false;
+  uint32_t a = 0, b = 0;
+  for (size_t i = 0; i < 40; i += 8) {
+    a += Native32(h + i) + b;
+    b += Native32(h + i + 4) + a;
+  }
+  if (a != Native32(h + 40) || b != Native32(h + 44)) return false;
+  r->lastFrame = Native32(h + 16);
+  std::memcpy(r->salts, h + 32, 8);
+  return true;
+}
+
 }  // namespace
 
 bool WalIsDamaged(const std::filesystem::path& wal, std::string* why) {
   std::ifstream in(wal, std::ios::binary);
   if (!in) return false;
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (bytes.size() < kHeaderBytes) return false;  // torn while being created: nothing committed
+  in.close();
+  IndexRecord index;
+  std::filesystem::path shm = wal;
+  shm.replace_filename(wal.filename().string().substr(0, wal.filename().string().size() - 4) + "-shm");
+  const bool indexed = wal.filename().string().ends_with("-wal") && ReadIndex(shm, &index) && index.lastFrame > 0;
+  auto shorter = [&](uint32_t committed) {
+    *why = "the log holds " + std::to_string(committed) + " committed frames, its index records " +
+           std::to_string(index.lastFrame);
+    return true;
+  };
+  if (bytes.size() < kHeaderBytes) return indexed ? shorter(0) : false;  // torn while being created
   const unsigned char* h = bytes.data();
   const uint32_t magic = Be32(h);
   const uint32_t pageSize = Be32(h + 8);
@@ -58,21 +106,26 @@ bool WalIsDamaged(const std::filesystem::path& wal, std::string* why) {
       *why = "the log's header is damaged";
       return true;
     }
-    return false;
+    return indexed ? shorter(0) : false;
+  }
+  if (indexed && std::memcmp(index.salts, h + 16, 8) != 0) {
+    *why = "the log's header does not match its index";
+    return true;
   }
   const uint32_t salt1 = Be32(h + 16), salt2 = Be32(h + 20);
   auto sameGeneration = [&](size_t at) {
     return Be32(bytes.data() + at + 8) == salt1 && Be32(bytes.data() + at + 12) == salt2;
   };
-  size_t frame = 0;
+  uint32_t frame = 0, committed = 0;
   for (size_t at = kHeaderBytes; at + frameBytes <= bytes.size(); at += frameBytes, ++frame) {
     const unsigned char* f = bytes.data() + at;
-    if (!sameGeneration(at)) return false;  // frames of an older generation: the log ends here
+    if (!sameGeneration(at)) break;  // frames of an older generation: the log ends here
     Sum next = sum;
     next.Add(f, 8);
     next.Add(f + kFrameHeaderBytes, pageSize);
     if (next.a == Be32(f + 16) && next.b == Be32(f + 20)) {
       sum = next;
+      if (Be32(f + 4) != 0) committed = frame + 1;  // a commit's last frame carries the database size
       continue;
     }
     for (size_t later = at + frameBytes; later + frameBytes <= bytes.size(); later += frameBytes)
@@ -80,8 +133,11 @@ bool WalIsDamaged(const std::filesystem::path& wal, std::string* why) {
         *why = "frame " + std::to_string(frame) + " of the log fails its checksum";
         return true;
       }
-    return false;  // the torn last write of a killed process
+    break;  // the torn last write of a killed process
   }
+  // Frames past the index's end are a commit torn by a kill; fewer committed frames than the
+  // index records were cut off or damaged after they were written.
+  if (indexed && committed < index.lastFrame) return shorter(committed);
   return false;
 }
 

@@ -3,9 +3,12 @@
 // right for a torn last write (a killed process), but a flipped byte in the middle of the log
 // rolls committed writes back without a word. A log is damaged when its header fails its
 // checksum while frames follow, or when a frame fails its checksum and a later frame of the same
-// log generation (same salts) exists: a kill only ever tears the end.
+// log generation (same salts) exists: a kill only ever tears the end. When SQLite's index of the
+// log ("-shm" beside it) is present and sound, a log holding fewer committed frames than the
+// index records, or of another generation than the index, is damaged too: cut short or a salt
+// changed, it would silently lose committed writes.
 //
-// Reads the file only; never changes it. Knows nothing of what the pages hold.
+// Reads the files only; never changes them. Knows nothing of what the pages hold.
 #pragma once
 
 #include <filesystem>

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/services/user_dirs.h"
 #include "platform/share/screen_capture.h"
 
 namespace qv {
@@ -14,35 +15,10 @@ namespace qv {
 namespace fs = std::filesystem;
 
 std::string PicturesDirFrom(const std::string& userDirs, const std::string& home) {
-  std::istringstream in(userDirs);
-  for (std::string line; std::getline(in, line);) {
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') continue;
-    static const std::string kKey = "XDG_PICTURES_DIR=";
-    if (line.compare(start, kKey.size(), kKey) != 0) continue;
-    std::string v = line.substr(start + kKey.size());
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-    if (v.rfind("$HOME", 0) == 0) v = home + v.substr(5);
-    // Only absolute folders other than the home folder itself (which means "not set").
-    auto trimmed = [](std::string p) {
-      while (p.size() > 1 && p.back() == '/') p.pop_back();
-      return p;
-    };
-    if (!v.empty() && v[0] == '/' && trimmed(v) != trimmed(home)) return v;
-  }
-  return home + "/Pictures";
+  return UserDirFrom(userDirs, home, "PICTURES", "Pictures");
 }
 
-std::string PicturesDir() {
-  const char* h = std::getenv("HOME");
-  std::string home = h && *h ? h : ".";
-  const char* x = std::getenv("XDG_CONFIG_HOME");
-  std::string config = x && *x ? std::string(x) : home + "/.config";
-  std::ifstream f(config + "/user-dirs.dirs");
-  std::stringstream text;
-  if (f) text << f.rdbuf();
-  return PicturesDirFrom(text.str(), home);
-}
+std::string PicturesDir() { return UserDir("PICTURES", "Pictures"); }
 
 std::string FreePicturePath(const std::string& dir, const std::string& stem) {
   std::string p = (fs::path(dir) / (stem + ".png")).string();

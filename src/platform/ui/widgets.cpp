@@ -68,7 +68,12 @@ void InputField::ShowText() {
   if (Text* t = textComponent.get()) {
     // The label is rich text; what the player typed is shown as typed, never as markup.
     std::string shown;
-    for (char c : m_text) shown += c == '<' ? std::string("＜") : std::string(1, c);
+    if (contentType == ContentType::Password) {
+      for (char c : m_text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) shown += "●";
+    } else {
+      for (char c : m_text) shown += c == '<' ? std::string("＜") : std::string(1, c);
+    }
     t->text = shown;
   }
 }

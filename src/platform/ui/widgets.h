@@ -61,7 +61,8 @@ class Slider final : public ComponentOf<Slider> {
 
 class InputField final : public ComponentOf<InputField> {
  public:
-  enum class ContentType { Standard, IntegerNumber, DecimalNumber, Name };
+  // Password: any text, shown as one dot per character.
+  enum class ContentType { Standard, IntegerNumber, DecimalNumber, Name, Password };
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;
   ContentType contentType = ContentType::Standard;

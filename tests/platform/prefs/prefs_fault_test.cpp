@@ -61,6 +61,9 @@ std::vector<uint32_t> FramePages(const std::string& wal) {
   return pages;
 }
 
+// Bytes of one frame (header and page) of a log.
+size_t Frame(const std::string& wal) { return 24 + Be32(wal, 8); }
+
 std::string Flipped(std::string s, size_t at) {
   s[at] = static_cast<char>(s[at] ^ 0x10);
   return s;
@@ -158,8 +161,9 @@ TEST(PrefsStoreFault, ForbiddenKeyChangesNothingAndSaysSo) {
 }
 
 // A header whose write-version byte asks for a newer writer makes SQLite open the file
-// read-only: every write of the session would fail. It is refused at open like a read-only disk.
-TEST(PrefsStoreFault, DatabaseThatOpensReadOnlyIsRefusedUnchanged) {
+// read-only although the file and folder may be written: that is damage, not the player's rights.
+// It is set aside unchanged and the game starts fresh, instead of refusing every start.
+TEST(PrefsStoreFault, DatabaseThatOpensReadOnlyDespiteItsRightsIsSetAside) {
   ScratchDir dir;
   {
     auto store = PrefsStore::Open(dir.path());
@@ -171,12 +175,20 @@ TEST(PrefsStoreFault, DatabaseThatOpensReadOnlyIsRefusedUnchanged) {
   ASSERT_GT(bytes.size(), 100u);
   bytes[18] = 3;
   WriteFile(db, bytes);
-  const auto before = Snapshot(dir.path());
   PrefsOpenFailure failure;
-  EXPECT_EQ(PrefsStore::Open(dir.path(), &failure), nullptr);
-  EXPECT_EQ(failure.kind, Kind::ReadOnly) << failure.detail;
-  EXPECT_EQ(Snapshot(dir.path()), before);
-  EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.db.damaged-").empty());
+  auto store = PrefsStore::Open(dir.path(), &failure);
+  ASSERT_TRUE(store) << failure.detail;
+  ASSERT_EQ(store->Findings().size(), 1u);
+  EXPECT_EQ(store->Findings()[0].kind, PrefsDamage::Kind::DatabaseSetAside);
+  const auto aside = FilesStartingWith(dir.path(), "prefs.db.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(ReadFile(aside[0]) == bytes) << "kept as found";
+  store->SetInt("after", 1);
+  store.reset();
+  store = PrefsStore::Open(dir.path());
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->Damage().empty());
+  EXPECT_EQ(store->GetInt("after"), 1);
 }
 
 // Writes refused on a full disk are held in memory and counted once; with space again they
@@ -302,8 +314,26 @@ TEST(PrefsStoreFault, DamagedLogIsKeptAsideAndTold) {
        },
        true},
       {"flipped byte in the log header", [](const std::string& w) { return Flipped(w, 5); }, true},
-      {"last frame cut short", [](const std::string& w) { return w.substr(0, w.size() - 100); }, false},
-      {"flipped byte in the last frame", [](const std::string& w) { return Flipped(w, w.size() - 10); }, false},
+      // The index beside the log records its last committed frame: a log cut short, or one whose
+      // frames change generation before that frame, lost committed writes.
+      {"salt byte flipped in a middle frame's header",
+       [](const std::string& w) { return Flipped(w, 32 + 5 * Frame(w) + 9); }, true},
+      {"salt byte flipped in the last frame's header",
+       [](const std::string& w) { return Flipped(w, w.size() - Frame(w) + 13); }, true},
+      {"checksum byte flipped in the last frame's header",
+       [](const std::string& w) { return Flipped(w, w.size() - Frame(w) + 17); }, true},
+      {"flipped byte in the last frame's page", [](const std::string& w) { return Flipped(w, w.size() - 10); }, true},
+      {"log cut at a frame boundary", [](const std::string& w) { return w.substr(0, w.size() - 2 * Frame(w)); }, true},
+      {"log cut inside the last frame", [](const std::string& w) { return w.substr(0, w.size() - 100); }, true},
+      {"log cut inside a middle frame", [](const std::string& w) { return w.substr(0, 32 + 4 * Frame(w) + 1000); },
+       true},
+      {"log cut to its header", [](const std::string& w) { return w.substr(0, 32); }, true},
+      {"log emptied", [](const std::string&) { return std::string(); }, true},
+      // A kill tears only what follows the last commit: a frame beyond the index's end.
+      {"torn frame after the last commit",
+       [](const std::string& w) { return w + w.substr(w.size() - Frame(w), Frame(w) - 100); }, false},
+      {"damaged frame after the last commit",
+       [](const std::string& w) { return w + Flipped(w.substr(w.size() - Frame(w)), 200); }, false},
   };
   for (const LogHarm& h : harms) {
     SCOPED_TRACE(h.what);
@@ -326,7 +356,7 @@ TEST(PrefsStoreFault, DamagedLogIsKeptAsideAndTold) {
     if (!h.told) {
       EXPECT_TRUE(store->Damage().empty());
       EXPECT_TRUE(aside.empty());
-      EXPECT_EQ(store->GetInt("counter28", -1), 28) << "only the torn last write is gone";
+      EXPECT_EQ(store->GetInt("counter29", -1), 29) << "every committed write is kept";
       continue;
     }
     ASSERT_EQ(store->Findings().size(), 1u);

@@ -277,12 +277,15 @@ TEST(PrefsStore, RefusedWriteIsKeptAndRetried) {
   ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
 
-  store->SetInt("gem", 2);  // same value as in memory, but not yet on disk
+  // Same value as in memory, but not yet on disk. It is committed with every other held write:
+  // alone it would put on the disk a state the game never was in.
+  store->SetInt("gem", 2);
   {
     auto onDisk = PrefsStore::Open(dir.path());  // a second view of what is committed
     ASSERT_TRUE(onDisk);
     EXPECT_EQ(onDisk->GetInt("gem"), 2);
-    EXPECT_EQ(onDisk->GetInt("coin"), 1);
+    EXPECT_EQ(onDisk->GetInt("coin"), 2);
+    EXPECT_FALSE(onDisk->HasKey("drink"));
   }
   store->Flush();
   {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qv::server::test {
+namespace qv::server::harness {
 
 class RawConnection {
  public:
@@ -39,4 +39,4 @@ class RawConnection {
 // Resident memory of a process in KiB (VmRSS), 0 when unknown.
 long ResidentKiB(int pid);
 
-}  // namespace qv::server::test
+}  // namespace qv::server::harness

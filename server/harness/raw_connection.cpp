@@ -1,4 +1,4 @@
-#include "raw_connection.h"
+#include "server/harness/raw_connection.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace qv::server::test {
+namespace qv::server::harness {
 
 RawConnection::RawConnection(int port) {
   m_fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -102,4 +102,4 @@ long ResidentKiB(int pid) {
   return 0;
 }
 
-}  // namespace qv::server::test
+}  // namespace qv::server::harness

@@ -1,0 +1,225 @@
+// Reminders while the game is closed, end to end: the game in a window goes away, its reminders
+// reach a mock notification service on a private session bus at their moments (a clock the test
+// moves), with the game's titles and texts, and none comes once the game is back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iomanip>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "platform/notify/reminder_handoff.h"
+#include "support/game_process.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& out) {
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  envp.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    FILE* f = std::fopen(out.c_str(), "w");
+    if (f) ::dup2(fileno(f), 1), ::dup2(fileno(f), 2);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// A private session bus with a mock notification service on it, gone with the object.
+class MockNotifications {
+ public:
+  explicit MockNotifications(const fs::path& dir) : m_log(dir / "mock.log") {
+    const fs::path addressFile = dir / "bus.address";
+    m_bus = Start({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"}, {}, addressFile);
+    for (int i = 0; i < 100 && m_address.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::getline(std::ifstream(addressFile), m_address);
+    }
+    if (m_address.empty()) return;
+    m_mock = Start({"/usr/bin/python3", "-m", "dbusmock", "--template", "notification_daemon", "-l", m_log.string()},
+                   {"DBUS_SESSION_BUS_ADDRESS=" + m_address}, dir / "mock.out");
+    const std::string ask = "DBUS_SESSION_BUS_ADDRESS=" + m_address +
+                            " dbus-send --session --print-reply --dest=org.freedesktop.Notifications "
+                            "/org/freedesktop/Notifications org.freedesktop.Notifications.GetServerInformation "
+                            ">/dev/null 2>&1";
+    for (int i = 0; i < 100 && !m_ready; ++i) {
+      m_ready = std::system(ask.c_str()) == 0;
+      if (!m_ready) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  ~MockNotifications() {
+    for (pid_t p : {m_mock, m_bus})
+      if (p > 0) ::kill(p, SIGTERM), ::waitpid(p, nullptr, 0);
+  }
+  bool Ready() const { return m_ready; }
+  const std::string& Address() const { return m_address; }
+  // The texts of every Notify call so far: "title|body" each.
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> out;
+    std::ifstream in(m_log);
+    for (std::string line; std::getline(in, line);) {
+      // <time> Notify "app" 0 "" "title" "body" [] {...} -1
+      if (line.find(" Notify ") == std::string::npos) continue;
+      std::vector<std::string> quoted;
+      for (size_t i = line.find('"'); i != std::string::npos; i = line.find('"', i + 1)) {
+        size_t j = line.find('"', i + 1);
+        if (j == std::string::npos) break;
+        quoted.push_back(line.substr(i + 1, j - i - 1));
+        i = j;
+      }
+      if (quoted.size() >= 4) out.push_back(quoted[2] + "|" + quoted[3]);
+    }
+    return out;
+  }
+  // Waits up to `seconds` for the count of shown notifications to reach `n`.
+  bool WaitFor(size_t n, double seconds) const {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Shown().size() < n && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return Shown().size() >= n;
+  }
+
+ private:
+  fs::path m_log;
+  pid_t m_bus = -1, m_mock = -1;
+  std::string m_address;
+  bool m_ready = false;
+};
+
+bool HaveDbusMock() {
+  return std::system("/usr/bin/python3 -c 'import dbusmock' >/dev/null 2>&1") == 0 &&
+         ::access("/usr/bin/dbus-daemon", X_OK) == 0;
+}
+
+// Reminder processes still running for `dataDir`.
+int ReminderProcesses(const fs::path& dataDir) {
+  int n = 0;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator("/proc", ec)) {
+    std::string cmd = ReadFile(e.path() / "cmdline");
+    std::replace(cmd.begin(), cmd.end(), '\0', ' ');
+    n += cmd.find("--reminders " + dataDir.string()) != std::string::npos;
+  }
+  return n;
+}
+
+void SetClock(const fs::path& file, double t) { std::ofstream(file) << std::setprecision(17) << t << "\n"; }
+
+std::vector<std::string> ScheduledTexts(const std::string& log) {
+  // "600 | Quorvane | 21 coins earned!" lines of the driver's `notifications`.
+  std::vector<std::string> out;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    size_t a = line.find(" | "), b = a == std::string::npos ? a : line.find(" | ", a + 3);
+    if (b != std::string::npos && line.find_first_not_of("0123456789") == line.find(' '))
+      out.push_back(line.substr(a + 3, b - a - 3) + "|" + line.substr(b + 3));
+  }
+  return out;
+}
+
+TEST(RemindersWhileClosed, ArriveOnTimeAfterTheGameQuitAndNeverOnceItIsBack) {
+  if (!HaveDbusMock()) GTEST_SKIP() << "python3-dbusmock or dbus-daemon missing (scripts/setup installs them)";
+  TempDir dir;
+  MockNotifications mock(dir.Path());
+  ASSERT_TRUE(mock.Ready()) << "the mock notification service did not come up";
+  const fs::path data = dir.Path() / "data", clock = dir.Path() / "clock";
+  const fs::path settings = dir.Path() / "game.conf";
+  std::ofstream(settings) << ReadFile(fs::path(QV_TEST_DIR) / "../settings/game.conf") << "\nreminders = process\n";
+  const std::vector<std::string> env = {"DBUS_SESSION_BUS_ADDRESS=" + mock.Address(),
+                                        "QUORVANE_REMINDER_CLOCK=" + clock.string()};
+  const std::vector<std::string> args = {"--keep-name", "--clock", "1767225600", "--settings", settings.string()};
+  SetClock(clock, 1767225600);
+
+  // Away: suspended, then closed. The schedule it printed is what must arrive.
+  GameProcess away;
+  if (!PlayInWindow(dir, "wait 3\nsuspend\nnotifications\nquit\n", "270x480", args, &away, env)) return;
+  const std::vector<std::string> want = ScheduledTexts(away.log);
+  ASSERT_EQ(want.size(), 19u) << away.log;
+  EXPECT_EQ(want[0], "Quorvane|21 coins earned!");
+  nlohmann::json handoff = nlohmann::json::parse(ReadFile(data / "reminders.json"), nullptr, false);
+  ASSERT_TRUE(handoff.is_object()) << "nothing was handed over";
+  const double t0 = handoff["handedAt"];
+  // The suspend's process gives way to the quit's at its next look at the hand-over.
+  for (int i = 0; i < 30 && ReminderProcesses(data) > 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(ReminderProcesses(data), 1) << "one reminder process, however often the game handed over";
+  EXPECT_TRUE(mock.Shown().empty()) << "nothing while its time has not come";
+
+  struct Step {
+    double after;  // seconds after the hand-over
+    size_t shown;  // notifications on the desktop by then
+  } steps[] = {{599, 0}, {600, 1}, {3599, 1}, {3600, 2}, {28800, 4}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.after);
+    SetClock(clock, t0 + s.after);
+    const auto set = Clock::now();
+    if (s.shown > mock.Shown().size()) {
+      EXPECT_TRUE(mock.WaitFor(s.shown, 2.0)) << "within 2 s of its time";
+      EXPECT_LT(std::chrono::duration<double>(Clock::now() - set).count(), 2.0);
+    }
+    // Nothing more, and nothing early.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const std::vector<std::string> shown = mock.Shown();
+    ASSERT_EQ(shown.size(), s.shown);
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], want[i]);
+  }
+
+  // The game comes back (its start cancels), then closes with reminders switched off: from then
+  // on nothing arrives, and no reminder process is left.
+  GameProcess back;
+  if (!PlayInWindow(dir, "wait 1\nexpect key noticeOff = absent\nset noticeOff int 1\nquit\n", "270x480", args, &back,
+                    env))
+    return;
+  EXPECT_FALSE(fs::exists(data / "reminders.json"));
+  SetClock(clock, t0 + 8604000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(mock.Shown().size(), 4u) << "a reminder came after the game was back";
+  EXPECT_EQ(ReminderProcesses(data), 0);
+}
+
+// systemd's timers run on the real clock: a reminder two seconds ahead, handed to the user's
+// manager, arrives; one taken back does not.
+TEST(RemindersWhileClosed, UserSystemdTimersShowAndCancel) {
+  if (!UserSystemdRuns()) GTEST_SKIP() << "no systemd user manager runs here: the systemd path is not tested";
+  if (!HaveDbusMock()) GTEST_SKIP() << "python3-dbusmock or dbus-daemon missing";
+  TempDir dir;
+  MockNotifications mock(dir.Path());
+  ASSERT_TRUE(mock.Ready());
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", mock.Address().c_str(), 1);
+  ::unsetenv("QUORVANE_REMINDER_CLOCK");
+  ReminderHandoffConfig c;
+  c.dataDir = dir.Path();
+  c.appName = "Quorvane";
+  c.executable = QV_GAME_BIN;
+  c.scheduler = ReminderScheduler::Systemd;
+  ReminderHandoff handoff(c);
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  LocalNotification soon;
+  soon.title = "Quorvane";
+  soon.text = "21 coins earned!";
+  soon.fireAt = now + 2;
+  ASSERT_TRUE(handoff.HandOver({soon}, now));
+  EXPECT_TRUE(mock.WaitFor(1, 6.0));
+  EXPECT_EQ(mock.Shown().at(0), "Quorvane|21 coins earned!");
+  soon.fireAt = now + 3;
+  ASSERT_TRUE(handoff.HandOver({soon}, now));
+  handoff.Cancel();
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  EXPECT_EQ(mock.Shown().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qv::test
