@@ -33,7 +33,8 @@ TEST(DefeatThrow, TheFigureTumblesInFrameForMoreThanHalfASecond) {
     Rect clip = cam.viewportClip;
     Rect area{screen.x * clip.x, screen.y * clip.y, screen.x * clip.w, screen.y * clip.h};
     // A ragdoll tumbles by its hips, a figure thrown whole by its root.
-    Transform* spun = e->_hip_t && e->_hip_t->gameObject()->GetComponent<Rigidbody>() ? e->_hip_t.get() : &m->transform();
+    Transform* spun =
+        e->_hip_t && e->_hip_t->gameObject()->GetComponent<Rigidbody>() ? e->_hip_t.get() : &m->transform();
     Quat start = spun->Rotation();
     int inFrame = 0;
     float turned = 0;
