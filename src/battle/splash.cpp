@@ -32,9 +32,12 @@ void Splash::Start() {
   _isFirstBoot = !store.HasKey("volSE");
   _bootSoundVolume = _isFirstBoot ? 0.5f : store.GetFloat("volSE");
   PlayBootJingle();
-  // 4.
+  // 4. The load starts at once; the switch waits until the boot scene has been on screen for
+  // kShownSeconds (from this, its first frame), so that its title and stage card are seen; a
+  // headless run shows nothing and hands over at once.
   float delay = e.facts.isEditor ? 1.0f : 0.017f;
-  e.tweens.DelayedCall(delay, [&e] { e.scenes.LoadAsync("Game"); });
+  const double shownUntil = e.time.unscaledTime + (e.facts.headless ? 0 : kShownSeconds);
+  e.tweens.DelayedCall(delay, [&e, shownUntil] { e.scenes.LoadAsync("Game", shownUntil); });
   // 5. Advertising set-up: no ad layer yet.
   // 6. The stage and the next goal (a search without saving, from the first goal).
   int64_t stageNo = StoredIntInRange("stageNo", store.GetInt("stageNo", 1));

@@ -17,6 +17,9 @@ class Splash final : public ComponentOf<Splash> {
  public:
   explicit Splash(const Settings* settings) : m_settings(settings) {}
 
+  // The boot scene stays on screen at least this long (unscaled seconds from its first frame).
+  static constexpr double kShownSeconds = 1.0;
+
   Ref<GameObject> _titleJp, _titleEn;
   Ref<Text> _messageTxt, _loadingTxt, _perTxt;
   bool _isFirstBoot = false;

@@ -180,7 +180,7 @@ TEST(RemindersWhileClosed, ArriveOnTimeAfterTheGameQuitAndNeverOnceItIsBack) {
   // The game comes back (its start cancels), then closes with reminders switched off: from then
   // on nothing arrives, and no reminder process is left.
   GameProcess back;
-  if (!PlayInWindow(dir, "wait 1\nexpect key noticeOff = absent\nset noticeOff int 1\nquit\n", "270x480", args, &back,
+  if (!PlayInWindow(dir, "wait 2\nexpect key noticeOff = absent\nset noticeOff int 1\nquit\n", "270x480", args, &back,
                     env))
     return;
   EXPECT_FALSE(fs::exists(data / "reminders.json"));

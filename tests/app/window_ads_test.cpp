@@ -16,7 +16,7 @@ TEST(AdsWindow, VideoCardAndBannerOnATallScreen) {
   // The first start's interstitial once its help is closed, then a video from the shop's
   // free-video button.
   if (!ShootInWindow(dir,
-                     "wait 1.5\nclick DialogForceFront/BtnOK\nwait 3.5\nads close\nwait 0.2\n"
+                     "wait 2.5\nclick DialogForceFront/BtnOK\nwait 3.5\nads close\nwait 0.2\n"
                      "expect active HouseAdBanner/Banner = 1\nclick _tab_shop_btn\nclick _BtnMovieShop\nwait 0.4\n"
                      "expect active HouseAdCards/RewardedVideo = 1",
                      "1080x2160", {"--lang", "en", "--seed", "4"}, &pic))

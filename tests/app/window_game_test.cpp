@@ -14,7 +14,7 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
   Picture pic;
   // The first start's help is closed, then its interstitial with its own button.
   if (!ShootInWindow(dir,
-                     "wait 1.5\nclick DialogForceFront/BtnOK\nwait 4.2\nmouse 680 70\nwait 0.5\n"
+                     "wait 2.5\nclick DialogForceFront/BtnOK\nwait 4.2\nmouse 680 70\nwait 0.5\n"
                      "expect active HouseAdCards = 0\nrepeat 6 tap\nwait 0.3",
                      "540x960", {"--lang", "ja", "--seed", "4"}, &pic))
     return;
@@ -37,7 +37,7 @@ TEST(GameWindow, PlayedWithTheMouse) {
   TempDir dir;
   const char* script =
       "ads nofill\n"
-      "wait 1.5\n"
+      "wait 2.5\n"        // the boot scene's second, then the first start's help
       "mouse 375 1067\n"  // OK of the first start's help
       "repeat 60 wait 0.1 until active Canvas/Loading = 0\n"
       "wait 1\n"

@@ -28,7 +28,7 @@ TEST(ShareWindow, PictureOfTheRealScreenMessageAndOpenedAddresses) {
   // The first start's help is closed; its interstitial finds no fill and its loading overlay
   // stands until its 5 s limit.
   const char* script =
-      "ads nofill\nwait 1.5\nclick DialogForceFront/BtnOK\n"
+      "ads nofill\nwait 2.5\nclick DialogForceFront/BtnOK\n"
       "repeat 60 wait 0.1 until active Canvas/Loading = 0\nwait 0.5\nrepeat 6 tap\nwait "
       "0.5\nclick _BtnShare_btn\nframes 2\nclipboard\n"
       "click _tab_ranking_btn\nframes 2\npagemsg https://example.com/news?id=3\nframes 2\n";

@@ -1,5 +1,7 @@
 #include "platform/scene/scene.h"
 
+#include "platform/engine.h"
+
 #include <algorithm>
 
 namespace qv {
@@ -109,16 +111,21 @@ bool SceneManager::Load(std::string_view name) {
   return true;
 }
 
-bool SceneManager::LoadAsync(std::string_view name) {
+bool SceneManager::LoadAsync(std::string_view name, double notBefore) {
   if (m_builders.find(name) == m_builders.end()) return false;
   m_pending = std::string(name);
   m_pendingFrames = 1;  // the switch happens one whole frame later
+  m_pendingNotBefore = notBefore;
   return true;
 }
 
 void SceneManager::BeginFrame() {
   if (m_pending.empty()) return;
-  if (m_pendingFrames-- > 0) return;
+  if (m_pendingFrames > 0) {
+    --m_pendingFrames;
+    return;
+  }
+  if (m_engine.time.unscaledTime < m_pendingNotBefore) return;
   std::string name;
   name.swap(m_pending);
   Load(name);

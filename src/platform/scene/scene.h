@@ -63,8 +63,10 @@ class SceneManager {
 
   // Loads the named scene immediately, replacing the active one (the first scene of a run).
   bool Load(std::string_view name);
-  // Starts loading; the switch happens at the start of a later frame. False for unknown names.
-  bool LoadAsync(std::string_view name);
+  // Starts loading; the switch happens at the start of a later frame, and not before the
+  // engine's unscaled time reaches `notBefore` (seconds; a scene still on show stays whole
+  // until then). False for unknown names.
+  bool LoadAsync(std::string_view name, double notBefore = 0);
   bool IsLoading() const { return !m_pending.empty(); }
   // Called by the engine at the start of each frame: completes a pending load.
   void BeginFrame();
@@ -78,6 +80,7 @@ class SceneManager {
   std::unique_ptr<Scene> m_holder;
   std::string m_pending;
   int m_pendingFrames = 0;
+  double m_pendingNotBefore = 0;
 };
 
 }  // namespace qv

@@ -188,3 +188,32 @@ TEST(Scene, CloneCopiesComponentsChildrenAndActivity) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// A load may wait for a time: the scene on show stays whole until then (the boot scene's least
+// time on screen), and the switch comes on the first frame at or after it.
+TEST(SceneManager, AnAsyncLoadSwitchesOneFrameLaterAndNotBeforeItsTime) {
+  struct Case {
+    double notBefore;
+    int framesShown;  // frames the old scene still starts with after the request
+  };
+  for (const Case& c : {Case{0, 1}, Case{0.5, 30}}) {
+    SCOPED_TRACE(c.notBefore);
+    World w;
+    w.engine.scenes.Register("Next", [](Scene& s) { GameObject::Create(s, "NextRoot"); });
+    ASSERT_TRUE(w.engine.scenes.LoadAsync("Next", w.engine.time.unscaledTime + c.notBefore));
+    int frames = 0;
+    while (!w.engine.scenes.Active()->Find("NextRoot") && frames < 100) {
+      w.Frame();
+      ++frames;
+    }
+    EXPECT_NEAR(frames, c.framesShown + 1, 1);
+  }
+  World w;
+  EXPECT_FALSE(w.engine.scenes.LoadAsync("NoSuchScene", 0));
+}
+
+}  // namespace
+}  // namespace qv
