@@ -113,6 +113,7 @@ void Com::EnemyDead(bool isRemoveOnly) {
         hb->isKinematic = false;
         hb->AddForce({0, 960, 2000}, Rigidbody::ForceMode::Acceleration);
       }
+    ThrowInSight(m);
   }
   // 13.
   AddLocal(_defeatedEnemy_str, 1);

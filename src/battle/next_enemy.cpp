@@ -100,6 +100,7 @@ void Com::NextEnemy(Action callBack0, int64_t stageNo0, bool isMugen) {
           if (!_isBoss || _nowBootEnemyCount != c) return;
           if (Chara* e = enemyRef.get()) e->gameObject()->SetActive(true);
           start();
+          PushInOnBoss();
           SetTimeout(
               [this] {
                 if (!_isBoss) return;

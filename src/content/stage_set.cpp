@@ -217,6 +217,19 @@ GameObject* BuildStageSet(Scene& s) {
     mr->materials.back().transparent = true;
     mr->materials.back().shading = Material::Shading::Unlit;
   }
+  // The ring a boss stands on: glowing bands round its feet, shown while a boss is on stage.
+  Transform* aura = Node(s, st, "BossRing", {0, kStageFloorY + 0.014f, 0.7f});
+  for (int i = 0; i < 3; ++i) {
+    float d = 1.5f + 0.3f * static_cast<float>(i);
+    Color c = Rgb(0xffc83a, 1.4f);
+    c.a = 0.42f - 0.12f * static_cast<float>(i);
+    GameObject* band = Solid(s, aura, "BossRingBand", Shape::Disc, {0, 0.003f * static_cast<float>(3 - i), 0},
+                             {d, 0.004f, d * 0.6f}, "aura", c);
+    auto* mr = band->GetComponent<MeshRenderer>();
+    mr->materials.back().transparent = true;
+    mr->materials.back().shading = Material::Shading::Unlit;
+  }
+  aura->gameObject()->SetActive(false);
   return stage;
 }
 

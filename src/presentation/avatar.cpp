@@ -216,6 +216,7 @@ void Com::ComposeEnemyAvatar(std::shared_ptr<StageData> record, int64_t n) {
   if (Contains(name, "HumanBike_satomi")) sd._isDmgYureOff = true;
   // 15.
   if (sd._fanneruCount >= 1) AddFanneru(m, sd._fanneruPath, sd._fanneruCount);
+  StageFigure(_isBoss);
 }
 
 void Com::AddWepon(std::string path, Transform* tp, bool isLeft, float /*scale*/) {

@@ -37,6 +37,8 @@ struct FeedbackState {
   Ref<GameObject> _CanvasWhite;                              // the full-screen white fade
   TweenRef _hitKick;                                         // the battle camera's kick of a critical hit
   Vec3 _hitKickHome{};                                       // the camera's own turn, which a kick returns to
+  TweenRef _fovTween;                                        // the battle camera's pull-back or push-in
+  float _fovHome = 0;                                        // its own field of view (0: not read yet)
 };
 
 }  // namespace qv

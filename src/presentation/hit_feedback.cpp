@@ -1,7 +1,10 @@
 #include "presentation/hit_feedback.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
+#include "battle/chara.h"
 #include "battle/com.h"
 #include "platform/engine.h"
 #include "platform/physics/joint.h"
@@ -125,7 +128,24 @@ void Com::ShowHitFeel(GameObject* figure, Vec3 at, HitSource source, GameObject*
   } else {
     _hitKickHome = cam->LocalEulerAngles();
   }
-  _hitKick = DOShakeRotation(cam, 0.22f, Vec3{1.4f, 1.4f, 0.8f}, 30, 90, true);
+  // A damped wobble of fixed shape: no draw of the battle's random numbers for a look.
+  Ref<Transform> ref(cam);
+  Vec3 home = _hitKickHome;
+  auto p = std::make_shared<float>(0.0f);
+  _hitKick = engine()
+                 .tweens
+                 .To([p] { return *p; },
+                     [p, ref, home](float v) {
+                       *p = v;
+                       Transform* t = ref.get();
+                       if (!t) return;
+                       float a = (1 - v) * (1 - v);
+                       t->SetLocalEulerAngles(home + Vec3{1.4f * a * std::sin(v * 38), 1.2f * a * std::sin(v * 29 + 1),
+                                                          0.8f * a * std::sin(v * 23 + 2)});
+                     },
+                     1, 0.22f)
+                 .SetEase(Ease::Linear)
+                 .SetTarget(cam);
 }
 
 void Com::HitStop(GameObject* figure) {
@@ -138,6 +158,41 @@ Vec3 Com::TapPointAt(Vec3 screen, Vec3 onto) {
   float depth = Vec3::Dot(onto - cam->transform().Position(), cam->transform().Forward());
   if (depth <= cam->nearClip) return onto;
   return cam->ScreenToWorldPoint({screen.x, screen.y, depth});
+}
+
+void Com::ThrowInSight(GameObject* figure) {
+  if (!figure) return;
+  const bool whole = figure->GetComponent<Rigidbody>() != nullptr;
+  // The camera pulls back while the figure flies up close to it, then settles again; a figure
+  // thrown whole (a vehicle, a statue) is large and needs more room.
+  if (Camera* cam = _camera3D.get()) {
+    _fovTween.Kill();
+    if (_fovHome <= 0) _fovHome = cam->fieldOfView;
+    Ref<Camera> ref(cam);
+    auto fov = [ref] { return ref ? ref->fieldOfView : 0.0f; };
+    auto setFov = [ref](float v) {
+      if (Camera* c = ref.get()) c->fieldOfView = v;
+    };
+    float home = _fovHome, wide = home * (whole ? 1.8f : 1.7f);
+    _fovTween = engine().tweens.To(fov, setFov, wide, 0.2f).SetEase(Ease::OutQuad).SetTarget(cam);
+    _fovTween.OnComplete([this, fov, setFov, home, cam] {
+      _fovTween = engine().tweens.To(fov, setFov, home, 0.8f).SetDelay(0.9f).SetEase(Ease::InOutQuad).SetTarget(cam);
+    });
+  }
+  if (whole) return;
+  // A ragdoll's hips get a turn of their own, the same for the same enemy (no draw of the
+  // battle's random numbers).
+  Chara* e = _nowEnemy.get();
+  Transform* hip = e ? e->_hip_t.get() : nullptr;
+  auto* hb = hip ? hip->gameObject()->GetComponent<Rigidbody>() : nullptr;
+  if (!hb || hb->isKinematic) return;
+  uint32_t h = static_cast<uint32_t>(_nowBootEnemyCount) * 2654435761u;
+  auto unit = [&h] {
+    h ^= h << 13, h ^= h >> 17, h ^= h << 5;
+    return static_cast<float>(h % 2001) / 1000.0f - 1;  // -1 .. 1
+  };
+  Vec3 spin{420 + 240 * unit(), 300 * unit(), 360 * unit()};  // degrees per second
+  hb->AddRelativeTorque(spin, Rigidbody::ForceMode::VelocityChange);
 }
 
 }  // namespace qv

@@ -256,7 +256,10 @@ void Com::InitFigureContent() {
     auto* set = stage->GetComponent<StageSet>();
     if (!set) set = stage->AddComponent<StageSet>();
     set->_bg = _bgGameImg;
-    if (Chara* e = _nowEnemy.get()) set->_follow = Ref<Transform>(&e->transform());
+    if (Chara* e = _nowEnemy.get()) {
+      set->_follow = Ref<Transform>(&e->transform());
+      set->_enemy = Ref<Chara>(e);
+    }
     set->_camera = _camera3D;
     if (Text* t = _stageName_txt.get()) set->_clipTop = Ref<Transform>(&t->transform());
     if (GameObject* tab = _CanvasTab.get()) set->_clipBottom = Ref<Transform>(&tab->transform());

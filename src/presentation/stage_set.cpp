@@ -1,10 +1,13 @@
 #include "presentation/stage_set.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
+#include "battle/chara.h"
 #include "content/stage_set.h"
+#include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_fit.h"
 #include "platform/render/mesh_renderer.h"
@@ -62,6 +65,19 @@ void StageSet::Update() {
       shadow->SetPosition({p.x, kStageFloorY + 0.012f, p.z - 0.2f});
       shadow->SetLocalScale(Vec3::One() * (0.35f + 0.65f * k));
       if (k <= 0) shadow->gameObject()->SetActive(false);
+    }
+  }
+  // The boss's ring, under it while it stands, breathing.
+  if (Transform* ring = transform().Find("BossRing")) {
+    Transform* f = _follow.get();
+    Chara* e = _enemy.get();
+    bool show = _boss && e && !e->_isDead && f && f->gameObject()->ActiveInHierarchy();
+    if (ring->gameObject()->ActiveSelf() != show) ring->gameObject()->SetActive(show);
+    if (show) {
+      Vec3 p = f->Position();
+      ring->SetPosition({p.x, kStageFloorY + 0.014f, p.z - 0.2f});
+      float t = static_cast<float>(engine().time.time);
+      ring->SetLocalScale(Vec3::One() * (1 + 0.06f * std::sin(t * 5)));
     }
   }
   // The battle camera draws only between the stage title and the tab bar.

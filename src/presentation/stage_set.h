@@ -3,6 +3,7 @@
 // colour (so a boss's darkened picture darkens the room), keeps the contact shadow under the
 // enemy (smaller and fainter as the figure leaves the floor), and clips the battle camera to
 // the band between the stage title and the tab bar, so a thrown figure never draws over them.
+// While `_boss` is set, a glowing ring pulses under the enemy.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@
 namespace qv {
 
 class Camera;
+class Chara;
 class Image;
 class Transform;
 
@@ -23,6 +25,8 @@ class StageSet final : public ComponentOf<StageSet> {
   Ref<Transform> _follow;                // the enemy's view
   Ref<Camera> _camera;                   // the battle camera
   Ref<Transform> _clipTop, _clipBottom;  // the 3D view ends below the first and above the second
+  Ref<Chara> _enemy;                     // the enemy view
+  bool _boss = false;                    // the enemy is a boss: its ring shows until it falls
   void Update() override;
   bool WantsUpdate() const override { return true; }
   const std::string& Shown() const { return m_shown; }
