@@ -1,8 +1,10 @@
 #include "app/args.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <string_view>
 #include "app/autoplay_policy.h"
@@ -77,20 +79,16 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") return ArgsResult::Help;
-    if (a == "--headless") {
-      o->headless = true;
-      continue;
-    }
-    if (a == "--realtime") {
-      o->realtime = true;
-      continue;
-    }
-    if (a == "--yes") {
-      o->yes = true;
-      continue;
-    }
-    if (a == "--no-autoplay") {
-      o->noAutoplay = true;
+    // The switches without a value.
+    static constexpr std::pair<std::string_view, bool AppOptions::*> kSwitches[] = {
+        {"--headless", &AppOptions::headless},
+        {"--realtime", &AppOptions::realtime},
+        {"--yes", &AppOptions::yes},
+        {"--no-autoplay", &AppOptions::noAutoplay}};
+    if (auto sw =
+            std::find_if(std::begin(kSwitches), std::end(kSwitches), [&a](const auto& s) { return a == s.first; });
+        sw != std::end(kSwitches)) {
+      o->*sw->second = true;
       continue;
     }
     if (a == "--keep-name" || a == "--name-page") {

@@ -25,6 +25,16 @@ namespace {
 namespace fs = std::filesystem;
 using test::FilesStartingWith;
 using test::ReadFile;
+
+// Damage is told once: a write after it survives the next start, which finds nothing.
+void ExpectToldOnce(std::unique_ptr<PrefsStore> store, const fs::path& dir) {
+  store->SetInt("after", 1);
+  store.reset();
+  store = PrefsStore::Open(dir);
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->Damage().empty());
+  EXPECT_EQ(store->GetInt("after"), 1);
+}
 using test::ScratchDir;
 using test::SmallDisk;
 using test::Snapshot;
@@ -281,12 +291,7 @@ TEST(PrefsStoreFault, DatabaseThatOpensReadOnlyDespiteItsRightsIsSetAside) {
   const auto aside = FilesStartingWith(dir.path(), "prefs.db.damaged-");
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_TRUE(ReadFile(aside[0]) == bytes) << "kept as found";
-  store->SetInt("after", 1);
-  store.reset();
-  store = PrefsStore::Open(dir.path());
-  ASSERT_TRUE(store);
-  EXPECT_TRUE(store->Damage().empty());
-  EXPECT_EQ(store->GetInt("after"), 1);
+  ExpectToldOnce(std::move(store), dir.path());
 }
 
 // Writes refused on a full disk are held in memory and counted once; with space again they
@@ -464,12 +469,7 @@ TEST(PrefsStoreFault, DamagedLogIsKeptAsideAndTold) {
     EXPECT_TRUE(ReadFile(aside[0]) == db);
     EXPECT_EQ(ModeOf(aside[0].string() + "-wal"), 0600u);
     // Told once: the damaged log does not come back at the next start.
-    store->SetInt("after", 1);
-    store.reset();
-    store = PrefsStore::Open(dir.path());
-    ASSERT_TRUE(store);
-    EXPECT_TRUE(store->Damage().empty());
-    EXPECT_EQ(store->GetInt("after"), 1);
+    ExpectToldOnce(std::move(store), dir.path());
   }
 }
 
