@@ -45,9 +45,8 @@ void Com::CheckClockGuard() {
     // again. The stretch up to the mark was paid at most once, while the clock showed it; from
     // now on time away counts from the present again.
     const int64_t now = std::max(*serverTime, GetUnixTime());
-    LogLine("clock guard: the server's time " + std::to_string(*serverTime) +
-            " shows the latest device time seen (" + std::to_string(seen) + ") was never reached; counting from " +
-            std::to_string(now));
+    LogLine("clock guard: the server's time " + std::to_string(*serverTime) + " shows the latest device time seen (" +
+            std::to_string(seen) + ") was never reached; counting from " + std::to_string(now));
     SaveBatch batch(*this);
     SaveLocalInt(_latestDeviceSec_str, now);
     // A stamp beyond the present counts from the present.
