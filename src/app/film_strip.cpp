@@ -10,8 +10,8 @@ namespace qv {
 
 namespace {
 
-constexpr int kGap = 4;                   // pixels between frames
-constexpr unsigned char kGapShade = 24;   // dark grey
+constexpr int kGap = 4;                  // pixels between frames
+constexpr unsigned char kGapShade = 24;  // dark grey
 
 }  // namespace
 
