@@ -32,8 +32,7 @@ extern "C" int __interceptor_dlclose(void* handle) __attribute__((weak));
 
 extern "C" __attribute__((visibility("default"), used)) int dlclose(void* handle) {
   link_map* module = nullptr;
-  if (dlinfo(handle, RTLD_DI_LINKMAP, &module) == 0 && module && module->l_name &&
-      IsMesaDriver(module->l_name))
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &module) == 0 && module && module->l_name && IsMesaDriver(module->l_name))
     return 0;
   if (__interceptor_dlclose) return __interceptor_dlclose(handle);
   using Close = int (*)(void*);
