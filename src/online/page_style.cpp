@@ -131,9 +131,9 @@ const std::string& PageStyleSheet() {
       const char* name;
       Color color;
     };
-    const Named colours[] = {{"panel", P::kPanel}, {"row", P::kRow},         {"bar", P::kBar},
-                             {"tab", P::kTab},     {"ring", P::kFrameRing},  {"gold", P::kGold},
-                             {"close", P::kClose}, {"max", P::kMax},         {"setting", P::kSetting},
+    const Named colours[] = {{"panel", P::kPanel},    {"row", P::kRow},        {"bar", P::kBar},
+                             {"tab", P::kTab},        {"ring", P::kFrameRing}, {"gold", P::kGold},
+                             {"close", P::kClose},    {"max", P::kMax},        {"setting", P::kSetting},
                              {"ink", Color::White()}, {"error", P::kErrorText}};
     std::string s = ":root {";
     for (const Named& n : colours) s += std::string(" --") + n.name + ": " + Hex(n.color) + ";";

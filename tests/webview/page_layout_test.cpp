@@ -96,9 +96,10 @@ class PageLayoutTest : public WebViewHost {
 
 // The measure itself: a page with each fault is caught.
 TEST_F(PageLayoutTest, FindsTextOutsideThePageTextOnTextAndLinksThatAreNoButtons) {
-  LoadHtml("<html><head><meta charset='UTF-8'></head><body style='margin:0;font-size:14px'>"
-           "<div style='white-space:nowrap'>a line wider than the page, far wider than its 320 pixels</div>"
-           "<p>first</p><p style='margin-top:-30px'>second</p><a href='zamvi:close'>x</a></body></html>");
+  LoadHtml(
+      "<html><head><meta charset='UTF-8'></head><body style='margin:0;font-size:14px'>"
+      "<div style='white-space:nowrap'>a line wider than the page, far wider than its 320 pixels</div>"
+      "<p>first</p><p style='margin-top:-30px'>second</p><a href='zamvi:close'>x</a></body></html>");
   PageLayout l = Measure();
   auto has = [&](const std::string& part) {
     for (const std::string& f : l.faults)
@@ -155,8 +156,8 @@ TEST_P(PagesLook, EveryPageFitsThePhoneScreenWithRealButtons) {
   // The server's pages, with the sheet the server serves.
   server::harness::TempDir data("qv-page-look");
   const std::string conf = std::string(QV_SOURCE_DIR) + "/settings/game.conf";
-  server::harness::ServerProcess srv({"--db", "sqlite", "--data", data.path(), "--settings", conf, "--quiet",
-                                      "--rate-limit", "0"});
+  server::harness::ServerProcess srv(
+      {"--db", "sqlite", "--data", data.path(), "--settings", conf, "--quiet", "--rate-limit", "0"});
   ASSERT_TRUE(srv.Ok()) << srv.Error();
   Settings settings = Settings::Load(conf);
   httplib::Client client(srv.BaseUrl());
