@@ -16,10 +16,10 @@ namespace qv {
 namespace {
 // How much larger than the enemy's head the space battle texts keep clear is: the hit's punch
 // and the idle motion move it about.
-constexpr float kHeadRoom = 1.15f;
+constexpr float kHeadRoom = 1.25f;
 // Steps a battle text shrinks by to pass beside a large head, at most kFaceShrinks times.
 constexpr float kFaceShrink = 0.85f;
-constexpr int kFaceShrinks = 3;
+constexpr int kFaceShrinks = 4;
 }  // namespace
 
 GameObject* Com::AddAnimeMoveTxt(std::string_view msg, int x, int y, int ty, float sec, float lineSpacing,
@@ -148,7 +148,7 @@ float Com::PlaceFloatingText(Text& t, Transform* parent, int* ty, float sec, boo
   for (int k = 0; keepOffFace && k < kFaceShrinks; ++k) {
     FloatingPath placed = path;
     placed.c0 = path.c0 + off;
-    if (PathsMeet(placed, face) <= kFloatingFreeShare) break;
+    if (PathsMeet(placed, face) <= kFloatingFreeShare / 2) break;
     tt->SetLocalScale(tt->LocalScale() * kFaceShrink);
     path.half = path.half * kFaceShrink;
     off = PlaceFloating(path, live, bounds, battle);
