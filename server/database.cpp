@@ -113,8 +113,11 @@ void SaveRankings(Store& store, std::span<RankingWrite* const> writes, RankDelta
   for (RankingWrite* w : writes) {
     const RankingUpload& up = w->up;
     ScoreBaseline& base = players.at(up.uid);
-    Verdict v = JudgeRankingUpload(base, up.maxClearStage, up.dayProgress, w->now);
-    if (!v.flagged) base = ScoreBaseline{up.maxClearStage, w->now, base.firstSeen};
+    // The coin baseline is the public coin row as the uploads before this one left it.
+    const std::optional<OldScore>& coinRow = scores.at({B(Board::kCoin), 0, up.uid});
+    base.coin = coinRow && !coinRow->flagged ? coinRow->score : 0;
+    Verdict v = JudgeRankingUpload(base, up.maxClearStage, up.dayProgress, up.maxCoin, w->now);
+    if (!v.flagged) base = ScoreBaseline{up.maxClearStage, w->now, base.firstSeen, base.coin};
     playerRows[up.uid] = {up.uid, up.userName, int64_t{up.isEnglish}, up.dev, up.ver, w->now, base.stage, base.at};
     int64_t today = DayOf(w->now);
     const std::array<std::pair<ScoreKey, int64_t>, 3> rows{{{{B(Board::kStage), 0, up.uid}, up.maxClearStage},
