@@ -85,6 +85,17 @@ class MockNotifications {
     }
     return out;
   }
+  // The ids of every CloseNotification call so far, in order.
+  std::vector<uint32_t> Closed() const {
+    std::vector<uint32_t> out;
+    std::ifstream in(m_log);
+    for (std::string line; std::getline(in, line);) {
+      // <time> CloseNotification <id>
+      const size_t at = line.find(" CloseNotification ");
+      if (at != std::string::npos) out.push_back(static_cast<uint32_t>(std::stoul(line.substr(at + 19))));
+    }
+    return out;
+  }
   // Waits up to `seconds` for the count of shown notifications to reach `n`.
   bool WaitFor(size_t n, double seconds) const {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -104,17 +115,7 @@ bool HaveDbusMock() {
          ::access("/usr/bin/dbus-daemon", X_OK) == 0;
 }
 
-// Reminder processes still running for `dataDir`.
-int ReminderProcesses(const fs::path& dataDir) {
-  int n = 0;
-  std::error_code ec;
-  for (auto& e : fs::directory_iterator("/proc", ec)) {
-    std::string cmd = ReadFile(e.path() / "cmdline");
-    std::replace(cmd.begin(), cmd.end(), '\0', ' ');
-    n += cmd.find("--reminders " + dataDir.string()) != std::string::npos;
-  }
-  return n;
-}
+size_t ReminderProcesses(const fs::path& dataDir) { return ReminderProcessesUnder(dataDir).size(); }
 
 void SetClock(const fs::path& file, double t) { std::ofstream(file) << std::setprecision(17) << t << "\n"; }
 
@@ -152,10 +153,7 @@ TEST(RemindersWhileClosed, ArriveOnTimeAfterTheGameQuitAndNeverOnceItIsBack) {
   nlohmann::json handoff = nlohmann::json::parse(ReadFile(data / "reminders.json"), nullptr, false);
   ASSERT_TRUE(handoff.is_object()) << "nothing was handed over";
   const double t0 = handoff["handedAt"];
-  // The suspend's process gives way to the quit's at its next look at the hand-over.
-  for (int i = 0; i < 30 && ReminderProcesses(data) > 1; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(ReminderProcesses(data), 1) << "one reminder process, however often the game handed over";
+  EXPECT_EQ(ReminderProcesses(data), 1u) << "one reminder process, however often the game handed over";
   EXPECT_TRUE(mock.Shown().empty()) << "nothing while its time has not come";
 
   struct Step {
@@ -177,17 +175,66 @@ TEST(RemindersWhileClosed, ArriveOnTimeAfterTheGameQuitAndNeverOnceItIsBack) {
     for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], want[i]);
   }
 
-  // The game comes back (its start cancels), then closes with reminders switched off: from then
-  // on nothing arrives, and no reminder process is left.
+  EXPECT_TRUE(mock.Closed().empty()) << "what came stays on the desktop while the game is away";
+
+  // The game comes back (its start cancels), then closes with reminders switched off: the four
+  // on the desktop are withdrawn, nothing arrives from then on, and no reminder process is left.
   GameProcess back;
   if (!PlayInWindow(dir, "wait 2\nexpect key noticeOff = absent\nset noticeOff int 1\nquit\n", "270x480", args, &back,
                     env))
     return;
   EXPECT_FALSE(fs::exists(data / "reminders.json"));
+  EXPECT_EQ(ReminderProcesses(data), 0u) << "the start ends the reminder process, not only its next look";
+  EXPECT_EQ(mock.Closed(), (std::vector<uint32_t>{1, 2, 3, 4})) << "each by the id the desktop gave it";
   SetClock(clock, t0 + 8604000);
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   EXPECT_EQ(mock.Shown().size(), 4u) << "a reminder came after the game was back";
-  EXPECT_EQ(ReminderProcesses(data), 0);
+  EXPECT_EQ(ReminderProcesses(data), 0u);
+}
+
+// The hand-over without the game's window (a headless game never hands over): the reminder
+// process shows what comes due on the clock the test moves; a cancel ends it at once and takes
+// what it showed off the desktop; a new hand-over leaves it there.
+TEST(RemindersWhileClosed, ACancelEndsTheProcessAndWithdrawsWhatItShowed) {
+  if (!HaveDbusMock()) GTEST_SKIP() << "python3-dbusmock or dbus-daemon missing (scripts/setup installs them)";
+  TempDir dir;
+  MockNotifications mock(dir.Path());
+  ASSERT_TRUE(mock.Ready()) << "the mock notification service did not come up";
+  const fs::path clock = dir.Path() / "clock";
+  const double t0 = 1767225600;
+  SetClock(clock, t0);
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", mock.Address().c_str(), 1);
+  ::setenv("QUORVANE_REMINDER_CLOCK", clock.c_str(), 1);
+  ReminderHandoffConfig c;
+  c.dataDir = dir.Path();
+  c.appName = "Quorvane";
+  c.executable = QV_GAME_BIN;
+  c.scheduler = ReminderScheduler::Process;
+  ReminderHandoff handoff(c);
+  auto note = [](double at, const char* text) {
+    LocalNotification n;
+    n.title = "Quorvane";
+    n.text = text;
+    n.fireAt = at;
+    return n;
+  };
+
+  ASSERT_TRUE(handoff.HandOver({note(t0 + 10, "one"), note(t0 + 20, "two"), note(t0 + 1000, "three")}, t0));
+  SetClock(clock, t0 + 20);
+  ASSERT_TRUE(mock.WaitFor(2, 5.0));
+  // Handed over anew (a suspend, then the quit): the two stay, one process holds the rest.
+  ASSERT_TRUE(handoff.HandOver({note(t0 + 1000, "three")}, t0 + 20));
+  EXPECT_EQ(ReminderProcesses(dir.Path()), 1u);
+  EXPECT_TRUE(mock.Closed().empty());
+
+  handoff.Cancel();
+  EXPECT_EQ(ReminderProcesses(dir.Path()), 0u);
+  EXPECT_EQ(mock.Closed(), (std::vector<uint32_t>{1, 2}));
+  SetClock(clock, t0 + 1000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(mock.Shown(), (std::vector<std::string>{"Quorvane|one", "Quorvane|two"}));
+  handoff.Cancel();
+  EXPECT_EQ(mock.Closed().size(), 2u) << "each is withdrawn once";
 }
 
 // systemd's timers run on the real clock: a reminder two seconds ahead, handed to the user's
