@@ -237,21 +237,70 @@ TEST(RemindersWhileClosed, ACancelEndsTheProcessAndWithdrawsWhatItShowed) {
   EXPECT_EQ(mock.Closed().size(), 2u) << "each is withdrawn once";
 }
 
-// systemd's timers run on the real clock: a reminder two seconds ahead, handed to the user's
-// manager, arrives; one taken back does not.
+// A systemd user manager of the test's own, on the mock's bus, in a runtime folder of its own.
+// systemd runs as a user manager only on a machine booted with systemd; where it was not (a
+// container), the manager runs in a mount namespace of its own in which /run/systemd/system
+// says so, which needs root. Stopped with the object, its timers with it.
+class PrivateUserManager {
+ public:
+  PrivateUserManager(const fs::path& dir, const std::string& busAddress) : m_runtime(dir / "run") {
+    if (::access("/usr/lib/systemd/systemd", X_OK) != 0 || ::access("/usr/bin/unshare", X_OK) != 0) {
+      m_whyNot = "systemd or unshare is not installed";
+      return;
+    }
+    if (::access("/run/systemd/system", F_OK) != 0 && ::geteuid() != 0) {
+      m_whyNot = "this machine was not booted with systemd, and without root no user manager can be made to run";
+      return;
+    }
+    fs::create_directories(m_runtime);
+    fs::permissions(m_runtime, fs::perms::owner_all);
+    const std::string run =
+        "if [ ! -d /run/systemd/system ]; then "
+        "  if [ -d /run/systemd ]; then m=/run/systemd; else m=/run; fi; "
+        "  mount -t tmpfs tmpfs $m && mkdir -p /run/systemd/system || exit 3; "
+        "fi; exec /usr/lib/systemd/systemd --user";
+    const std::vector<std::string> args =
+        ::access("/run/systemd/system", F_OK) == 0
+            ? std::vector<std::string>{"/bin/sh", "-c", run}
+            : std::vector<std::string>{"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", run};
+    m_pid = Start(args, {"XDG_RUNTIME_DIR=" + m_runtime.string(), "DBUS_SESSION_BUS_ADDRESS=" + busAddress},
+                  dir / "manager.log");
+    const fs::path socket = m_runtime / "systemd" / "private";
+    for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!fs::exists(socket)) m_whyNot = "systemd --user did not come up: " + ReadFile(dir / "manager.log");
+  }
+  ~PrivateUserManager() {
+    if (m_pid > 0) ::kill(m_pid, SIGTERM), ::waitpid(m_pid, nullptr, 0);
+  }
+  // Empty when it runs.
+  const std::string& WhyNot() const { return m_whyNot; }
+  const fs::path& Runtime() const { return m_runtime; }
+
+ private:
+  fs::path m_runtime;
+  pid_t m_pid = -1;
+  std::string m_whyNot;
+};
+
+// systemd's timers run on the real clock: a reminder two seconds ahead, handed to a user
+// manager, arrives; once the game is back it is withdrawn, and one taken back never comes.
 TEST(RemindersWhileClosed, UserSystemdTimersShowAndCancel) {
-  if (!UserSystemdRuns()) GTEST_SKIP() << "no systemd user manager runs here: the systemd path is not tested";
   if (!HaveDbusMock()) GTEST_SKIP() << "python3-dbusmock or dbus-daemon missing";
   TempDir dir;
   MockNotifications mock(dir.Path());
   ASSERT_TRUE(mock.Ready());
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", mock.Address().c_str(), 1);
   ::unsetenv("QUORVANE_REMINDER_CLOCK");
+  PrivateUserManager manager(dir.Path(), mock.Address());
+  if (!manager.WhyNot().empty()) GTEST_SKIP() << "the systemd path is not tested: " << manager.WhyNot();
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", mock.Address().c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", manager.Runtime().c_str(), 1);
+  ASSERT_TRUE(UserSystemdRuns());
   ReminderHandoffConfig c;
-  c.dataDir = dir.Path();
+  c.dataDir = dir.Path() / "data";
+  fs::create_directories(c.dataDir);
   c.appName = "Quorvane";
   c.executable = QV_GAME_BIN;
-  c.scheduler = ReminderScheduler::Systemd;
+  c.scheduler = ReminderScheduler::Auto;  // the manager is found
   ReminderHandoff handoff(c);
   const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   LocalNotification soon;
@@ -259,13 +308,17 @@ TEST(RemindersWhileClosed, UserSystemdTimersShowAndCancel) {
   soon.text = "21 coins earned!";
   soon.fireAt = now + 2;
   ASSERT_TRUE(handoff.HandOver({soon}, now));
-  EXPECT_TRUE(mock.WaitFor(1, 6.0));
-  EXPECT_EQ(mock.Shown().at(0), "Quorvane|21 coins earned!");
-  soon.fireAt = now + 3;
+  EXPECT_TRUE(mock.WaitFor(1, 8.0)) << "within a second of its time, and the test allows for a loaded machine";
+  ASSERT_EQ(mock.Shown(), (std::vector<std::string>{"Quorvane|21 coins earned!"}));
+  EXPECT_TRUE(nlohmann::json::parse(ReadFile(c.dataDir / "reminders.json"))["scheduler"] == "systemd");
+  EXPECT_EQ(ReminderProcesses(c.dataDir), 0u) << "the manager holds the timers; no process of the game waits";
+
+  soon.fireAt = now + 4;
   ASSERT_TRUE(handoff.HandOver({soon}, now));
   handoff.Cancel();
+  EXPECT_EQ(mock.Closed(), (std::vector<uint32_t>{1})) << "the one shown is withdrawn";
   std::this_thread::sleep_for(std::chrono::seconds(5));
-  EXPECT_EQ(mock.Shown().size(), 1u);
+  EXPECT_EQ(mock.Shown().size(), 1u) << "a timer taken back showed its reminder";
 }
 
 }  // namespace
