@@ -35,6 +35,8 @@ struct AppOptions {
   int width = 540, height = 960;  // window size
   bool keepName = false;          // headless: a fresh install keeps the name its name page offers
   bool realtime = false;          // driver frames paced to real time (--realtime)
+  // --sound-file: headless, the sound output is recorded into this wave file on game time.
+  std::string soundFile;
   std::string exportFile;         // --export: write the save to this file and end
   std::string importFile;         // --import: replace the save with this file and end
   bool yes = false;               // --yes: --import replaces without asking

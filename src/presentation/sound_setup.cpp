@@ -52,9 +52,6 @@ void Com::InitVolume() {
     if (AudioSource* s = _audioSourceTap.get()) s->SetVolume(0.7f * se);
     if (AudioSource* s = _audioSourceCoin.get()) s->SetVolume(_coinSE_Boost * se);
     if (AudioSource* s = _audioSourceLv.get()) s->SetVolume(se);
-    // The silent twin moves its positions with real time, as a device plays.
-    if (AudioDevice* a = engine().audio)
-      engine().AddPoller(this, [this, a] { a->Update(engine().time.unscaledDeltaTime); });
   }
   resetSEAudioVol(se);
   _isInitSnd = true;

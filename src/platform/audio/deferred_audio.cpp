@@ -14,7 +14,7 @@ namespace {
 class DeferredAudioDevice final : public AudioDevice {
  public:
   DeferredAudioDevice(AudioOpener open, std::function<void()> opened)
-      : m_open(open), m_opened(std::move(opened)), m_silent(MakeSilentAudioDevice()) {}
+      : m_open(std::move(open)), m_opened(std::move(opened)), m_silent(MakeSilentAudioDevice()) {}
 
   std::string Name() const override { return Decided().Name(); }
   bool IsSilent() const override { return Decided().IsSilent(); }
@@ -126,7 +126,7 @@ class DeferredAudioDevice final : public AudioDevice {
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenAudioDevice(AudioOpener open, std::function<void()> opened) {
-  return std::make_unique<DeferredAudioDevice>(open, std::move(opened));
+  return std::make_unique<DeferredAudioDevice>(std::move(open), std::move(opened));
 }
 
 }  // namespace qv

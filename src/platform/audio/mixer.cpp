@@ -27,10 +27,13 @@ const Mixer::Source* Mixer::Find(Id id) const {
 
 void Mixer::FadeAway(Voice& v, float seconds) {
   if (!v.active) return;
+  v.active = false;
+  // Nothing of it has been heard yet (still rendering, or crossfading in from silence): it
+  // just ends. Otherwise its copy fades out from where it is and is gone at 0.
+  if (v.wasSilent || !v.clip || !v.clip->IsRendered() || v.fade <= 0) return;
   Voice out = v;
   out.fadeStep = -out.fade / std::max(1.0f, seconds * static_cast<float>(m_rate));
   m_fading.push_back(out);
-  v.active = false;
 }
 
 Mixer::Id Mixer::CreateSource() {

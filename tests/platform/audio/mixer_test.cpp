@@ -142,30 +142,30 @@ TEST(Mixer, AClipNotRenderedNeverWaitsAndIsHeardWhenItArrives) {
   EXPECT_GT(Listen(m, 0.1f), 0.2f);
 }
 
-TEST(Mixer, ReplacingThePlayingMusicCrossfades) {
-  Mixer m(kRate);
-  auto loud = Level("loud", 1.0f, 10000), quiet = Level("quiet", 1.0f, 0);
-  loud->Samples();
-  quiet->Samples();
-  Mixer::Id bgm = m.CreateSource();
-  m.SetLoop(bgm, true);
-  m.SetCrossfade(bgm, 0.2f);
-  m.SetClip(bgm, loud.get());
-  m.Play(bgm);
-  float before = Listen(m, 0.1f);
-  m.SetClip(bgm, quiet.get());
-  m.SetTime(bgm, 0.5f);
-  m.Play(bgm);
-  // The old track fades out over 0.2 s: neither cut nor left at full level.
-  float first = Listen(m, 0.02f);
-  Listen(m, 0.07f);
-  float middle = Listen(m, 0.02f);
-  Listen(m, 0.11f);
-  float after = Listen(m, 0.05f);
-  EXPECT_GT(first, before * 0.8f);
-  EXPECT_NEAR(middle, before * 0.5f, before * 0.1f);
-  EXPECT_LT(after, before * 0.01f);
-  EXPECT_NEAR(m.Time(bgm), 0.77f, 0.01f) << "the new track from its resume position";
+// A track switched away from (or stopped) before it was rendered must not come back when its
+// samples arrive: the cut copy of a silent voice once faded in and played on for good, out of
+// reach of every control (two tracks at once, and music at music volume 0). With a crossfade
+// the cut track had come in after one that was heard.
+TEST(Mixer, MusicCutWhileStillRenderingStaysCut) {
+  for (bool crossfade : {false, true}) {
+    Mixer m(kRate);
+    auto opening = Level("opening", 2.0f, 8000), first = Level("first", 2.0f, 8000), second = Level("second", 2.0f, 0);
+    opening->Samples();
+    second->Samples();
+    Mixer::Id bgm = m.CreateSource();
+    m.SetLoop(bgm, true);
+    m.SetCrossfade(bgm, crossfade ? 0.2f : 0);
+    for (AudioClip* c : {crossfade ? opening.get() : nullptr, first.get(), second.get()}) {
+      if (!c) continue;
+      m.SetClip(bgm, c);
+      m.Play(bgm);
+      Listen(m, 0.1f);
+    }
+    first->Samples();
+    Listen(m, 0.3f);
+    EXPECT_LT(Listen(m, 0.2f), 1e-4f) << "crossfade " << crossfade << ": only the silent second track plays";
+    m.Stop(bgm);
+  }
 }
 
 }  // namespace
