@@ -95,9 +95,10 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       o->keepName = a == "--keep-name";
       continue;
     }
-    static const char* const kWithValue[] = {
-        "--data-dir", "--seed", "--lang", "--clock",  "--server", "--settings",  "--script", "--size",
-        "--autoplay", "--days", "--csv",  "--export", "--import", "--reminders", "--post",   "--token", "--sound-file"};
+    static const char* const kWithValue[] = {"--data-dir", "--seed",      "--lang",   "--clock",     "--server",
+                                             "--settings", "--script",    "--size",   "--autoplay",  "--days",
+                                             "--csv",      "--export",    "--import", "--reminders", "--post",
+                                             "--token",    "--sound-file"};
     bool known = false;
     for (const char* k : kWithValue) known = known || a == k;
     if (!known) {

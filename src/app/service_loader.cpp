@@ -44,6 +44,13 @@ double IntegratedLoudness(const float* stereo, size_t frames, int rate) {
   return measure ? measure(stereo, frames, rate) : -70;
 }
 
+double MaxMomentaryLoudness(const float* stereo, size_t frames, int rate) {
+  using Measure = double (*)(const float*, size_t, int);
+  std::string why;
+  auto measure = reinterpret_cast<Measure>(ModuleEntry("quorvane-sound.so", "QvMaxMomentaryLoudness", &why));
+  return measure ? measure(stereo, frames, rate) : -70;
+}
+
 std::unique_ptr<HttpTransport> OpenCurlTransport(long timeoutSeconds, std::string* why) {
   using Open = HttpTransport* (*)(long, std::string*);
   auto open = reinterpret_cast<Open>(ModuleEntry("quorvane-net.so", "QvOpenCurlTransport", why));

@@ -61,7 +61,13 @@ void Com::initSEAudioParent() {
   Camera* cam = _camera3D.get();
   GameObject* host = cam ? cam->gameObject() : gameObject();
   _audioCoin_SEs.clear();
-  for (int i = 0; i < _audioCoin_SEs_len; ++i) _audioCoin_SEs.emplace_back(host->AddComponent<AudioSource>());
+  for (int i = 0; i < _audioCoin_SEs_len; ++i) {
+    AudioSource* s = host->AddComponent<AudioSource>();
+    // A coin burst scatters over the screen: the players stand spread over the middle, in an
+    // order that takes consecutive coins to alternate sides (-0.45 to 0.45).
+    s->SetPanStereo((static_cast<float>((i * 7) % _audioCoin_SEs_len) / (_audioCoin_SEs_len - 1) * 2 - 1) * 0.45f);
+    _audioCoin_SEs.emplace_back(s);
+  }
 }
 
 void Com::resetSEAudioVol(float seVol) {

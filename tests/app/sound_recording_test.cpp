@@ -136,7 +136,7 @@ TEST(SoundRecording, BossMusicIsNotQuieterThanNormalMusicAsHeard) {
 // keeps its share of energy above 4 kHz, and does not repeat itself within its first minute;
 // the boss and continue tracks are not quieter than the normal ones.
 TEST(SoundRecording, EveryTrackAsPlayedForAMinute) {
-  constexpr float kEach = 61;    // seconds of game time per track
+  constexpr float kEach = 61;      // seconds of game time per track
   constexpr float kSettle = 0.3f;  // the switch's crossfade and the output's queue
   const auto& tracks = sound::MusicTracks();
   std::string s =
@@ -145,7 +145,8 @@ TEST(SoundRecording, EveryTrackAsPlayedForAMinute) {
       // Away from the battle's track first, so that every track is switched to (its volume and
       // factor set) and starts from its beginning.
       "audio play BGM_gacha\nwait 1\n";
-  for (const sound::Track& t : tracks) s += "audio play " + t.name + "\nwait " + std::to_string(kEach) + "\naudio music\n";
+  for (const sound::Track& t : tracks)
+    s += "audio play " + t.name + "\nwait " + std::to_string(kEach) + "\naudio music\n";
   TempDir dir;
   const std::string wav = (dir.Path() / "out.wav").string();
   GameProcess run = RunGame(dir, s, {"--headless", "--keep-name", "--lang", "en", "--seed", "7", "--sound-file", wav},
@@ -154,7 +155,8 @@ TEST(SoundRecording, EveryTrackAsPlayedForAMinute) {
   Stereo whole;
   std::string why;
   ASSERT_TRUE(LoadWav(wav, &whole, &why, 0, 0)) << why;  // the header only: the rate
-  const float total = static_cast<float>(std::filesystem::file_size(wav) - 44) / (8.0f * static_cast<float>(whole.rate));
+  const float total =
+      static_cast<float>(std::filesystem::file_size(wav) - 44) / (8.0f * static_cast<float>(whole.rate));
   ASSERT_GT(total, kEach * static_cast<float>(tracks.size())) << run.log;
   double normal = -1e9, boss = 1e9;
   for (size_t k = 0; k < tracks.size(); ++k) {
@@ -167,8 +169,9 @@ TEST(SoundRecording, EveryTrackAsPlayedForAMinute) {
     float a = 0, b = 0;
     const double lufs = Lufs(x);
     const float corr = LeftRightCorrelation(x), dc = DcDb(x), high = HighShareDb(x), rep = RepeatWithin(x, 60, &a, &b);
-    std::printf("%-28s %6.1f LUFS  peak %5.1f dBFS  L/R %.2f  DC %6.1f dB  >4 kHz %5.1f dB  repeat %.2f (%.0f s ~ %.0f s)\n",
-                t.name.c_str(), lufs, PeakDb(x), corr, dc, high, rep, a, b);
+    std::printf(
+        "%-28s %6.1f LUFS  peak %5.1f dBFS  L/R %.2f  DC %6.1f dB  >4 kHz %5.1f dB  repeat %.2f (%.0f s ~ %.0f s)\n",
+        t.name.c_str(), lufs, PeakDb(x), corr, dc, high, rep, a, b);
     EXPECT_NEAR(lufs, sound::kMusicLufs + t.lift, 1.0) << t.name;
     EXPECT_LT(corr, 0.95f) << t.name << " is stereo";
     EXPECT_LT(dc, -60.0f) << t.name;
@@ -180,6 +183,53 @@ TEST(SoundRecording, EveryTrackAsPlayedForAMinute) {
       normal = std::max(normal, lufs);
   }
   EXPECT_GE(boss, normal) << "the boss and continue tracks are not quieter than the normal ones";
+}
+
+// Runs the script on a fresh install with the sound recorded on game time into *rec.
+bool RecordOnGameTime(const std::string& script, Stereo* rec, std::string* out, std::string* why) {
+  TempDir dir;
+  const std::string wav = (dir.Path() / "out.wav").string();
+  GameProcess run =
+      RunGame(dir, script, {"--headless", "--keep-name", "--lang", "en", "--seed", "7", "--sound-file", wav},
+              {"XDG_CACHE_HOME=" + CacheHome()});
+  *out = run.log;
+  if (!run.Ok()) return *why = "the game failed:\n" + run.log, false;
+  return LoadWav(wav, rec, why);
+}
+
+// A boss fight at the first start's volumes (effects 0.5, music 0.6) with tapping at 20 a
+// second, recorded three times: as played, the music alone and the effects alone. The taps do
+// not bury the boss track, and the session is stereo (the shots follow the finger, the coins
+// scatter).
+TEST(SoundRecording, TapsDoNotBuryTheBossTrack) {
+  auto fight = [](float se, float bgm, Stereo* taps, std::string* why) {
+    std::string s = "audio ready\nwait 1.5\nclick DialogForceFront/BtnOK\nwait 0.5\nset volSE float " +
+                    std::to_string(se) + "\nset volBGM float " + std::to_string(bgm) +
+                    "\nset stageNo int 10\nrestart\nwait 3.5\naudio music\n";
+    // Taps over the whole battle view, left to right and back, as a thumb and a finger would.
+    for (int i = 0; i < 160; ++i) s += "tap " + std::to_string(150 + (i * 37) % 450) + " 620\nwait 0.05\n";
+    Stereo rec;
+    std::string out;
+    if (!RecordOnGameTime(s, &rec, &out, why)) return false;
+    if (out.find("PPAP風４_vol_down2 playing") == std::string::npos) return *why = "no boss track:\n" + out, false;
+    *taps = rec.Slice(rec.Seconds() - 8, rec.Seconds());
+    return true;
+  };
+  Stereo both, music, effects;
+  std::string why;
+  ASSERT_TRUE(fight(0.5f, 0.6f, &both, &why)) << why;
+  ASSERT_TRUE(fight(0, 0.6f, &music, &why)) << why;
+  ASSERT_TRUE(fight(0.5f, 0, &effects, &why)) << why;
+  std::printf(
+      "boss fight at 20 taps/s, first start's volumes: music %.1f LUFS, effects %.1f LUFS, both %.1f LUFS; "
+      "L/R %.2f (effects alone %.2f), peak %.1f dBFS\n",
+      Lufs(music), Lufs(effects), Lufs(both), LeftRightCorrelation(both), LeftRightCorrelation(effects), PeakDb(both));
+  // Twenty shots and hits a second overlap six deep: the stream is kept within 3 LU of the
+  // music (a single shot sits 8 LU under it), so the track is heard through it.
+  EXPECT_LE(Lufs(effects), Lufs(music) + 3) << "the taps bury the boss track";
+  EXPECT_GT(Lufs(effects), Lufs(music) - 10) << "the taps are heard";
+  EXPECT_LT(LeftRightCorrelation(both), 0.95f) << "the session is stereo";
+  EXPECT_LT(LeftRightCorrelation(effects), 0.95f) << "the effects stand where they come from";
 }
 
 // ALSA on a card that is not there (as on a machine without sound): the libraries' own error

@@ -76,8 +76,7 @@ bool LoadWav(const std::string& path, Stereo* r, std::string* why, float from, f
       if (format == 0xFFFE) format = Read<uint16_t>(d, 24);
       if (size & 1) f.ignore(1);
     } else if (std::memcmp(chunk, "data", 4) == 0) {
-      if (channels <= 0 || (bits != 16 && bits != 32) || r->rate <= 0)
-        return *why = "unsupported sample format", false;
+      if (channels <= 0 || (bits != 16 && bits != 32) || r->rate <= 0) return *why = "unsupported sample format", false;
       const size_t frame = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
       const size_t total = size / frame;
       const size_t a = std::min(total, static_cast<size_t>(std::max(0.0f, from) * static_cast<float>(r->rate)));

@@ -39,6 +39,10 @@ class AudioDevice {
   // Seconds over which a playing looping clip that is replaced fades out while the next one
   // fades in (0: a short de-click only). The silent twin has nothing to fade.
   virtual void SetCrossfade(SourceId id, float seconds) = 0;
+  // Where the source's sounds stand between the speakers, -1 (left) to 1 (right), at equal
+  // loudness (constant power; 0, the middle, leaves a sound as it is). One-shots keep the pan
+  // the source had when they started. The silent twin has no sides.
+  virtual void SetPan(SourceId id, float pan) = 0;
   // Position in the clip in seconds; taken by the next Play when the source is stopped.
   virtual void SetTime(SourceId id, float seconds) = 0;
   virtual float Time(SourceId id) const = 0;

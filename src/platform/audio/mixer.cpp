@@ -36,6 +36,14 @@ void Mixer::FadeAway(Voice& v, float seconds) {
   m_fading.push_back(out);
 }
 
+// Constant power, scaled so that the middle is 1 on both sides: left^2 + right^2 = 2 anywhere.
+void Mixer::Pan(Voice& v, float pan) {
+  const float a = (std::clamp(pan, -1.0f, 1.0f) + 1) * 0.25f * 3.14159265f;
+  v.panL = std::sqrt(2.0f) * std::cos(a);
+  v.panR = std::sqrt(2.0f) * std::sin(a);
+  if (pan == 0) v.panL = v.panR = 1;
+}
+
 Mixer::Id Mixer::CreateSource() {
   std::lock_guard lock(m_mutex);
   m_sources[++m_next] = {};
@@ -86,6 +94,14 @@ void Mixer::SetCrossfade(Id id, float seconds) {
   if (Source* s = Find(id)) s->crossfade = std::max(0.0f, seconds);
 }
 
+void Mixer::SetPan(Id id, float pan) {
+  std::lock_guard lock(m_mutex);
+  Source* s = Find(id);
+  if (!s) return;
+  s->pan = pan;
+  Pan(s->main, pan);
+}
+
 void Mixer::SetTime(Id id, float seconds) {
   std::lock_guard lock(m_mutex);
   Source* s = Find(id);
@@ -116,6 +132,7 @@ void Mixer::Play(Id id) {
   v.clip = s->clip;
   v.pos = static_cast<double>(s->pendingTime) * s->clip->sampleRate();
   v.pitch = s->pitch;
+  Pan(v, s->pan);
   v.gain = v.gainTarget = s->gain;
   v.loop = s->loop;
   v.active = true;
@@ -149,6 +166,7 @@ void Mixer::PlayOneShot(Id id, const AudioClip* clip) {
   Voice v;
   v.clip = heard;
   v.pitch = s->pitch;
+  Pan(v, s->pan);
   v.gain = v.gainTarget = s->gain;
   v.active = true;
   v.started = ++m_started;
@@ -172,6 +190,13 @@ bool Mixer::IsPlaying(Id id) const {
   if (!s) return false;
   if (s->main.active) return true;
   return std::any_of(s->shots.begin(), s->shots.end(), [](const Voice& v) { return v.active; });
+}
+
+bool Mixer::AwaitsClips() const {
+  std::lock_guard lock(m_mutex);
+  for (const auto& [id, s] : m_sources)
+    if (s.main.active && s.main.clip && !s.main.clip->IsRendered()) return true;
+  return false;
 }
 
 void Mixer::SetListenerGain(float gain) {
@@ -243,8 +268,8 @@ bool Mixer::Render(Voice& v, float* out, size_t frames) {
       }
     }
     float g = v.gain * v.fade * kScale;
-    out[2 * i] += l * g;
-    out[2 * i + 1] += r * g;
+    out[2 * i] += l * g * v.panL;
+    out[2 * i + 1] += r * g * v.panR;
     v.pos += step;
   }
   return true;

@@ -41,7 +41,7 @@ class WaveFile {
  public:
   WaveFile(std::FILE* f, int rate) : m_f(f) {
     const uint32_t byteRate = static_cast<uint32_t>(rate) * 8;
-    unsigned char h[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+    unsigned char h[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16,  0,   0,   0,
                            3,   0,   2,   0,   0, 0, 0, 0, 0,   0,   0,   0,   8,   0,   32,  0,   'd', 'a', 't', 'a'};
     std::memcpy(h + 24, &rate, 4);
     std::memcpy(h + 28, &byteRate, 4);
@@ -112,6 +112,7 @@ class OpenAlAudioDevice final : public AudioDevice {
   void SetPitch(SourceId id, float pitch) override { m_mix.SetPitch(id, pitch); }
   void SetGain(SourceId id, float gain) override { m_mix.SetGain(id, gain); }
   void SetCrossfade(SourceId id, float seconds) override { m_mix.SetCrossfade(id, seconds); }
+  void SetPan(SourceId id, float pan) override { m_mix.SetPan(id, pan); }
   void SetTime(SourceId id, float seconds) override { m_mix.SetTime(id, seconds); }
   float Time(SourceId id) const override { return m_mix.Time(id); }
   void Play(SourceId id) override { m_mix.Play(id); }
@@ -121,9 +122,15 @@ class OpenAlAudioDevice final : public AudioDevice {
   void SetListenerGain(float gain) override { m_mix.SetListenerGain(gain); }
   float ListenerGain() const override { return m_mix.ListenerGain(); }
   // A recording device renders `seconds` of output now (whole 10 ms periods; the rest is
-  // carried to the next step), so the file follows game time exactly.
+  // carried to the next step), so the file follows game time exactly. Game time runs far
+  // faster than the clips load: a track still being read or rendered is waited for (in real
+  // time, up to a minute), as a player's machine has it in time, so that it is not recorded
+  // as the silence of a load a hundred times longer than it was.
   void Update(float seconds) override {
     if (!m_file) return;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (m_mix.AwaitsClips() && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_owed += static_cast<double>(seconds) * kRate;
     static const auto render =
         reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -219,14 +226,14 @@ std::unique_ptr<AudioDevice> OpenLoopbackDevice(const std::string& path, std::st
   QuietLibraries();
   const auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
       alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") ? alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT")
-                                                         : nullptr);
+                                                          : nullptr);
   ALCdevice* dev = open ? open(nullptr) : nullptr;
   if (!dev) {
     *why = "OpenAL has no loopback device to record with";
     return nullptr;
   }
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                          ALC_FREQUENCY,            kRate,           0};
+  const ALCint attrs[] = {
+      ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, kRate, 0};
   ALCcontext* ctx = alcCreateContext(dev, attrs);
   if (!ctx || !alcMakeContextCurrent(ctx)) {
     if (ctx) alcDestroyContext(ctx);

@@ -119,6 +119,41 @@ TEST(Mixer, PitchLoopAndStop) {
   EXPECT_LT(Listen(m, 0.05f), 1e-4f) << "stopped, after its de-click fade";
 }
 
+// Pan at equal loudness: left^2 + right^2 stays what the middle has; a one-shot keeps the pan it
+// started with when the source moves on.
+TEST(Mixer, PanKeepsLoudnessAndOneShotsKeepTheirPan) {
+  auto clip = Level("c", 0.3f, 8000);
+  clip->Samples();
+  auto sides = [&](float pan, float* l, float* r) {
+    Mixer m(kRate);
+    Mixer::Id a = m.CreateSource();
+    m.SetPan(a, pan);
+    m.PlayOneShot(a, clip.get());
+    m.SetPan(a, -pan);  // too late for the shot already playing
+    std::vector<float> v(2 * 4410);
+    m.Mix(v.data(), 4410);
+    double sl = 0, sr = 0;
+    for (size_t i = 2000; i < 4410; ++i) {
+      sl += v[2 * i] * v[2 * i];
+      sr += v[2 * i + 1] * v[2 * i + 1];
+    }
+    *l = static_cast<float>(sl);
+    *r = static_cast<float>(sr);
+  };
+  float l0, r0;
+  sides(0, &l0, &r0);
+  EXPECT_NEAR(l0, r0, l0 * 1e-3f);
+  for (float pan : {-1.0f, -0.4f, 0.5f, 1.0f}) {
+    float l, r;
+    sides(pan, &l, &r);
+    EXPECT_NEAR(l + r, l0 + r0, (l0 + r0) * 0.01f) << pan;
+    EXPECT_GT(pan < 0 ? l - r : r - l, 0) << pan;
+    if (std::fabs(pan) == 1) {
+      EXPECT_LT(std::min(l, r), l0 * 1e-4f) << "all on one side at " << pan;
+    }
+  }
+}
+
 TEST(Mixer, AClipNotRenderedNeverWaitsAndIsHeardWhenItArrives) {
   Mixer m(kRate);
   auto cue = Level("cue", 0.3f, 8000), standIn = Level("stand-in", 0.1f, 4000);
