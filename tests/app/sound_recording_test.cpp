@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "content/sound/sound_bank.h"
-#include "content/sound/track_names.h"
 #include "content/sound/tracks.h"
 #include "support/game_process.h"
 #include "support/sound_measure.h"
+#include "support/track_goals.h"
 
 namespace qv::test {
 namespace {
@@ -158,7 +158,7 @@ TEST(SoundRecording, EveryTrackAsPlayedForAMinute) {
   const float total =
       static_cast<float>(std::filesystem::file_size(wav) - 44) / (8.0f * static_cast<float>(whole.rate));
   ASSERT_GT(total, kEach * static_cast<float>(tracks.size())) << run.log;
-  double normal = -1e9, boss = 1e9;
+  BossNotQuieter kinds;
   for (size_t k = 0; k < tracks.size(); ++k) {
     const sound::Track& t = tracks[k];
     EXPECT_NE(run.log.find(t.name + " playing"), std::string::npos) << t.name << " did not stay on:\n" << run.log;
@@ -166,23 +166,9 @@ TEST(SoundRecording, EveryTrackAsPlayedForAMinute) {
     const float at = total - kEach * static_cast<float>(tracks.size() - k) + kSettle;
     Stereo x;
     ASSERT_TRUE(LoadWav(wav, &x, &why, at, at + 60)) << why;
-    float a = 0, b = 0;
-    const double lufs = Lufs(x);
-    const float corr = LeftRightCorrelation(x), dc = DcDb(x), high = HighShareDb(x), rep = RepeatWithin(x, 60, &a, &b);
-    std::printf(
-        "%-28s %6.1f LUFS  peak %5.1f dBFS  L/R %.2f  DC %6.1f dB  >4 kHz %5.1f dB  repeat %.2f (%.0f s ~ %.0f s)\n",
-        t.name.c_str(), lufs, PeakDb(x), corr, dc, high, rep, a, b);
-    EXPECT_NEAR(lufs, sound::kMusicLufs + t.lift, 1.0) << t.name;
-    EXPECT_LT(corr, 0.95f) << t.name << " is stereo";
-    EXPECT_LT(dc, -60.0f) << t.name;
-    EXPECT_GT(high, -22.0f) << t.name << ": energy above 4 kHz within 12 dB of a typical mix's -10 dB";
-    EXPECT_LT(rep, 0.6f) << t.name << ": " << a << " s comes back at " << b << " s";
-    if (t.name.rfind("BGM_continue", 0) == 0 || t.name == sound::kBgmPopBounce4 || t.name == "BGM_boss_iron")
-      boss = std::min(boss, lufs);
-    else if (t.name == sound::kBgmClubTeaRoom || t.name == sound::kBgmPopBounce1 || t.name == "BGM_zako_march")
-      normal = std::max(normal, lufs);
+    kinds.Add(t.name, ExpectTrackGoals(t.name, x, sound::kMusicLufs + t.lift));
   }
-  EXPECT_GE(boss, normal) << "the boss and continue tracks are not quieter than the normal ones";
+  kinds.Expect();
 }
 
 // Runs the script on a fresh install with the sound recorded on game time into *rec.
