@@ -3,6 +3,7 @@
 #include <memory>
 #include <random>
 
+#include "online/page_style.h"
 #include "server/database.h"
 #include "server/fields.h"
 #include "server/pages.h"
@@ -129,9 +130,20 @@ void ShowRanking(Service& sv, const Request& req, Response& res) {
   in.english = isE == "true" || (isE.empty() && lang == "en");
   in.knownPlayer = !myID.empty();
   in.day = DayOf(NowSeconds());
+  int64_t day = in.board == Board::kToday ? in.day : 0;
+  uint64_t generation = sv.WriteGeneration();
+  auto readAt = TopRowsCache::Clock::now();
   BoardView view;
-  if (!sv.Read(res, [&](Store& s) { view = ReadBoard(s, in.board, in.board == Board::kToday ? in.day : 0, myID); }))
+  std::optional<std::vector<BoardRow>> top = sv.topRows.Get(in.board, day, generation, readAt);
+  if (!sv.Read(res, [&](Store& s) {
+        if (!top) {
+          top = ReadTop(s, in.board, day);
+          sv.topRows.Put(in.board, day, generation, readAt, *top);
+        }
+        view.own = ReadOwn(s, in.board, day, myID, view.ownFlagged);
+      }))
     return;
+  view.top = std::move(*top);
   in.view = &view;
   res.Html(RankingPage(in));
 }
@@ -146,6 +158,13 @@ void AddGameRoutes(Router& router, Service& sv) {
   router.Get(proto::kShowRankingPath, [&sv](const Request& q, Response& r) { ShowRanking(sv, q, r); });
   router.Get(proto::kPrivacyPolicyPath, [](const Request& q, Response& r) { r.Html(PrivacyPolicyPage(English(q))); });
   router.Get(proto::kKiyakuPath, [](const Request& q, Response& r) { r.Html(KiyakuPage(English(q))); });
+  // The pages' style sheet, the same text the game embeds in its own pages; it changes only
+  // with a new server, so the web view keeps it for a day.
+  router.Get(proto::kPageStylePath, [](const Request&, Response& r) {
+    r.contentType = "text/css; charset=UTF-8";
+    r.SetHeader("Cache-Control", "public, max-age=86400");
+    r.body = PageStyleSheet();
+  });
   // For load balancers and `./play`: answers without touching the store.
   auto health = [](const Request&, Response& r) { r.Text(200, "ok"); };
   router.Get("/quorvane/health", health);

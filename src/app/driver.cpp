@@ -16,6 +16,7 @@
 
 #include "battle/chara.h"
 #include "battle/com.h"
+#include "battle/splash.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/log.h"
 #include "platform/net/http_client.h"
@@ -132,7 +133,20 @@ bool Driver::Restart(std::string* why) {
   }
   if (HttpClient* h = m_app->GetEngine().http) h->SetReachableOverride(net), h->SetLatency(latency);
   m_aimTime = -1;
+  WaitOutBootHold();
   return true;
+}
+
+// In a window the boot scene stays on show for its first second, where a headless run hands
+// over at once. A script's commands after a restart are timed from the game scene as headless
+// ones are, so the frames of that hold pass here: up to the frame that switches scenes.
+void Driver::WaitOutBootHold() {
+  if (m_options.headless) return;
+  SceneManager& scenes = m_app->GetEngine().scenes;
+  // The boot scene asks for the game scene within its first frames; the hold itself lasts
+  // Splash::kShownSeconds. Bounded, so that a boot scene that never asks cannot hang a script.
+  const long limit = std::lround((Splash::kShownSeconds + 1) / kFrame);
+  for (long i = 0; i < limit && m_app->Running() && (!scenes.IsLoading() || scenes.IsHeldBack()); ++i) Step();
 }
 
 void Driver::Step() {
@@ -425,11 +439,24 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     if (!need(1) || w[1].size() < 2) return *why = "clock +S or clock =T", false;
     double v;
     if (!ParseDouble(w[1].substr(1), &v)) return *why = "bad clock value", false;
-    if (w[1][0] == '+') m_clock.Advance(v);
+    // The player sets the device clock: the time since boot does not move.
+    if (w[1][0] == '+') m_clock.Shift(v);
     else if (w[1][0] == '=') m_clock.Set(v);
-    else if (w[1][0] == '-') m_clock.Advance(-v);
+    else if (w[1][0] == '-') m_clock.Shift(-v);
     else return *why = "clock +S or clock =T", false;
     return true;
+  }
+  if (cmd == "sleep") {
+    // The device sleeps: both clocks move on and no frame runs.
+    double v;
+    if (!need(1) || !ParseDouble(w[1], &v) || v < 0) return *why = "sleep S (seconds, 0 or more)", false;
+    m_clock.Advance(v);
+    return true;
+  }
+  if (cmd == "reboot") {
+    // The device restarts, and the game with it.
+    m_clock.Reboot();
+    return Restart(why);
   }
   if (cmd == "suspend" || cmd == "resume") {
     e.NotifyPause(cmd == "suspend");

@@ -1,5 +1,6 @@
 // DesktopNotifications on libnotify. Built into the notification module of the game executable
 // and linked directly into tests.
+#include <gio/gio.h>
 #include <libnotify/notify.h>
 
 #include <vector>
@@ -18,7 +19,8 @@ class LibnotifyNotifications final : public DesktopNotifications {
     notify_uninit();
   }
 
-  bool Show(const std::string& title, const std::string& text, const std::string& iconPath, std::string* why) override {
+  bool Show(const std::string& title, const std::string& text, const std::string& iconPath, uint32_t* id,
+            std::string* why) override {
     NotifyNotification* note =
         notify_notification_new(title.c_str(), text.c_str(), iconPath.empty() ? nullptr : iconPath.c_str());
     notify_notification_set_urgency(note, NOTIFY_URGENCY_NORMAL);
@@ -30,8 +32,47 @@ class LibnotifyNotifications final : public DesktopNotifications {
       g_object_unref(note);
       return false;
     }
+    if (id) {
+      gint given = 0;
+      g_object_get(note, "id", &given, nullptr);
+      *id = static_cast<uint32_t>(given);
+    }
     m_shown.push_back(note);
     return true;
+  }
+
+  bool Close(uint32_t id, std::string* why) override {
+    // A notification object that only carries the id: closing it asks the service to close
+    // that id, as the object that showed it would.
+    NotifyNotification* note = notify_notification_new("", nullptr, nullptr);
+    g_object_set(note, "id", static_cast<gint>(id), nullptr);
+    GError* err = nullptr;
+    const bool ok = notify_notification_close(note, &err);
+    if (!ok) {
+      *why = err ? err->message : "no reason given";
+      if (err) g_error_free(err);
+    }
+    g_object_unref(note);
+    return ok;
+  }
+
+  std::string Instance() override {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return {};
+    std::string out;
+    GVariant* owner =
+        g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "GetNameOwner", g_variant_new("(s)", "org.freedesktop.Notifications"),
+                                    G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    if (owner) {
+      const char* name = nullptr;
+      g_variant_get(owner, "(&s)", &name);
+      const char* guid = g_dbus_connection_get_guid(bus);
+      out = std::string(guid ? guid : "") + "/" + (name ? name : "");
+      g_variant_unref(owner);
+    }
+    g_object_unref(bus);
+    return out;
   }
 
   void WithdrawAll() override {
