@@ -92,6 +92,8 @@ class GameObject final : public Object {
   void AdoptAt(std::unique_ptr<GameObject> child, int index);
   void SetSceneRecursive(Scene* scene);
   void MarkDestroying();
+  // Moves the pass count of this object and every ancestor by `n`.
+  void AddToPass(int n);
 
   std::string m_name;
   int m_layer = 0;
@@ -99,6 +101,10 @@ class GameObject final : public Object {
   Scene* m_scene = nullptr;
   GameObject* m_parent = nullptr;
   Transform* m_transform = nullptr;
+  // Components at or below this object that the scene's component pass has to visit: those not
+  // started yet and those that update every frame. A subtree at 0 is not entered; the count
+  // leaves out activity and enabling, which the pass checks itself.
+  int m_inPass = 0;
   std::vector<std::unique_ptr<Component>> m_components;
   std::vector<std::unique_ptr<GameObject>> m_children;
 };

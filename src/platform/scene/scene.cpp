@@ -43,10 +43,10 @@ void Scene::UpdateComponents() {
   // A pass holds only what has something to do in it: components that have not started and
   // those that update. Most components (transforms, images, texts, renderers) do neither once
   // started, and a handle and a hierarchy check for each of them every frame were most of
-  // the pass's cost.
+  // the pass's cost; a subtree with nothing of either kind (its pass count at 0) is not entered.
   struct Pass {
     static void Collect(const GameObject& o, std::vector<Ref<Component>>& out) {
-      if (!o.ActiveSelf() || o.IsDestroying()) return;
+      if (o.m_inPass == 0 || !o.ActiveSelf() || o.IsDestroying()) return;
       for (auto& c : o.Components())
         if (c->Enabled() && !c->IsDestroying() && (!c->m_started || c->WantsUpdate())) out.emplace_back(c.get());
       for (auto& ch : o.Children()) Collect(*ch, out);
@@ -59,6 +59,7 @@ void Scene::UpdateComponents() {
     if (!c || !c->IsActiveAndEnabled()) continue;
     if (!c->m_started) {
       c->m_started = true;
+      if (!c->WantsUpdate()) c->gameObject()->AddToPass(-1);
       c->Start();
       if (!ref.get() || !c->IsActiveAndEnabled()) continue;
     }
@@ -85,6 +86,7 @@ void Scene::FlushDestroyed() {
         if (it != list.end()) {
           std::unique_ptr<Component> owned = std::move(*it);
           list.erase(it);
+          if (!owned->m_started || owned->WantsUpdate()) owner->AddToPass(-1);
           owned->OnDestroy();
         }
       }
