@@ -39,7 +39,7 @@ void CharacterJoint::Update() {
   Transform& t = transform();
   Transform* p = t.Parent();
   Quat parentRot = p ? p->Rotation() : Quat::Identity();
-  Quat world = t.Rotation();
+  Quat world = p ? parentRot * t.LocalRotation() : t.LocalRotation();  // t.Rotation(), without a second walk
   Vec3 along = world.Rotate(hangAxis);
   m_w += Vec3::Cross(along, Vec3{0, -1, 0}) * (gravityGain * dt);
   m_w *= std::max(0.0f, 1.0f - damping * dt);

@@ -107,6 +107,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
   list.erase(it);
   if (m_parent) m_parent->AddToPass(-m_inPass);
   m_parent = nullptr;
+  ++s_hierarchyChanges;
   return self;
 }
 
@@ -114,6 +115,7 @@ void GameObject::AdoptAt(std::unique_ptr<GameObject> child, int index) {
   child->m_parent = this;
   child->SetSceneRecursive(m_scene);
   AddToPass(child->m_inPass);
+  ++s_hierarchyChanges;
   if (index < 0 || index >= static_cast<int>(m_children.size())) m_children.push_back(std::move(child));
   else m_children.insert(m_children.begin() + index, std::move(child));
 }

@@ -54,14 +54,20 @@ void Scene::UpdateComponents() {
   };
   m_pass.clear();
   for (auto& r : m_roots) Pass::Collect(*r, m_pass);
+  // Every collected component's object was active in the hierarchy; until some object's
+  // activity or parent changes it still is, and only the component's own flags need a look.
+  const uint64_t hierarchy = GameObject::HierarchyChanges();
+  auto live = [hierarchy](const Component* c) {
+    return GameObject::HierarchyChanges() == hierarchy ? c->Enabled() && !c->IsDestroying() : c->IsActiveAndEnabled();
+  };
   for (auto& ref : m_pass) {
     Component* c = ref.get();
-    if (!c || !c->IsActiveAndEnabled()) continue;
+    if (!c || !live(c)) continue;
     if (!c->m_started) {
       c->m_started = true;
       if (!c->WantsUpdate()) c->gameObject()->AddToPass(-1);
       c->Start();
-      if (!ref.get() || !c->IsActiveAndEnabled()) continue;
+      if (!ref.get() || !live(c)) continue;
     }
     if (c->WantsUpdate()) c->Update();
   }
