@@ -25,7 +25,11 @@ void CharacterJoint::Awake() {
 }
 
 void CharacterJoint::Update() {
-  Rigidbody* rb = gameObject()->GetComponent<Rigidbody>();
+  // The first Rigidbody stays the first while it lives (components are only ever appended); a
+  // copy made from a template holds the template's until it looks for its own.
+  Rigidbody* rb = m_body.get();
+  if (!rb || rb->IsDestroying() || rb->gameObject() != gameObject())
+    m_body = rb = gameObject()->GetComponent<Rigidbody>();
   if (!rb || rb->isKinematic) {
     m_active = false;
     return;
