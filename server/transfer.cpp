@@ -2,8 +2,9 @@
 
 #include <sodium.h>
 
+#include <condition_variable>
 #include <memory>
-#include <semaphore>
+#include <mutex>
 
 #include "server/fields.h"
 #include "server/rate_limit.h"
@@ -15,12 +16,44 @@ namespace proto = qv::protocol;
 
 namespace {
 
-// Password checks at once: each takes crypto_pwhash's interactive memory (64 MiB).
-std::counting_semaphore<2> g_hashing(2);
+// Password hashes at once: each takes crypto_pwhash's interactive memory (64 MiB).
+constexpr int kMaxHashes = 2;
 
-struct HashSlot {
-  HashSlot() { g_hashing.acquire(); }
-  ~HashSlot() { g_hashing.release(); }
+class HashGate {
+ public:
+  // Waits for a free place; returns how many hashes run with this one's (itself included).
+  int Enter(bool* waited) {
+    std::unique_lock lock(m_mutex);
+    *waited = m_running >= kMaxHashes;
+    m_free.wait(lock, [this] { return m_running < kMaxHashes; });
+    return ++m_running;
+  }
+  void Leave() {
+    {
+      std::lock_guard lock(m_mutex);
+      --m_running;
+    }
+    m_free.notify_one();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_free;
+  int m_running = 0;
+};
+
+HashGate g_hashing;
+
+// One hash's place for the scope. The request's log line tells how many ran at once when it
+// began and whether it had to wait for a place.
+class HashSlot {
+ public:
+  explicit HashSlot(Response& res) {
+    bool waited = false;
+    const int running = g_hashing.Enter(&waited);
+    res.note = "pwhash: " + std::to_string(running) + " at once" + (waited ? " after a wait" : "");
+  }
+  ~HashSlot() { g_hashing.Leave(); }
   HashSlot(const HashSlot&) = delete;
   HashSlot& operator=(const HashSlot&) = delete;
 };
@@ -65,7 +98,7 @@ void Issue(Service& sv, RateLimiter& limit, const Request& req, Response& res) {
   if (!ReadForm(req, res, true, &a)) return;
   char verifier[crypto_pwhash_STRBYTES];
   {
-    HashSlot slot;
+    HashSlot slot(res);
     if (crypto_pwhash_str(verifier, a.auth.data(), a.auth.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
       res.note = "pwhash: out of memory";
@@ -108,7 +141,7 @@ void Restore(Service& sv, RateLimiter& limit, const Request& req, Response& res)
   }
   bool right = false;
   {
-    HashSlot slot;
+    HashSlot slot(res);
     right = crypto_pwhash_str_verify(verifier->c_str(), a.auth.data(), a.auth.size()) == 0;
   }
   if (!right) return res.Text(403, "wrong password");

@@ -42,16 +42,6 @@ std::string HoseiText(int64_t per) {
 
 }  // namespace
 
-int64_t Com::GetSeenUnixTime() {
-  int64_t now = GetUnixTime();
-  int64_t seen = LoadLocalInt(_latestDeviceSec_str, 0);
-  if (now > seen) {
-    SaveLocalInt(_latestDeviceSec_str, now);
-    return now;
-  }
-  return seen;
-}
-
 void Com::OnSuspend() {
   // 1.
   if (_isSuspended) return;
@@ -72,7 +62,7 @@ void Com::StampSuspendOnQuit() {
   SaveTapCount();
   if (LoadLocalInt(_isResumeBonuseEnd_str, 0) == 1) {
     SaveLocalInt(_isResumeBonuseEnd_str, 0);
-    SaveLocalInt(_suspendStartSec_str, GetSeenUnixTime());
+    StampSuspendStart(GetUnixTime());
   }
 }
 
@@ -105,10 +95,11 @@ void Com::ShowResumeBonuse(Action callBack0) {
   auto offer = std::make_shared<Offer>();
   // 1.
   offer->suspendStartTime = LoadLocalInt(_suspendStartSec_str, 0);
+  CheckClockGuard();
   // 2.
   if (offer->suspendStartTime >= 2 && IsExistSave(_suspendStartSec_str)) {
     int64_t nowTime = GetSeenUnixTime();
-    if (nowTime - offer->suspendStartTime >= 120) {
+    if (GetAwaySec(offer->suspendStartTime, nowTime) >= 120) {
       // 2.1 - 2.2
       if (_CanvasContinue && _CanvasContinue->ActiveSelf()) {
         SetActive(_CanvasContinue, false);
@@ -120,7 +111,7 @@ void Com::ShowResumeBonuse(Action callBack0) {
         UpdateHeaderCoin();
         EndLoading();
         offer->nowTime = serverTime;
-        offer->diff = offer->nowTime - offer->suspendStartTime;
+        offer->diff = GetAwaySec(offer->suspendStartTime, offer->nowTime);
         if (offer->diff < (Application_isEditor() ? 300 : 120)) {
           SaveLocalInt(_isResumeBonuseEnd_str, 1);
           return;
@@ -132,7 +123,7 @@ void Com::ShowResumeBonuse(Action callBack0) {
         offer->itemBonuseStr = ItemBonusText(_isE, offer->resumeCoinPer);
         // 8. The time up to now cannot be claimed twice (nor any time before a later clock).
         SaveBatch batch(*this);
-        SaveLocalInt(_suspendStartSec_str, std::max(offer->nowTime, GetSeenUnixTime()));
+        StampSuspendStart(offer->nowTime);
         // 9. - 10.
         Set3DCamera(false);
         ShowEffectMoney();

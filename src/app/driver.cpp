@@ -431,11 +431,24 @@ bool Driver::Exec(const std::string& line, std::ostream& out, std::string* value
     if (!need(1) || w[1].size() < 2) return *why = "clock +S or clock =T", false;
     double v;
     if (!ParseDouble(w[1].substr(1), &v)) return *why = "bad clock value", false;
-    if (w[1][0] == '+') m_clock.Advance(v);
+    // The player sets the device clock: the time since boot does not move.
+    if (w[1][0] == '+') m_clock.Shift(v);
     else if (w[1][0] == '=') m_clock.Set(v);
-    else if (w[1][0] == '-') m_clock.Advance(-v);
+    else if (w[1][0] == '-') m_clock.Shift(-v);
     else return *why = "clock +S or clock =T", false;
     return true;
+  }
+  if (cmd == "sleep") {
+    // The device sleeps: both clocks move on and no frame runs.
+    double v;
+    if (!need(1) || !ParseDouble(w[1], &v) || v < 0) return *why = "sleep S (seconds, 0 or more)", false;
+    m_clock.Advance(v);
+    return true;
+  }
+  if (cmd == "reboot") {
+    // The device restarts, and the game with it.
+    m_clock.Reboot();
+    return Restart(why);
   }
   if (cmd == "suspend" || cmd == "resume") {
     e.NotifyPause(cmd == "suspend");

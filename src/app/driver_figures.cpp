@@ -8,9 +8,13 @@
 //                          orbiters) from index FROM
 //   bosses ROW…            boss-table rows composed as in battle (weapons, items, orbits)
 //   poses AVATAR MOTION…   one avatar in the middle of each motion
+//   joints AVATAR MOTION…  close-ups for the joints: one row per motion, the avatar in the
+//                          motion's most bent moment seen from the front, the side and behind
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/app.h"
 #include "app/driver.h"
@@ -72,7 +76,27 @@ std::shared_ptr<StageData> BossRecord(int row) {
 struct Cell {
   GameObject* figure;
   std::string label;
+  float poseAt = 0.45f;           // where in its motion a posed figure stops, 0..1
+  std::optional<float> yaw = {};  // the turn it is seen at, when not the default of its kind
 };
+
+// The moment of a clip where its limbs bend the most (summed joint angles of arms and legs),
+// as a fraction of its length: where a gap at a knee or elbow would open widest.
+float MostBent(const AnimClip& c) {
+  static const char* kLimbs[] = {"UpperArm", "LowerArm", "UpperLeg", "LowerLeg", "Foot", "Hips"};
+  float best = 0.45f, bestScore = -1;
+  for (int i = 0; i < 60; ++i) {
+    float u = static_cast<float>(i) / 60, score = 0;
+    for (const BoneTrack& t : c.tracks)
+      for (const char* limb : kLimbs)
+        if (t.bone.find(limb) != std::string::npos) {
+          Vec3 e = Animation::Sample(t.keys, u * c.length);
+          score += std::fabs(e.x) + std::fabs(e.y) + std::fabs(e.z);
+        }
+    if (score > bestScore) bestScore = score, best = u;
+  }
+  return best;
+}
 
 // A caption that may wrap after each "_" (a zero-width space there), as names are mostly words
 // joined by underscores.
@@ -102,10 +126,11 @@ bool Sheet(DriverLine& l) {
   GameObject* sheet = GameObject::Create(scene, "FigureSheet");
   sheet->SetLayer(10);
   std::vector<Cell> cells;
-  auto place = [&](GameObject* fig, std::string label) {
-    if (!fig) return;
+  auto place = [&](GameObject* fig, std::string label) -> Cell* {
+    if (!fig) return nullptr;
     fig->transform().SetParent(&sheet->transform(), false);
     cells.push_back({fig, std::move(label)});
+    return &cells.back();
   };
   std::vector<std::string> args(l.w.begin() + 4, l.w.end());
   if (kind == "catalogue") {
@@ -172,6 +197,22 @@ bool Sheet(DriverLine& l) {
       }
       place(o, args[i]);
     }
+  } else if (kind == "joints") {
+    const std::string& avatar = args.front();
+    static const std::pair<float, const char*> kViews[] = {{180, "front"}, {90, "side"}, {325, "behind"}};
+    for (size_t i = 1; i < args.size(); ++i) {
+      auto clip = MotionClip(args[i]);
+      for (auto [yaw, view] : kViews) {
+        GameObject* o = c->AddChild("Avatar/" + avatar, nullptr);
+        if (!o) continue;
+        if (Animation* a = o->GetComponentInChildren<Animation>(true)) {
+          a->AddClip(clip);
+          a->Play(args[i]);
+          a->SetSpeed(args[i], 0);
+        }
+        if (Cell* cell = place(o, args[i] + " " + view)) cell->poseAt = MostBent(*clip), cell->yaw = yaw;
+      }
+    }
   } else {
     *l.why = "unknown sheet kind " + kind;
     sheet->Destroy();
@@ -195,10 +236,10 @@ bool Sheet(DriverLine& l) {
   for (int i = 0; i < 3; ++i) l.driver.Step();
   for (Cell& cell : cells)
     if (Animation* a = cell.figure->GetComponentInChildren<Animation>(true))
-      if (a->IsPlaying() && a->Speed(a->CurrentState()) == 0) {  // a pose: the middle of its motion
+      if (a->IsPlaying() && a->Speed(a->CurrentState()) == 0) {  // a pose: its moment of the motion
         a->SetSpeed(a->CurrentState(), 1);
         float len = a->StateLength(a->CurrentState());
-        for (int k = 0; k < static_cast<int>(len * 0.45f * 60); ++k) a->Update();
+        for (int k = 0; k < static_cast<int>(len * cell.poseAt * 60); ++k) a->Update();
         a->SetSpeed(a->CurrentState(), 0);
       }
   // Lay the cells out on a plane facing the battle camera, each scaled to fit its cell.
@@ -227,7 +268,11 @@ bool Sheet(DriverLine& l) {
     bool held = !furniture && (nm.rfind("Wepon/", 0) == 0 || nm.rfind("Fanneru/", 0) == 0);
     // Animals and vehicles in three-quarter view, so their length reads.
     bool beast = nm.rfind("Body/", 0) == 0 || nm.rfind("Gem/", 0) == 0 || nm.find("animal_") != std::string::npos;
-    t.SetEulerAngles(held ? Vec3{-90, 90, 0} : furniture ? Vec3{0, 200, 0} : beast ? Vec3{0, 145, 0} : Vec3{0, 180, 0});
+    t.SetEulerAngles(cells[i].yaw ? Vec3{0, *cells[i].yaw, 0}
+                     : held       ? Vec3{-90, 90, 0}
+                     : furniture  ? Vec3{0, 200, 0}
+                     : beast      ? Vec3{0, 145, 0}
+                                  : Vec3{0, 180, 0});
     std::vector<Anime_noParentScale*> keepers;
     cells[i].figure->GetComponentsInChildren<Anime_noParentScale>(keepers, true);
     for (auto* k : keepers) k->SetEnabled(false);

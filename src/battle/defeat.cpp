@@ -188,8 +188,10 @@ void Com::EnemyDead(bool isRemoveOnly) {
       SE_btnAll();
       StopBGM();
     }
-    // 15.6
+    // 15.6 The first boss's gem is given with the defeat, in its batch: given with the dialog
+    // 2.5 s later, a process ended in between would have lost it for good.
     if (s == 10) {
+      AddGem(1, 0);
       SetTimeout(
           [this] {
             BGM_gacha(false);
@@ -202,7 +204,6 @@ void Com::EnemyDead(bool isRemoveOnly) {
                        "プレゼント！</size>\n<size=35>※ショップでパワーアップできるよ！</size>";
             ShowDialog(
                 "<size=70>" + msg + "</size>", [this] { BGM_AI(false); }, "Img_gem", 0.8f, -1, true);
-            AddGem(1, 0);
           },
           2.5f);
     } else if (s == 20) {

@@ -151,7 +151,7 @@ void Com::WriteFirstBootKeys(bool onlyMissing) {
   if (write(_totalPlayTime_str)) SaveLocalInt(_totalPlayTime_str, 1);
   if (write(_stageNo_str)) SaveLocalInt(_stageNo_str, 1);
   if (write(_stageRanking_str)) SaveLocal(_stageRanking_str, GetYMD(true) + "\t0");
-  if (write(_suspendStartSec_str)) SaveLocalInt(_suspendStartSec_str, GetUnixTime());
+  if (write(_suspendStartSec_str)) StampSuspendStart(GetUnixTime());
 }
 
 void Com::InitApp() {

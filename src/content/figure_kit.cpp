@@ -1,6 +1,9 @@
 #include "content/figure_kit.h"
 
+#include <cmath>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -33,6 +36,16 @@ std::shared_ptr<const Mesh> UnitMesh(Shape shape) {
 // The capsule mesh is two units long; the others one.
 Vec3 MeshScale(Shape shape, Vec3 size) { return shape == Shape::Capsule ? Vec3{size.x, size.y * 0.5f, size.z} : size; }
 
+// A capsule of its own proportions (round ends stay round), shared by every limb of that size;
+// sizes are kept to the tenth of a millimetre so near-equal limbs share one mesh.
+std::shared_ptr<const Mesh> LimbMesh(float radius, float length) {
+  static std::map<std::pair<int, int>, std::shared_ptr<const Mesh>> cache;
+  std::pair<int, int> key{static_cast<int>(std::lround(radius * 1e4f)), static_cast<int>(std::lround(length * 1e4f))};
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  return cache.emplace(key, Mesh::Capsule(radius, length + 2 * radius, 10, 3)).first->second;
+}
+
 }  // namespace
 
 uint32_t NameHash(std::string_view s) {
@@ -64,6 +77,25 @@ GameObject* Solid(Scene& s, Transform* parent, std::string name, Shape shape, Ve
   o->transform().SetLocalScale(MeshScale(shape, size));
   auto* mr = o->AddComponent<MeshRenderer>();
   mr->mesh = UnitMesh(shape);
+  mr->AddMaterial(std::move(material), color);
+  return o;
+}
+
+GameObject* Limb(Scene& s, Transform* parent, std::string name, Vec3 to, float radius, std::string material,
+                 Color color) {
+  float length = to.Length();
+  GameObject* o = GameObject::Create(s, std::move(name), parent);
+  o->SetLayer(kLayer);
+  o->transform().SetLocalPosition(to * 0.5f);
+  // The capsule stands along +Y; turn it onto the bone.
+  Vec3 dir = length > 1e-6f ? to * (1 / length) : Vec3{0, 1, 0};
+  Vec3 axis = Vec3::Cross({0, 1, 0}, dir);
+  float sinA = axis.Length(), cosA = Vec3::Dot({0, 1, 0}, dir);
+  if (sinA > 1e-6f)
+    o->transform().SetLocalRotation(Quat::AngleAxis(std::atan2(sinA, cosA) * 57.29578f, axis * (1 / sinA)));
+  else if (cosA < 0) o->transform().SetLocalRotation(Quat::AngleAxis(180, {1, 0, 0}));
+  auto* mr = o->AddComponent<MeshRenderer>();
+  mr->mesh = LimbMesh(radius, length);
   mr->AddMaterial(std::move(material), color);
   return o;
 }

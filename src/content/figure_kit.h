@@ -37,6 +37,11 @@ Transform* Node(Scene& s, Transform* parent, std::string name, Vec3 pos = {}, Ve
 // A solid under `parent`; `size` is its full extent per axis (a capsule or cylinder stands along Y).
 GameObject* Solid(Scene& s, Transform* parent, std::string name, Shape shape, Vec3 pos, Vec3 size, std::string material,
                   Color color, Vec3 euler = {});
+// A limb from `parent`'s origin (its joint) to `to` (the next joint, in `parent`'s space): a
+// capsule of `radius` whose round ends are centred on both joints, so the part turns about them
+// without opening a gap whatever the pose (the next part's own end fills the same ball).
+GameObject* Limb(Scene& s, Transform* parent, std::string name, Vec3 to, float radius, std::string material,
+                 Color color);
 // The same, unlit and brighter than white where `color` exceeds 1: glowing parts (lava, neon).
 GameObject* Glow(Scene& s, Transform* parent, std::string name, Shape shape, Vec3 pos, Vec3 size, Color color,
                  Vec3 euler = {});

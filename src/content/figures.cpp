@@ -262,7 +262,7 @@ void BuildHumanoid(Scene& s, Transform* parent, const HumanLook& l) {
         l.outfit == O::Swim && !l.girl ? l.skin : l.top);
   Solid(s, chest, "Torso", Shape::Capsule, {0, 0.1f, 0}, Vec3{0.32f * w, 0.32f, 0.2f}, "body",
         l.outfit == O::Swim && !l.girl ? l.skin : l.top);
-  Solid(s, neck, "NeckPart", Shape::Cylinder, {0, 0.03f, 0}, {0.08f, 0.1f, 0.08f}, "skin", l.skin);
+  Limb(s, neck, "NeckPart", {0, 0.07f, 0}, 0.04f, "skin", l.skin);
   if (l.girl && l.outfit != O::Swim && l.outfit != O::Gym && l.outfit != O::BathTowel && l.outfit != O::Jersey &&
       l.outfit != O::Casual)
     Solid(s, hips, "Skirt", Shape::Cone, {0, -0.08f, 0}, Vec3{0.46f * w, 0.3f, 0.38f}, "skirt", l.bottom);
@@ -329,12 +329,11 @@ void BuildHumanoid(Scene& s, Transform* parent, const HumanLook& l) {
     bool left = side < 0;
     const char* L = left ? "L" : "R";
     Transform* sh = Node(s, upper, std::string("J_Bip_") + L + "_Shoulder", {side * 0.06f, 0.1f, 0});
-    Transform* ua =
-        Node(s, sh, std::string("J_Bip_") + L + "_UpperArm", {side * 0.12f * w, 0, 0}, {0, 0, side * 10.0f});
-    Solid(s, ua, "UpperArmPart", Shape::Capsule, {0, -0.12f, 0}, {0.09f * w, 0.28f, 0.09f * w}, "body", sleeve);
+    Transform* ua = Node(s, sh, std::string("J_Bip_") + L + "_UpperArm", {side * 0.1f * w, 0, 0}, {0, 0, side * 10.0f});
+    Limb(s, ua, "UpperArmPart", {0, -0.26f, 0}, 0.045f * w, "body", sleeve);
     Transform* la = Node(s, ua, std::string("J_Bip_") + L + "_LowerArm", {0, -0.26f, 0});
-    Solid(s, la, "LowerArmPart", Shape::Capsule, {0, -0.11f, 0}, {0.08f * w, 0.26f, 0.08f * w}, "body",
-          l.outfit == O::Cardigan || l.outfit == O::Uniform || l.outfit == O::Casual ? l.skin : sleeve);
+    Limb(s, la, "LowerArmPart", {0, -0.24f, 0}, 0.04f * w, "body",
+         l.outfit == O::Cardigan || l.outfit == O::Uniform || l.outfit == O::Casual ? l.skin : sleeve);
     // The hand's own axes: +X runs from the wrist towards the thumb, so a held grip (along the
     // weapon's +Z) stands upright out of the fist.
     Transform* hand = Node(s, la, std::string("J_Bip_") + L + "_Hand", {0, -0.24f, 0}, {0, 0, side * 90.0f});
@@ -343,10 +342,10 @@ void BuildHumanoid(Scene& s, Transform* parent, const HumanLook& l) {
     Body(la->gameObject(), true, {-100, -10, -10}, {5, 10, 10});
     Color legColour = bareLegs ? l.skin : l.bottom;
     Transform* ul = Node(s, hips, std::string("J_Bip_") + L + "_UpperLeg", {side * 0.09f * w, -0.05f, 0});
-    Solid(s, ul, "UpperLegPart", Shape::Capsule, {0, -0.2f, 0}, {0.13f * w, 0.42f, 0.13f * w}, "legs", legColour);
+    Limb(s, ul, "UpperLegPart", {0, -0.4f, 0}, 0.065f * w, "legs", legColour);
     Transform* ll = Node(s, ul, std::string("J_Bip_") + L + "_LowerLeg", {0, -0.4f, 0});
-    Solid(s, ll, "LowerLegPart", Shape::Capsule, {0, -0.2f, 0}, {0.1f * w, 0.42f, 0.1f * w}, "legs",
-          l.girl && l.outfit != O::Swim && l.outfit != O::BathTowel ? Rgb(0x1e2230) : legColour);
+    Limb(s, ll, "LowerLegPart", {0, -0.4f, 0.02f}, 0.05f * w, "legs",
+         l.girl && l.outfit != O::Swim && l.outfit != O::BathTowel ? Rgb(0x1e2230) : legColour);
     Transform* foot = Node(s, ll, std::string("J_Bip_") + L + "_Foot", {0, -0.4f, 0.02f});
     Solid(s, foot, "FootPart", Shape::Box, {0, -0.02f, 0.05f}, {0.1f * w, 0.07f, 0.2f}, "shoes",
           l.outfit == O::Swim || l.outfit == O::BathTowel ? l.skin : l.shoes);

@@ -72,6 +72,11 @@ struct SaveKeys {
   static constexpr std::string_view _isResumeBonuseEnd_str = "isResumeBonuseEnd";
   // The latest device time the game has seen (Unix s): no suspend stamp is ever earlier.
   static constexpr std::string_view _latestDeviceSec_str = "latestDeviceSec";
+  // The clocks read when "suspendStartSec" was stamped: the device time (Unix s, as it was, not
+  // as guarded), the time since boot (s) and which boot ("": none read).
+  static constexpr std::string_view _suspendDeviceSec_str = "suspendDeviceSec";
+  static constexpr std::string_view _suspendSinceBootSec_str = "suspendSinceBootSec";
+  static constexpr std::string_view _suspendBoot_str = "suspendBoot";
   static constexpr std::string_view _playDayCount_str = "playDayCount";
   static constexpr std::string_view _playDayCountDate_str = "playDayCountDate";
   static constexpr std::string_view _todaysProgressDate_str = "todaysProgressDate";

@@ -12,7 +12,7 @@ constexpr StoredIntRange kStage{1, kInt64Max};
 constexpr StoredIntRange kCount{0, kInt64Max};  // counts, amounts, levels, bonuses, unix times
 constexpr StoredIntRange kFlag{0, 1};
 
-constexpr std::array<std::pair<std::string_view, StoredIntRange>, 52> kKeys = {{
+constexpr std::array<std::pair<std::string_view, StoredIntRange>, 54> kKeys = {{
     {"stageNo", kStage},
     {"todayStart", kStage},  // a "stageNo" of the past
     {"mugenInputStage", kStage},
@@ -59,6 +59,8 @@ constexpr std::array<std::pair<std::string_view, StoredIntRange>, 52> kKeys = {{
     {"totalPlayTime", kCount},
     {"suspendStartSec", kCount},
     {"latestDeviceSec", kCount},
+    {"suspendDeviceSec", kCount},
+    {"suspendSinceBootSec", kCount},
     {"isResumeBonuseEnd", kFlag},
     {"playDayCount", kCount},
     {"todaysProgress", kCount},

@@ -86,8 +86,12 @@ void Com::LoadServer(const std::string& url, const std::vector<std::string>& for
 
 void Com::LoadServerTime(std::function<void(int64_t)> callBack) {
   if (!callBack) return;
+  AskServerTime([this, callBack](std::optional<int64_t> t) { callBack(t ? *t : GetUnixTime()); });
+}
+
+void Com::AskServerTime(std::function<void(std::optional<int64_t>)> callBack) {
   if (!IsNetOk()) {
-    callBack(GetUnixTime());
+    callBack(std::nullopt);
     return;
   }
   using protocol::UrlEncode;
@@ -99,7 +103,7 @@ void Com::LoadServerTime(std::function<void(int64_t)> callBack) {
       [this, callBack](const std::string& s) {
         if (s.find("<html>") != std::string::npos || s.find("<!DOCTYPE html ") != std::string::npos) {
           LogLine("LoadServerTime: the server answered a web page; using the device clock");
-          callBack(GetUnixTime());
+          callBack(std::nullopt);
           return;
         }
         std::optional<int64_t> t = protocol::ParseDecimal(Decrypt(s));
@@ -107,9 +111,9 @@ void Com::LoadServerTime(std::function<void(int64_t)> callBack) {
           LogLine("LoadServerTime: the answer is not a time; ignored");
           return;
         }
-        callBack(*t <= kBogusTimeLimit ? GetUnixTime() : *t);
+        callBack(*t <= kBogusTimeLimit ? std::nullopt : t);
       },
-      [this, callBack] { callBack(GetUnixTime()); });
+      [callBack] { callBack(std::nullopt); });
 }
 
 bool Com::IsNetOk() {

@@ -111,7 +111,7 @@ GameObject* Com::ShowDialog2(std::string_view msg, Action callBack_ok, Action ca
   if (isMovie && !isLogubo) {
     SaveBatch batch(*this);
     SaveLocalInt(_isResumeBonuseEnd_str, 0);
-    SaveLocalInt(_suspendStartSec_str, GetUnixTime());
+    StampSuspendStart(GetUnixTime());
   }
   // 2.
   GameObject* dialog = AddChild("Dialog2", nullptr, kDialogCanvasPos);

@@ -60,7 +60,10 @@ void Com::InitSettingDebugButtons() {
   });
   Btn(at("BtnDebugLog"), [this] { SetActive(_Console, true); });
   Btn(at("BtnDebugTime"), [this] {
+    // An hour ago by the device clock alone: no reading of the clocks confirms a stretch.
+    SaveBatch batch(*this);
     SaveLocalInt(_suspendStartSec_str, GetUnixTime() - 3600);
+    SaveLocal(_suspendBoot_str, "");
     ShowDialog("ログボタイムを1時間ぶん設定しました！");
   });
   Btn(at("BtnDebugTakara"), [this] {

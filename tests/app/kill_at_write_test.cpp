@@ -1,8 +1,9 @@
-// The game process killed at each disk write of scripted player actions (team levels, a skill
-// level, a shop draw, a trip to the background and the return payout taken): strace's fault
-// injection sends SIGKILL at the N-th write to the store's log, for every N the clean run made.
-// After each kill the store must open undamaged and hold exactly one of the states the clean run
-// passed through between two script lines: before or after each action, never half of one.
+// The game process killed at each disk write of scripted player actions (a boss defeat at a
+// goal stage with its rewards, team levels, a skill level, a shop draw, a trip to the
+// background and the return payout taken): strace's fault injection sends SIGKILL at the N-th
+// write to the store's log, for every N the clean run made. After each kill the store must open
+// undamaged and hold exactly one of the states the clean run passed through between two script
+// lines: before or after each action, never half of one.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,14 +28,44 @@ constexpr double kClock = 1767225600;  // 2026-01-01 00:00:00 UTC
 constexpr const char* kStrace = "/usr/bin/strace";
 
 // Every key the actions below write, read together as one state.
-const std::vector<std::string> kStateKeys = {
-    "coin",     "maxCoin",  "gem",      "gem2",      "charaLv0",   "charaLv1",          "charaLv2",
-    "skillLv0", "skillLv1", "buyCount", "shopBuy2",  "tapPowRate", "isResumeBonuseEnd", "suspendStartSec",
-    "drink",    "stageNo",  "tapCount", "boostItem1"};
+const std::vector<std::string> kStateKeys = {"coin",
+                                             "maxCoin",
+                                             "gem",
+                                             "gem2",
+                                             "charaLv0",
+                                             "charaLv1",
+                                             "charaLv2",
+                                             "skillLv0",
+                                             "skillLv1",
+                                             "buyCount",
+                                             "shopBuy2",
+                                             "tapPowRate",
+                                             "isResumeBonuseEnd",
+                                             "suspendStartSec",
+                                             "drink",
+                                             "stageNo",
+                                             "tapCount",
+                                             "boostItem1",
+                                             "maxClearStage",
+                                             "defeatedEnemy",
+                                             "realBossStage",
+                                             "allClearBossStage",
+                                             "enemyBossKaihiLv",
+                                             "rewardStage5000",
+                                             "todaysProgress"};
 
 // The actions, one script line each; the state is read after every line.
 const std::vector<std::string> kActions = {
     "wait 3",
+    // The boss of goal stage 5000 falls to one tap (the tap bonus is set sky-high): its coins,
+    // counters, the goal's gem and the stage advance are one action; then its two dialogs.
+    "tap",
+    "wait 1",
+    "wait 3.5",
+    "click DialogForceFront/BtnOK",
+    "wait 1",
+    "click DialogForceFront/BtnOK",
+    "wait 1",
     "click _tab_team_btn",
     "click _teamPanelBtns[1]",
     "click _teamPanelBtns[1]",
@@ -157,12 +188,16 @@ TEST(KillAtWrite, EveryKillLeavesTheStateBeforeOrAfterAnAction) {
   TempDir dir;
   const fs::path saved = dir.Path() / "saved";
   {
-    // A later boot of a quiet game: no team member attacks, and the enemy of stage 5001
-    // outlives the script, so nothing but the actions changes the state.
+    // A later boot of a quiet game: no team member attacks, and after the boss of stage 5000
+    // the enemy of stage 5001 outlives the script (team damage does not draw on the tap bonus),
+    // so nothing but the actions changes the state.
     GameRun game(saved, "en", 8, kClock);
     game.Run(
-        "wait 1.5\nclick DialogForceFront/BtnOK\nwait 3\nset charaLv0 int 0\nset stageNo int 5001\n"
-        "set coin int 2000000\nset gem int 10\nset playDayCount int 3");
+        "wait 1.5\nclick DialogForceFront/BtnOK\nwait 3\nset charaLv0 int 0\nset stageNo int 5000\n"
+        "set coin int 2000000\nset gem int 10\nset playDayCount int 3\nset tapPowRate int 1000000000000000\n"
+        // A start on these values, so that the traced start's own writes (today's progress,
+        // the resume check) find them made.
+        "restart\nwait 3");
   }
   const fs::path script = dir.Path() / "actions.qvs";
   std::ofstream(script) << ActionScript();

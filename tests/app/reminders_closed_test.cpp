@@ -85,6 +85,17 @@ class MockNotifications {
     }
     return out;
   }
+  // The ids of every CloseNotification call so far, in order.
+  std::vector<uint32_t> Closed() const {
+    std::vector<uint32_t> out;
+    std::ifstream in(m_log);
+    for (std::string line; std::getline(in, line);) {
+      // <time> CloseNotification <id>
+      const size_t at = line.find(" CloseNotification ");
+      if (at != std::string::npos) out.push_back(static_cast<uint32_t>(std::stoul(line.substr(at + 19))));
+    }
+    return out;
+  }
   // Waits up to `seconds` for the count of shown notifications to reach `n`.
   bool WaitFor(size_t n, double seconds) const {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -104,17 +115,7 @@ bool HaveDbusMock() {
          ::access("/usr/bin/dbus-daemon", X_OK) == 0;
 }
 
-// Reminder processes still running for `dataDir`.
-int ReminderProcesses(const fs::path& dataDir) {
-  int n = 0;
-  std::error_code ec;
-  for (auto& e : fs::directory_iterator("/proc", ec)) {
-    std::string cmd = ReadFile(e.path() / "cmdline");
-    std::replace(cmd.begin(), cmd.end(), '\0', ' ');
-    n += cmd.find("--reminders " + dataDir.string()) != std::string::npos;
-  }
-  return n;
-}
+size_t ReminderProcesses(const fs::path& dataDir) { return ReminderProcessesUnder(dataDir).size(); }
 
 void SetClock(const fs::path& file, double t) { std::ofstream(file) << std::setprecision(17) << t << "\n"; }
 
@@ -152,10 +153,7 @@ TEST(RemindersWhileClosed, ArriveOnTimeAfterTheGameQuitAndNeverOnceItIsBack) {
   nlohmann::json handoff = nlohmann::json::parse(ReadFile(data / "reminders.json"), nullptr, false);
   ASSERT_TRUE(handoff.is_object()) << "nothing was handed over";
   const double t0 = handoff["handedAt"];
-  // The suspend's process gives way to the quit's at its next look at the hand-over.
-  for (int i = 0; i < 30 && ReminderProcesses(data) > 1; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(ReminderProcesses(data), 1) << "one reminder process, however often the game handed over";
+  EXPECT_EQ(ReminderProcesses(data), 1u) << "one reminder process, however often the game handed over";
   EXPECT_TRUE(mock.Shown().empty()) << "nothing while its time has not come";
 
   struct Step {
@@ -177,34 +175,132 @@ TEST(RemindersWhileClosed, ArriveOnTimeAfterTheGameQuitAndNeverOnceItIsBack) {
     for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], want[i]);
   }
 
-  // The game comes back (its start cancels), then closes with reminders switched off: from then
-  // on nothing arrives, and no reminder process is left.
+  EXPECT_TRUE(mock.Closed().empty()) << "what came stays on the desktop while the game is away";
+
+  // The game comes back (its start cancels), then closes with reminders switched off: the four
+  // on the desktop are withdrawn, nothing arrives from then on, and no reminder process is left.
   GameProcess back;
   if (!PlayInWindow(dir, "wait 2\nexpect key noticeOff = absent\nset noticeOff int 1\nquit\n", "270x480", args, &back,
                     env))
     return;
   EXPECT_FALSE(fs::exists(data / "reminders.json"));
+  EXPECT_EQ(ReminderProcesses(data), 0u) << "the start ends the reminder process, not only its next look";
+  EXPECT_EQ(mock.Closed(), (std::vector<uint32_t>{1, 2, 3, 4})) << "each by the id the desktop gave it";
   SetClock(clock, t0 + 8604000);
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   EXPECT_EQ(mock.Shown().size(), 4u) << "a reminder came after the game was back";
-  EXPECT_EQ(ReminderProcesses(data), 0);
+  EXPECT_EQ(ReminderProcesses(data), 0u);
 }
 
-// systemd's timers run on the real clock: a reminder two seconds ahead, handed to the user's
-// manager, arrives; one taken back does not.
-TEST(RemindersWhileClosed, UserSystemdTimersShowAndCancel) {
-  if (!UserSystemdRuns()) GTEST_SKIP() << "no systemd user manager runs here: the systemd path is not tested";
-  if (!HaveDbusMock()) GTEST_SKIP() << "python3-dbusmock or dbus-daemon missing";
+// The hand-over without the game's window (a headless game never hands over): the reminder
+// process shows what comes due on the clock the test moves; a cancel ends it at once and takes
+// what it showed off the desktop; a new hand-over leaves it there.
+TEST(RemindersWhileClosed, ACancelEndsTheProcessAndWithdrawsWhatItShowed) {
+  if (!HaveDbusMock()) GTEST_SKIP() << "python3-dbusmock or dbus-daemon missing (scripts/setup installs them)";
   TempDir dir;
   MockNotifications mock(dir.Path());
-  ASSERT_TRUE(mock.Ready());
+  ASSERT_TRUE(mock.Ready()) << "the mock notification service did not come up";
+  const fs::path clock = dir.Path() / "clock";
+  const double t0 = 1767225600;
+  SetClock(clock, t0);
   ::setenv("DBUS_SESSION_BUS_ADDRESS", mock.Address().c_str(), 1);
-  ::unsetenv("QUORVANE_REMINDER_CLOCK");
+  ::setenv("QUORVANE_REMINDER_CLOCK", clock.c_str(), 1);
   ReminderHandoffConfig c;
   c.dataDir = dir.Path();
   c.appName = "Quorvane";
   c.executable = QV_GAME_BIN;
-  c.scheduler = ReminderScheduler::Systemd;
+  c.scheduler = ReminderScheduler::Process;
+  ReminderHandoff handoff(c);
+  auto note = [](double at, const char* text) {
+    LocalNotification n;
+    n.title = "Quorvane";
+    n.text = text;
+    n.fireAt = at;
+    return n;
+  };
+
+  ASSERT_TRUE(handoff.HandOver({note(t0 + 10, "one"), note(t0 + 20, "two"), note(t0 + 1000, "three")}, t0));
+  SetClock(clock, t0 + 20);
+  ASSERT_TRUE(mock.WaitFor(2, 5.0));
+  // Handed over anew (a suspend, then the quit): the two stay, one process holds the rest.
+  ASSERT_TRUE(handoff.HandOver({note(t0 + 1000, "three")}, t0 + 20));
+  EXPECT_EQ(ReminderProcesses(dir.Path()), 1u);
+  EXPECT_TRUE(mock.Closed().empty());
+
+  handoff.Cancel();
+  EXPECT_EQ(ReminderProcesses(dir.Path()), 0u);
+  EXPECT_EQ(mock.Closed(), (std::vector<uint32_t>{1, 2}));
+  SetClock(clock, t0 + 1000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(mock.Shown(), (std::vector<std::string>{"Quorvane|one", "Quorvane|two"}));
+  handoff.Cancel();
+  EXPECT_EQ(mock.Closed().size(), 2u) << "each is withdrawn once";
+}
+
+// A systemd user manager of the test's own, on the mock's bus, in a runtime folder of its own.
+// systemd runs as a user manager only on a machine booted with systemd; where it was not (a
+// container), the manager runs in a mount namespace of its own in which /run/systemd/system
+// says so, which needs root. Stopped with the object, its timers with it.
+class PrivateUserManager {
+ public:
+  PrivateUserManager(const fs::path& dir, const std::string& busAddress) : m_runtime(dir / "run") {
+    if (::access("/usr/lib/systemd/systemd", X_OK) != 0 || ::access("/usr/bin/unshare", X_OK) != 0) {
+      m_whyNot = "systemd or unshare is not installed";
+      return;
+    }
+    if (::access("/run/systemd/system", F_OK) != 0 && ::geteuid() != 0) {
+      m_whyNot = "this machine was not booted with systemd, and without root no user manager can be made to run";
+      return;
+    }
+    fs::create_directories(m_runtime);
+    fs::permissions(m_runtime, fs::perms::owner_all);
+    const std::string run =
+        "if [ ! -d /run/systemd/system ]; then "
+        "  if [ -d /run/systemd ]; then m=/run/systemd; else m=/run; fi; "
+        "  mount -t tmpfs tmpfs $m && mkdir -p /run/systemd/system || exit 3; "
+        "fi; exec /usr/lib/systemd/systemd --user";
+    const std::vector<std::string> args =
+        ::access("/run/systemd/system", F_OK) == 0
+            ? std::vector<std::string>{"/bin/sh", "-c", run}
+            : std::vector<std::string>{"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", run};
+    m_pid = Start(args, {"XDG_RUNTIME_DIR=" + m_runtime.string(), "DBUS_SESSION_BUS_ADDRESS=" + busAddress},
+                  dir / "manager.log");
+    const fs::path socket = m_runtime / "systemd" / "private";
+    for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!fs::exists(socket)) m_whyNot = "systemd --user did not come up: " + ReadFile(dir / "manager.log");
+  }
+  ~PrivateUserManager() {
+    if (m_pid > 0) ::kill(m_pid, SIGTERM), ::waitpid(m_pid, nullptr, 0);
+  }
+  // Empty when it runs.
+  const std::string& WhyNot() const { return m_whyNot; }
+  const fs::path& Runtime() const { return m_runtime; }
+
+ private:
+  fs::path m_runtime;
+  pid_t m_pid = -1;
+  std::string m_whyNot;
+};
+
+// systemd's timers run on the real clock: a reminder two seconds ahead, handed to a user
+// manager, arrives; once the game is back it is withdrawn, and one taken back never comes.
+TEST(RemindersWhileClosed, UserSystemdTimersShowAndCancel) {
+  if (!HaveDbusMock()) GTEST_SKIP() << "python3-dbusmock or dbus-daemon missing";
+  TempDir dir;
+  MockNotifications mock(dir.Path());
+  ASSERT_TRUE(mock.Ready());
+  ::unsetenv("QUORVANE_REMINDER_CLOCK");
+  PrivateUserManager manager(dir.Path(), mock.Address());
+  if (!manager.WhyNot().empty()) GTEST_SKIP() << "the systemd path is not tested: " << manager.WhyNot();
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", mock.Address().c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", manager.Runtime().c_str(), 1);
+  ASSERT_TRUE(UserSystemdRuns());
+  ReminderHandoffConfig c;
+  c.dataDir = dir.Path() / "data";
+  fs::create_directories(c.dataDir);
+  c.appName = "Quorvane";
+  c.executable = QV_GAME_BIN;
+  c.scheduler = ReminderScheduler::Auto;  // the manager is found
   ReminderHandoff handoff(c);
   const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   LocalNotification soon;
@@ -212,13 +308,17 @@ TEST(RemindersWhileClosed, UserSystemdTimersShowAndCancel) {
   soon.text = "21 coins earned!";
   soon.fireAt = now + 2;
   ASSERT_TRUE(handoff.HandOver({soon}, now));
-  EXPECT_TRUE(mock.WaitFor(1, 6.0));
-  EXPECT_EQ(mock.Shown().at(0), "Quorvane|21 coins earned!");
-  soon.fireAt = now + 3;
+  EXPECT_TRUE(mock.WaitFor(1, 8.0)) << "within a second of its time, and the test allows for a loaded machine";
+  ASSERT_EQ(mock.Shown(), (std::vector<std::string>{"Quorvane|21 coins earned!"}));
+  EXPECT_TRUE(nlohmann::json::parse(ReadFile(c.dataDir / "reminders.json"))["scheduler"] == "systemd");
+  EXPECT_EQ(ReminderProcesses(c.dataDir), 0u) << "the manager holds the timers; no process of the game waits";
+
+  soon.fireAt = now + 4;
   ASSERT_TRUE(handoff.HandOver({soon}, now));
   handoff.Cancel();
+  EXPECT_EQ(mock.Closed(), (std::vector<uint32_t>{1})) << "the one shown is withdrawn";
   std::this_thread::sleep_for(std::chrono::seconds(5));
-  EXPECT_EQ(mock.Shown().size(), 1u);
+  EXPECT_EQ(mock.Shown().size(), 1u) << "a timer taken back showed its reminder";
 }
 
 }  // namespace

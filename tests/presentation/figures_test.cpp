@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <set>
 #include <span>
 
 #include "battle/chara.h"
 #include "content/figure_catalogue.h"
 #include "content/motion_clips.h"
+#include "core/format.h"
+#include "data/boss_looks.h"
 #include "data/enemy_names.h"
 #include "data/motion_names.h"
 #include "platform/anim/animation.h"
@@ -383,6 +387,154 @@ TEST_F(Figures, MotionsMoveTheBonesTheyName) {
   // Upside down: the head below the hips, the hands below the shoulders, near the floor.
   EXPECT_LT(com->GetChild(&o->transform(), "J_Bip_C_Head")->Position().y, hips->Position().y);
   EXPECT_LT(hand->Position().y, arm->Position().y - 0.3f) << a->CurrentState() << " at " << a->StateTime();
+}
+
+// A convex part as its faces' planes in world space: how deep a point lies inside it (negative
+// outside).
+struct ConvexPart {
+  std::vector<std::pair<Vec3, Vec3>> planes;  // a point on the face, the outward normal
+  Vec3 centre;
+  explicit ConvexPart(MeshRenderer& r) {
+    const Transform& t = r.gameObject()->transform();
+    std::vector<Vec3> w;
+    for (Vec3 p : r.mesh->positions) w.push_back(t.TransformPoint(p));
+    for (Vec3 p : w) centre += p * (1.0f / static_cast<float>(w.size()));
+    for (size_t i = 0; i + 2 < r.mesh->indices.size(); i += 3) {
+      Vec3 a = w[r.mesh->indices[i]], b = w[r.mesh->indices[i + 1]], c = w[r.mesh->indices[i + 2]];
+      Vec3 n = Vec3::Cross(b - a, c - a);
+      if (n.Length() < 1e-9f) continue;
+      n = n * (1 / n.Length());
+      if (Vec3::Dot(n, a - centre) < 0) n = n * -1;
+      planes.push_back({a, n});
+    }
+  }
+  float Depth(Vec3 p) const {
+    float d = std::numeric_limits<float>::max();
+    for (auto& [a, n] : planes) d = std::min(d, -Vec3::Dot(n, p - a));
+    return d;
+  }
+};
+
+// No pose opens a joint: at every joint of every humanoid, one side ends in a ball about the
+// pivot (which any turn of the joint leaves where it is) and the other side reaches into that
+// ball. Checked on the figure at rest, since a turn about the pivot moves neither ball nor reach.
+TEST_F(Figures, EveryJointOfEveryHumanoidHoldsTogetherInAnyPose) {
+  const float kBall = 0.015f, kReach = 0.005f;  // metres
+  auto partsOn = [](Transform* bone) {
+    std::vector<ConvexPart> out;
+    for (int i = 0; i < bone->ChildCount(); ++i)
+      if (auto* r = bone->GetChild(i)->gameObject()->GetComponent<MeshRenderer>(); r && r->mesh)
+        if (r->gameObject()->Name() != "Face") out.emplace_back(*r);
+    return out;
+  };
+  int checked = 0;
+  for (const std::string& name : qv::Figures().avatars) {
+    GameObject* o = com->AddChild("Avatar/" + name, nullptr);
+    ASSERT_NE(o, nullptr) << name;
+    if (!com->GetChild(&o->transform(), "J_Bip_L_LowerLeg")) {
+      o->Destroy();
+      continue;
+    }
+    for (const char* joint : {"J_Bip_L_UpperArm", "J_Bip_R_UpperArm", "J_Bip_L_LowerArm", "J_Bip_R_LowerArm",
+                              "J_Bip_L_Hand", "J_Bip_R_Hand", "J_Bip_L_UpperLeg", "J_Bip_R_UpperLeg",
+                              "J_Bip_L_LowerLeg", "J_Bip_R_LowerLeg", "J_Bip_L_Foot", "J_Bip_R_Foot", "J_Bip_C_Head"}) {
+      Transform* bone = com->GetChild(&o->transform(), joint);
+      ASSERT_NE(bone, nullptr) << name << " " << joint;
+      Vec3 pivot = bone->Position();
+      std::vector<ConvexPart> below = partsOn(bone), above;
+      for (Transform* up = bone->Parent(); up && above.size() < 12 && up != &o->transform(); up = up->Parent()) {
+        auto more = partsOn(up);
+        above.insert(above.end(), more.begin(), more.end());
+        if (above.size() >= 1 && up != bone->Parent()->Parent()) break;  // the limb before, or the trunk
+      }
+      auto ball = [&](const std::vector<ConvexPart>& side) {
+        float r = 0;
+        for (const ConvexPart& p : side) r = std::max(r, p.Depth(pivot));
+        return r;
+      };
+      // How deep the other side gets into the ball, looking from the pivot towards each part.
+      auto reach = [&](const std::vector<ConvexPart>& side, float r) {
+        float best = -1;
+        for (const ConvexPart& p : side) {
+          Vec3 toward = p.centre - pivot;
+          float len = toward.Length();
+          for (float d = 0; d <= r - kReach; d += 0.0025f) {
+            Vec3 q = len > 1e-6f ? pivot + toward * (d / len) : pivot;
+            best = std::max(best, p.Depth(q));
+          }
+        }
+        return best;
+      };
+      float rBelow = ball(below), rAbove = ball(above);
+      bool roundBelow = rBelow >= rAbove;
+      float r = std::max(rBelow, rAbove);
+      EXPECT_GE(r, kBall) << name << ": neither side of " << joint << " is round about its pivot";
+      EXPECT_GE(reach(roundBelow ? above : below, r), kReach)
+          << name << ": the " << (roundBelow ? "part before " : "part on ") << joint << " does not reach into the ball";
+      ++checked;
+    }
+    o->Destroy();
+  }
+  EXPECT_GT(checked, 13 * 50);
+}
+
+// Every boss row composes whole: each piece its columns name is on the figure, and every
+// material of it has a colour of its own (a colour text that does not parse would leave a part
+// transparent black) or, on a silhouette row, the silhouette's.
+TEST_F(Figures, EveryBossRowComposesWithEveryPieceAndMaterial) {
+  for (size_t i = 0; i < kBossLooks.size(); ++i) {
+    const BossLook& b = kBossLooks[i];
+    const std::string row = "row " + std::to_string(i + 1) + " " + std::string(b.path);
+    auto sd = std::make_shared<StageData>(b.path, b.motion_path, b.head_path, b.hand_r_wepons, b.hand_l_wepons,
+                                          b.body_path, b.hairCol, b.fanneruCount, b.fanneruPath, b.siruetoCol);
+    sd->Init();
+    ++com->_ResetRandomMotionCount;
+    com->ComposeEnemyAvatar(sd, 500);
+    Frames(2);
+    GameObject* m = com->_nowEnemy->_m.get();
+    ASSERT_NE(m, nullptr) << row;
+    std::vector<std::string> names;
+    std::function<void(const GameObject&)> collect = [&](const GameObject& o) {
+      for (auto& ch : o.Children())
+        if (!ch->IsDestroying()) names.push_back(ch->Name()), collect(*ch);
+    };
+    collect(*m);
+    auto has = [&](const std::string& piece) { return std::find(names.begin(), names.end(), piece) != names.end(); };
+    if (!sd->_hand_r_wepons.empty() || !sd->_hand_l_wepons.empty()) {
+      EXPECT_TRUE(
+          std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.rfind("Wepon/", 0) == 0; }))
+          << row << " holds no weapon";
+    }
+    if (!sd->_head_path.empty()) {
+      EXPECT_TRUE(has("Head/" + sd->_head_path)) << row;
+    }
+    if (!sd->_body_path.empty()) {
+      EXPECT_TRUE(has("Body/" + sd->_body_path)) << row;
+    }
+    std::vector<MeshRenderer*> rs;
+    m->GetComponentsInChildren<MeshRenderer>(rs, true);
+    ASSERT_GE(rs.size(), 5u) << row;
+    const bool silhouette = !sd->_siruetoCol.empty();
+    const Color shadow = silhouette ? rules::GetColor16(sd->_siruetoCol) : Color{};
+    if (silhouette) {
+      EXPECT_EQ(shadow.a, 1) << row << ": its silhouette colour does not parse";
+    }
+    for (MeshRenderer* r : rs) {
+      ASSERT_FALSE(r->materials.empty()) << row << ": " << r->gameObject()->Name() << " has no material";
+      for (const Material& mat : r->materials) {
+        EXPECT_FALSE(mat.name.empty()) << row << ": " << r->gameObject()->Name();
+        EXPECT_FALSE(mat.color == Color::Clear())
+            << row << ": " << r->gameObject()->Name() << " " << mat.name << " fell back to transparent black";
+      }
+    }
+    // The silhouette is the figure's own: what the figure brought is all in its colour.
+    if (silhouette) {
+      for (const Ref<MeshRenderer>& r : com->_nowEnemy->_smra) {
+        if (!r.get()) continue;
+        for (const Material& mat : r->materials) EXPECT_EQ(mat.color, shadow) << row;
+      }
+    }
+  }
 }
 
 }  // namespace

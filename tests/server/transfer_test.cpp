@@ -3,6 +3,10 @@
 // expired or an unknown code, a sixth wrong password and malformed forms are refused.
 #include <sodium.h>
 
+#include <latch>
+#include <sstream>
+#include <thread>
+
 #include "server/fields.h"
 #include "server/server.h"
 #include "tests/server/server_fixture.h"
@@ -109,6 +113,46 @@ TEST_P(ServerTest, TransferFormsAreChecked) {
   }
   EXPECT_EQ(t.Restore(Hex('a'), "").status, 400);
   EXPECT_EQ(t.Restore(Hex('a'), Hex('1')).body, "unknown code") << "nothing of the refused issues was kept";
+}
+
+// Eight issues and restores at once: at most two password hashes run together (each takes
+// 64 MiB), the rest wait for a place, and every request is still answered. The server's log
+// line of each request says how many hashes ran when its own began.
+TEST_P(ServerTest, AtMostTwoPasswordHashesRunAtOnce) {
+  Transfers t([this](const std::string& p, const proto::Form& f) { return PostForm(p, f); });
+  constexpr int kIssues = 8;
+  std::vector<Reply> issued(kIssues), restored(kIssues);
+  {
+    std::latch start(kIssues);
+    std::vector<std::jthread> clients;
+    for (int i = 0; i < kIssues; ++i)
+      clients.emplace_back([&, i] {
+        const std::string id = Hex("0123456789abcdef"[i]);
+        start.arrive_and_wait();
+        issued[i] = t.Issue(id, Hex('1'), "QUFB");
+        restored[i] = t.Restore(id, Hex('1'));
+      });
+  }
+  for (int i = 0; i < kIssues; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(issued[i].status, 200) << issued[i].body;
+    EXPECT_EQ(restored[i].body, "QUFB");
+  }
+  ASSERT_EQ(Server().Stop(), 0);
+  const std::string out = Server().Output();
+  int hashes = 0, most = 0, waited = 0;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find(" pwhash: ");
+    if (at == std::string::npos) continue;
+    ++hashes;
+    most = std::max(most, std::stoi(line.substr(at + 9)));
+    waited += line.find("after a wait") != std::string::npos;
+  }
+  EXPECT_EQ(hashes, 2 * kIssues) << out;
+  EXPECT_LE(most, 2) << out;
+  EXPECT_EQ(most, 2) << "two ran together: the limit is two, not one";
+  EXPECT_GT(waited, 0) << "more than two were asked for at once, so some waited: " << out;
 }
 
 TEST_P(ServerTest, TransferRequestsAreLimitedPerAddress) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
 #include <random>
+#include <thread>
 
 namespace qv::test {
 
@@ -13,8 +18,51 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+  EndReminderProcessesUnder(m_path);
   std::error_code ec;
   std::filesystem::remove_all(m_path, ec);
+}
+
+std::vector<int> ReminderProcessesUnder(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  std::vector<int> out;
+  const std::string prefix = (root / "").string();
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator("/proc", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(e.path() / "cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+      if (args[i] == "--reminders" && (args[i + 1] + "/").starts_with(prefix)) {
+        // A zombie has ended; only its parent's wait is missing.
+        std::ifstream stat(e.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos || line.compare(close + 1, 3, " Z ") != 0) out.push_back(std::stoi(name));
+        break;
+      }
+  }
+  return out;
+}
+
+int EndReminderProcessesUnder(const std::filesystem::path& root) {
+  std::vector<int> left = ReminderProcessesUnder(root);
+  const int n = static_cast<int>(left.size());
+  for (int p : left) ::kill(p, SIGTERM);
+  const auto start = std::chrono::steady_clock::now();
+  bool killed = false;
+  while (!(left = ReminderProcessesUnder(root)).empty()) {
+    if (!killed && std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) {
+      for (int p : left) ::kill(p, SIGKILL);
+      killed = true;
+    }
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(15)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return n;
 }
 
 GameRun::GameRun(const std::filesystem::path& dataDir, std::string lang, uint64_t seed, double clock) {

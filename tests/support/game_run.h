@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/backend.h"
@@ -14,6 +15,8 @@
 
 namespace qv::test {
 
+// A fresh folder under the system's temporary folder ("qv-test-..."). Gone with the object,
+// and with it every reminder process a game run handed the reminders of a data folder in it to.
 class TempDir {
  public:
   TempDir();
@@ -23,6 +26,12 @@ class TempDir {
  private:
   std::filesystem::path m_path;
 };
+
+// The running reminder processes (`quorvane --reminders DIR ...`) whose DIR lies under `root`.
+std::vector<int> ReminderProcessesUnder(const std::filesystem::path& root);
+// Ends them (SIGTERM, then SIGKILL after 5 s) and waits until they are gone; returns how many
+// there were.
+int EndReminderProcessesUnder(const std::filesystem::path& root);
 
 // Runs the game headless on one data folder; Run() may be called several times (the app keeps
 // running between calls, as a script would go on).

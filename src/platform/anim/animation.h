@@ -71,6 +71,9 @@ class Animation final : public ComponentOf<Animation> {
   void Update() override;
   bool WantsUpdate() const override { return true; }
 
+  // A track's rotation at `t` seconds: keys eased in and out between them, held past the ends.
+  static Vec3 Sample(const std::vector<AnimKey>& keys, float t);
+
  private:
   struct BoneRef {
     Ref<Transform> t;
@@ -84,7 +87,6 @@ class Animation final : public ComponentOf<Animation> {
   // per track and frame were most of the sampling's cost); again when the clip or the cache
   // changed.
   void LearnTracks();
-  static Vec3 Sample(const std::vector<AnimKey>& keys, float t);
 
   std::map<std::string, std::shared_ptr<const AnimClip>, std::less<>> m_clips;
   std::map<std::string, float, std::less<>> m_speeds;

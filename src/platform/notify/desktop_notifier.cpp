@@ -13,6 +13,13 @@ struct DesktopNotifier::Impl {
   std::unique_ptr<DesktopNotifications> service;
 };
 
+bool SessionBusThere() {
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  return (bus && *bus) || (runtime && *runtime && std::filesystem::exists(std::string(runtime) + "/bus", ec));
+}
+
 DesktopNotifier::DesktopNotifier(std::string appName, std::string iconDir) : m(std::make_unique<Impl>()) {
   m->appName = std::move(appName);
   m->iconDir = std::move(iconDir);
@@ -29,11 +36,7 @@ void DesktopNotifier::Fail(const std::string& why) {
 bool DesktopNotifier::Ready() {
   if (m->tried) return m->service != nullptr;
   m->tried = true;
-  // libnotify would try to start a bus of its own without an address; a game must not.
-  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  bool hasBus = (bus && *bus) || (runtime && *runtime && std::filesystem::exists(std::string(runtime) + "/bus"));
-  if (!hasBus) {
+  if (!SessionBusThere()) {
     Fail("no session bus");
     return false;
   }
@@ -51,7 +54,7 @@ void DesktopNotifier::Display(const LocalNotification& n) {
     if (std::filesystem::exists(p)) icon = p.string();
   }
   std::string why;
-  if (!m->service->Show(n.title, n.text, icon, &why)) Fail("showing failed (" + why + ")");
+  if (!m->service->Show(n.title, n.text, icon, nullptr, &why)) Fail("showing failed (" + why + ")");
 }
 
 void DesktopNotifier::WithdrawAll() {

@@ -3,6 +3,7 @@
 // failure is logged once and the schedule is still kept, so the game behaves the same; nothing is shown then.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,12 +16,19 @@ namespace qv {
 class DesktopNotifications {
  public:
   virtual ~DesktopNotifications() = default;
-  // `iconPath` empty for none. False with the reason when the service refused it.
-  virtual bool Show(const std::string& title, const std::string& text, const std::string& iconPath,
+  // `iconPath` empty for none. *id (when given) gets the id the service gave the notification.
+  // False with the reason when the service refused it.
+  virtual bool Show(const std::string& title, const std::string& text, const std::string& iconPath, uint32_t* id,
                     std::string* why) = 0;
   // Takes every notification shown by this object off the desktop.
   virtual void WithdrawAll() = 0;
+  // Takes the notification of service id `id` off the desktop, whichever process showed it
+  // (the service's CloseNotification; an id no longer shown is no error).
+  virtual bool Close(uint32_t id, std::string* why) = 0;
 };
+// Whether a session bus is there to ask (libnotify would try to start one of its own without
+// an address; a game must not).
+bool SessionBusThere();
 // Null with the reason when the service cannot be reached. In the game executable this opens
 // the notification module first (libnotify is not linked into the executable).
 std::unique_ptr<DesktopNotifications> OpenDesktopNotifications(const std::string& appName, std::string* why);

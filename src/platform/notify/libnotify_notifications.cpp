@@ -18,7 +18,8 @@ class LibnotifyNotifications final : public DesktopNotifications {
     notify_uninit();
   }
 
-  bool Show(const std::string& title, const std::string& text, const std::string& iconPath, std::string* why) override {
+  bool Show(const std::string& title, const std::string& text, const std::string& iconPath, uint32_t* id,
+            std::string* why) override {
     NotifyNotification* note =
         notify_notification_new(title.c_str(), text.c_str(), iconPath.empty() ? nullptr : iconPath.c_str());
     notify_notification_set_urgency(note, NOTIFY_URGENCY_NORMAL);
@@ -30,8 +31,28 @@ class LibnotifyNotifications final : public DesktopNotifications {
       g_object_unref(note);
       return false;
     }
+    if (id) {
+      gint given = 0;
+      g_object_get(note, "id", &given, nullptr);
+      *id = static_cast<uint32_t>(given);
+    }
     m_shown.push_back(note);
     return true;
+  }
+
+  bool Close(uint32_t id, std::string* why) override {
+    // A notification object that only carries the id: closing it asks the service to close
+    // that id, as the object that showed it would.
+    NotifyNotification* note = notify_notification_new("", nullptr, nullptr);
+    g_object_set(note, "id", static_cast<gint>(id), nullptr);
+    GError* err = nullptr;
+    const bool ok = notify_notification_close(note, &err);
+    if (!ok) {
+      *why = err ? err->message : "no reason given";
+      if (err) g_error_free(err);
+    }
+    g_object_unref(note);
+    return ok;
   }
 
   void WithdrawAll() override {

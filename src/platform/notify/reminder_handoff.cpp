@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +28,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* kFileName = "reminders.json";
+// The desktop's ids of the reminders shown so far, one decimal a line, appended by every post.
+constexpr const char* kShownName = "reminders.shown";
 constexpr size_t kMaxFileBytes = 1 << 20;
 // A systemd timer that fires this late (a machine that slept) still shows its reminder.
 constexpr double kLateSlack = 7 * 86400.0;
@@ -149,18 +153,98 @@ bool StillHanded(const fs::path& file, const std::string& token, json* now) {
   return ReadJson(file, now) && (*now)["token"] == token;
 }
 
-bool Post(const json& handoff, const json& note) {
+// Adds `id` to the shown list; one short append, whole or not at all, from any process.
+void NoteShown(const fs::path& dir, uint32_t id) {
+  const std::string line = std::to_string(id) + "\n";
+  const int fd = ::open((dir / kShownName).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    LogLine("reminders: the list of shown reminders could not be written");
+  ::close(fd);
+}
+
+// Shows one reminder and notes its id. A cancel can come between the look at the hand-over and
+// the showing: looked at again after the id is noted, such a reminder is taken back here,
+// otherwise the cancel (which reads the list after it took the file away) takes it back.
+bool Post(const fs::path& dir, const std::string& token, const json& handoff, const json& note) {
   std::string why;
   std::unique_ptr<DesktopNotifications> service = OpenDesktopNotifications(handoff.value("appName", "Quorvane"), &why);
   if (!service) {
     LogLine("reminders: " + why);
     return false;
   }
-  if (!service->Show(note.value("title", ""), note.value("text", ""), "", &why)) {
+  uint32_t id = 0;
+  if (!service->Show(note.value("title", ""), note.value("text", ""), "", &id, &why)) {
     LogLine("reminders: showing failed (" + why + ")");
     return false;
   }
+  NoteShown(dir, id);
+  json now;
+  if (!StillHanded(dir / kFileName, token, &now)) service->Close(id, &why);
   return true;
+}
+
+// The running processes of the hand-over `token` (the reminder process, a timer's post).
+std::vector<pid_t> ProcessesOf(const std::string& token) {
+  std::vector<pid_t> out;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator("/proc", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(e.path() / "cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
+    bool reminders = false, ours = false;
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+      reminders = reminders || args[i] == "--reminders";
+      ours = ours || (args[i] == "--token" && args[i + 1] == token);
+    }
+    const pid_t pid = static_cast<pid_t>(std::stol(name));
+    if (reminders && ours && pid != ::getpid()) out.push_back(pid);
+  }
+  return out;
+}
+
+bool Gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t close = line.rfind(')');  // the state follows the command's name in brackets
+  return close == std::string::npos || line.compare(close + 1, 3, " Z ") == 0;
+}
+
+// Ends the processes of the hand-over `token`: they would see the cancel at their next look
+// anyway, but a process that is not there cannot show anything nor outlive whoever started it.
+void EndProcesses(const std::string& token) {
+  if (token.empty()) return;
+  std::vector<pid_t> pids = ProcessesOf(token);
+  for (pid_t p : pids) ::kill(p, SIGTERM);
+  for (int i = 0; i < 100 && !pids.empty(); ++i) {
+    std::erase_if(pids, Gone);
+    if (!pids.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  for (pid_t p : pids) ::kill(p, SIGKILL);
+}
+
+// Takes every reminder the desktop still shows off it, by the ids the posts noted.
+void WithdrawShown(const fs::path& dir, const std::string& appName) {
+  const fs::path file = dir / kShownName;
+  std::ifstream in(file);
+  if (!in) return;
+  std::vector<uint32_t> ids;
+  for (unsigned long id = 0; in >> id;) ids.push_back(static_cast<uint32_t>(id));
+  in.close();
+  std::error_code ec;
+  fs::remove(file, ec);
+  if (ids.empty() || !SessionBusThere()) return;
+  std::string why;
+  std::unique_ptr<DesktopNotifications> service = OpenDesktopNotifications(appName, &why);
+  if (!service) {
+    LogLine("reminders: those on the desktop stay there: " + why);
+    return;
+  }
+  for (uint32_t id : ids)
+    if (!service->Close(id, &why)) LogLine("reminders: one stays on the desktop (" + why + ")");
 }
 
 bool ToSystemd(const fs::path& dir, const json& handoff, const std::string& exe) {
@@ -221,7 +305,7 @@ ReminderHandoff::ReminderHandoff(ReminderHandoffConfig config) : m_config(std::m
 }
 
 bool ReminderHandoff::HandOver(const std::vector<LocalNotification>& notes, double now) {
-  Cancel();
+  TakeBack();
   if (notes.empty()) return true;
   const bool systemd = m_config.scheduler == ReminderScheduler::Systemd ||
                        (m_config.scheduler == ReminderScheduler::Auto && UserSystemdRuns());
@@ -247,7 +331,7 @@ bool ReminderHandoff::HandOver(const std::vector<LocalNotification>& notes, doub
   return false;
 }
 
-void ReminderHandoff::Cancel() {
+void ReminderHandoff::TakeBack() {
   const fs::path file = m_config.dataDir / kFileName;
   json handoff;
   if (!ReadJson(file, &handoff)) {
@@ -260,6 +344,13 @@ void ReminderHandoff::Cancel() {
   fs::remove(file, ec);
   if (handoff.value("scheduler", "") == "systemd")
     StopTimers(handoff.value("unitPrefix", UnitPrefix(m_config.dataDir)));
+  EndProcesses(handoff.value("token", ""));
+}
+
+void ReminderHandoff::Cancel() {
+  TakeBack();
+  // After the processes are gone: every id a post noted is in the list by now.
+  WithdrawShown(m_config.dataDir, m_config.appName);
 }
 
 int RunReminderProcess(const fs::path& dataDir, const std::string& token, int post) {
@@ -273,7 +364,7 @@ int RunReminderProcess(const fs::path& dataDir, const std::string& token, int po
     const double now = DeviceNow(handoff);
     // A timer that fires early (a clock set back) or much too late shows nothing.
     if (now + 1 < at || now > at + kLateSlack) return 0;
-    return Post(handoff, notes[static_cast<size_t>(post)]) ? 0 : 1;
+    return Post(dataDir, token, handoff, notes[static_cast<size_t>(post)]) ? 0 : 1;
   }
   if (handoff.value("scheduler", "") == "systemd") {
     if (ToSystemd(dataDir, handoff, SelfExecutable())) return 0;
@@ -293,7 +384,7 @@ int RunReminderProcess(const fs::path& dataDir, const std::string& token, int po
       const double at = notes[i].value("at", 0.0);
       if (at <= now) {
         if (!StillHanded(file, token, &current)) return 0;
-        Post(handoff, notes[i]);
+        Post(dataDir, token, handoff, notes[i]);
         shown[i] = true;
         --left;
       } else if (next < 0 || at < next) {

@@ -15,8 +15,9 @@
 // since; a test sets it with the environment variable QUORVANE_REMINDER_CLOCK naming a file that
 // holds the device time in seconds (re-read at every poll).
 //
-// It does not show anything while the game runs (the Notifier does), and does not withdraw
-// reminders already on the desktop.
+// Each reminder shown notes the id the desktop gave it ("reminders.shown"), so that the cancel
+// of the game's return closes those still on the desktop, whichever process showed them. It does
+// not show anything while the game runs (the Notifier does).
 #pragma once
 
 #include <filesystem>
@@ -43,10 +44,14 @@ class ReminderHandoff {
   // reminder process. An empty list only cancels. False with the reason (logged) when the file
   // could not be written or the process not started.
   bool HandOver(const std::vector<LocalNotification>& notes, double now);
-  // Takes every handed-over reminder back. Cheap when nothing was handed over.
+  // Takes every handed-over reminder back, ends the processes that hold them and withdraws
+  // those the desktop still shows (as a phone clears them when the game comes back). Cheap when
+  // nothing was handed over.
   void Cancel();
 
  private:
+  // Cancel without the withdrawal: a new hand-over leaves what is on the desktop.
+  void TakeBack();
   ReminderHandoffConfig m_config;
 };
 

@@ -2,11 +2,14 @@
 //
 // FrameTime is what game code reads as "game time": seconds since start scaled by the time
 // scale, the same value for the whole frame; unscaled time ignores the scale. The device clock
-// is the wall clock in Unix seconds; the headless backend replaces it with a virtual clock that
-// the driver can move. Nothing in game code reads a clock except through these.
+// is the wall clock in Unix seconds, which the player may set to anything; beside it the clock
+// knows the time since the device booted (counting sleep), which nobody can set, and which boot
+// that was. The headless backend replaces both with a virtual clock that the driver moves.
+// Nothing in game code reads a clock except through these.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qv {
 
@@ -34,24 +37,45 @@ class DeviceClock {
   virtual ~DeviceClock() = default;
   // Seconds since 1970-01-01 00:00:00 UTC, with fractions.
   virtual double Now() const = 0;
+  // Seconds since the device booted, sleep included; only readings of one boot compare.
+  virtual double SinceBoot() const = 0;
+  // Names the boot SinceBoot counts from; empty when the device does not tell.
+  virtual std::string BootId() const = 0;
 };
 
 // The machine's wall clock.
 class SystemClock final : public DeviceClock {
  public:
   double Now() const override;
+  double SinceBoot() const override;
+  std::string BootId() const override;
 };
 
-// A clock that only moves when told to: by frames (Advance) and by the driver (Set/Shift).
+// A clock that only moves when told to: time passes (Advance: frames, a device asleep), the
+// player sets the wall clock (Set, Shift: the time since boot stays), the device reboots.
 class VirtualClock final : public DeviceClock {
  public:
   explicit VirtualClock(double start) : m_now(start) {}
   double Now() const override { return m_now; }
-  void Advance(double seconds) { m_now += seconds; }
+  double SinceBoot() const override { return m_sinceBoot; }
+  std::string BootId() const override { return "virtual-boot-" + std::to_string(m_boot); }
+  void Advance(double seconds) {
+    m_now += seconds;
+    m_sinceBoot += seconds;
+  }
   void Set(double t) { m_now = t; }
+  void Shift(double seconds) { m_now += seconds; }
+  // A new boot: the time since boot starts again (a device takes a while to boot).
+  void Reboot() {
+    ++m_boot;
+    m_sinceBoot = kBootSec;
+  }
 
  private:
+  static constexpr double kBootSec = 30;
   double m_now;
+  double m_sinceBoot = kBootSec;
+  int m_boot = 1;
 };
 
 }  // namespace qv
