@@ -3,6 +3,7 @@
 #include <memory>
 #include <random>
 
+#include "online/page_style.h"
 #include "server/database.h"
 #include "server/fields.h"
 #include "server/pages.h"
@@ -146,6 +147,13 @@ void AddGameRoutes(Router& router, Service& sv) {
   router.Get(proto::kShowRankingPath, [&sv](const Request& q, Response& r) { ShowRanking(sv, q, r); });
   router.Get(proto::kPrivacyPolicyPath, [](const Request& q, Response& r) { r.Html(PrivacyPolicyPage(English(q))); });
   router.Get(proto::kKiyakuPath, [](const Request& q, Response& r) { r.Html(KiyakuPage(English(q))); });
+  // The pages' style sheet, the same text the game embeds in its own pages; it changes only
+  // with a new server, so the web view keeps it for a day.
+  router.Get(proto::kPageStylePath, [](const Request&, Response& r) {
+    r.contentType = "text/css; charset=UTF-8";
+    r.SetHeader("Cache-Control", "public, max-age=86400");
+    r.body = PageStyleSheet();
+  });
   // For load balancers and `./play`: answers without touching the store.
   auto health = [](const Request&, Response& r) { r.Text(200, "ok"); };
   router.Get("/quorvane/health", health);

@@ -8,19 +8,17 @@ namespace {
 
 using protocol::HtmlEscape;
 
-// The same head as the game's own pages, so the server's pages look like part of the game.
+// The same head as the game's own pages, with the pages' one style sheet served beside them.
 std::string Head(std::string_view title) {
   return "<html>\n<head><meta name='viewport' content='width=320; minimum-scale=1.0; maximum-scale=2.0;'>"
          "<meta charset='UTF-8'><title>" +
-         std::string(title) +
-         "</title><style>td{font-size:13px;}a{color:#FFFF00;}</style></head>"
-         "<body style='font-family:helvetica;background-color:#3e9551;color:#FFFFFF;line-height:22px;"
-         "letter-spacing:1px;'>";
+         std::string(title) + "</title><link rel='stylesheet' href='" + std::string(protocol::kPageStylePath) +
+         "'></head><body>";
 }
 
-std::string CloseLink(std::string_view message, bool en, std::string_view style = "margin-top:16px;") {
-  return "<div align='right' style='" + std::string(style) + "'><a href='zamvi:" + std::string(message) +
-         "' style='color:#FFFF00;font-size:13px'>[x] " + (en ? "CLOSE" : "閉じる") + "</a></div>";
+std::string CloseLink(std::string_view message, bool en) {
+  return "<div align='right'><a href='zamvi:" + std::string(message) + "'>[x] " + (en ? "CLOSE" : "閉じる") +
+         "</a></div>";
 }
 
 struct BoardText {
@@ -60,10 +58,9 @@ std::string NameCell(const std::string& name, bool en) {
 }
 
 std::string TableRow(const BoardRow& r, Board b, bool en, bool own) {
-  std::string style = own ? "font-weight:bold;background-color:#0088FF;color:#FFFF00;" : "font-weight:bold;";
-  return "<tr style='" + style + "'" + (own ? " id='me'" : "") + "><td align='center'>" +
+  return std::string("<tr") + (own ? " class='me' id='me'" : "") + "><td>" +
          (r.rank > 0 ? std::to_string(r.rank) : std::string("-")) + "</td><td>" + NameCell(r.name, en) +
-         (own ? (en ? "<br>[YOU]" : "<br>[あなた]") : "") + "</td><td align='right'>" + Score(r.score, b, en) +
+         (own ? (en ? "<br>[YOU]" : "<br>[あなた]") : "") + "</td><td class='score'>" + Score(r.score, b, en) +
          "</td></tr>\n";
 }
 
@@ -102,28 +99,27 @@ std::string RankingPage(const RankingPageInput& in) {
   const bool en = in.english;
   const BoardView& view = *in.view;
   std::string h = Head(en ? "Ranking" : "ランキング");
-  h += CloseLink("close_ranking", en, "margin-top:64px;");
-  h += "<div align='center'><h2 style='margin-bottom:10px;margin-top:2px;'>";
+  h += CloseLink("close_ranking", en);
+  h += "<div align='center'><h2>";
   h += en ? "Ranking" : "ランキング";
-  h += "</h2><div style='margin-bottom:10px;font-size:13px;'>";
+  h += "</h2><div class='boards'>";
   for (Board b : {Board::kStage, Board::kCoin, Board::kToday}) {
     BoardText t = TextOf(b);
     const char* label = en ? t.en : t.jp;
-    if (b != Board::kStage) h += " | ";
-    if (b == in.board) h += std::string("<b style='color:#FFFF00'>") + label + "</b>";
-    else h += "<a href='zamvi:link_" + std::string(TypeOfBoard(b)) + "' style='color:#FFFFFF'>" + label + "</a>";
+    if (b == in.board) h += std::string("<b>") + label + "</b>";
+    else h += "<a href='zamvi:link_" + std::string(TypeOfBoard(b)) + "'>" + label + "</a>";
   }
   h += "</div>";
   BoardText t = TextOf(in.board);
-  h += "<h3 style='margin:6px;'>" + std::string(en ? t.en : t.jp);
+  h += "<h3>" + std::string(en ? t.en : t.jp);
   if (in.board == Board::kToday) h += " (" + DayText(in.day) + ")";
   h += "</h3>";
 
   // The player's own standing first, so it is seen without scrolling.
-  h += "<div style='margin-bottom:10px;'>";
+  h += "<div class='standing'>";
   if (view.own && !view.ownFlagged) {
-    h += std::string(en ? "Your rank: " : "あなたの順位: ") + "<b style='color:#FFFF00'>" +
-         RankText(view.own->rank, en) + "</b> (" + Score(view.own->score, in.board, en) + ")";
+    h += std::string(en ? "Your rank: " : "あなたの順位: ") + "<b>" + RankText(view.own->rank, en) + "</b> (" +
+         Score(view.own->score, in.board, en) + ")";
   } else if (view.own) {
     h += en ? "Your record is not shown on the public board." : "あなたの記録は公開ランキングに表示されていません。";
   } else if (in.knownPlayer) {
@@ -131,9 +127,9 @@ std::string RankingPage(const RankingPageInput& in) {
   }
   h += "</div>";
 
-  h += "<table style='color:#FFFFFF' width='100%' border='1' bordercolor='#FFFFFF' cellpadding='5'>";
-  h += "<tr style='color:#000000;background-color:#FFFFFF;font-weight:bold;text-align:center;'><td>";
-  h += en ? "Rank</td><td>Name</td><td>Score" : "順位</td><td>名前</td><td>記録";
+  h += "<table class='board'>";
+  h += "<tr class='head'><td>";
+  h += en ? "Rank</td><td>Name</td><td class='score'>Score" : "順位</td><td>名前</td><td class='score'>記録";
   h += "</td></tr>\n";
   bool ownShown = false;
   for (const BoardRow& r : view.top) {
@@ -149,18 +145,18 @@ std::string RankingPage(const RankingPageInput& in) {
     h += TableRow(*view.own, in.board, en, true);
   }
   h += "</table>";
-  h += "<div style='margin-top:12px;font-size:13px;'><a href='zamvi:nameSetting'>";
+  h += "<div class='more'><a href='zamvi:nameSetting'>";
   h += en ? "Change your name" : "名前を変更する";
   h += "</a></div></div>";
   h += CloseLink("close_ranking", en);
-  h += "<br></body></html>";
+  h += "</body></html>";
   return h;
 }
 
 std::string PrivacyPolicyPage(bool en) {
   std::string h = Head(en ? "Privacy policy" : "プライバシーポリシー");
-  h += CloseLink("close", en, "margin-top:64px;");
-  h += "<div style='padding:0 8px;font-size:13px;'><h2 align='center'>";
+  h += CloseLink("close", en);
+  h += "<div class='doc'><h2>";
   if (en) {
     h += "Privacy policy</h2>"
          "<p>Quorvane (\"the game\") sends the following to its own server, and to no one else:</p><ul>"
@@ -193,14 +189,14 @@ std::string PrivacyPolicyPage(bool en) {
   }
   h += "</div>";
   h += CloseLink("close", en);
-  h += "<br></body></html>";
+  h += "</body></html>";
   return h;
 }
 
 std::string KiyakuPage(bool en) {
   std::string h = Head(en ? "Terms of use" : "利用規約");
-  h += CloseLink("close_kiyaku", en, "margin-top:64px;");
-  h += "<div style='padding:0 8px;font-size:13px;'><h2 align='center'>";
+  h += CloseLink("close_kiyaku", en);
+  h += "<div class='doc'><h2>";
   if (en) {
     h += "Terms of use</h2><ol>"
          "<li>Quorvane is free to play. Gems and items have no value outside the game and cannot be exchanged "
@@ -229,7 +225,7 @@ std::string KiyakuPage(bool en) {
   }
   h += "</div>";
   h += CloseLink("close_kiyaku", en);
-  h += "<br></body></html>";
+  h += "</body></html>";
   return h;
 }
 

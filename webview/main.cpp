@@ -61,6 +61,10 @@ const char* UriOf(WebKitWebView* view) {
   return u ? u : "";
 }
 
+// Every page the game shows declares a viewport 320 CSS pixels wide, as phones lay them out; a
+// desktop view ignores that declaration, so the zoom makes the page that wide on any window.
+constexpr double kPageCssWidth = 320;
+
 void UpdateShown() {
   bool show = g.wanted && g.gameShown && g.haveFrame;
   if (show) {
@@ -130,6 +134,7 @@ void Command(const std::string& line) {
     g.h = std::max(1, num("h"));
     g.gameShown = j.contains("shown") && j["shown"].is_boolean() && j["shown"].get<bool>();
     g.haveFrame = true;
+    webkit_web_view_set_zoom_level(g.view, g.w / kPageCssWidth);
     UpdateShown();
   } else if (op == ww::kParent) {
     if (j.contains("xid") && j["xid"].is_number_unsigned()) SetParent(j["xid"].get<uint64_t>());

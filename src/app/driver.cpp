@@ -16,6 +16,7 @@
 
 #include "battle/chara.h"
 #include "battle/com.h"
+#include "battle/splash.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/log.h"
 #include "platform/net/http_client.h"
@@ -138,7 +139,20 @@ bool Driver::Restart(std::string* why) {
   }
   if (HttpClient* h = m_app->GetEngine().http) h->SetReachableOverride(net), h->SetLatency(latency);
   m_aimTime = -1;
+  WaitOutBootHold();
   return true;
+}
+
+// In a window the boot scene stays on show for its first second, where a headless run hands
+// over at once. A script's commands after a restart are timed from the game scene as headless
+// ones are, so the frames of that hold pass here: up to the frame that switches scenes.
+void Driver::WaitOutBootHold() {
+  if (m_options.headless) return;
+  SceneManager& scenes = m_app->GetEngine().scenes;
+  // The boot scene asks for the game scene within its first frames; the hold itself lasts
+  // Splash::kShownSeconds. Bounded, so that a boot scene that never asks cannot hang a script.
+  const long limit = std::lround((Splash::kShownSeconds + 1) / kFrame);
+  for (long i = 0; i < limit && m_app->Running() && (!scenes.IsLoading() || scenes.IsHeldBack()); ++i) Step();
 }
 
 void Driver::Step() {

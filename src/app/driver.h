@@ -57,6 +57,7 @@ class Driver {
  private:
   // A new app on the same data, clock and network state (`restart`, or the game asking for it).
   bool Restart(std::string* why);
+  void WaitOutBootHold();
   void PaceForRequests(Engine& e);
   bool PrintField(const std::string& name, std::string* value, std::string* why);
 

@@ -406,6 +406,40 @@ Pose Fall() {
       .Root({0, -0.8f, -0.3f});
 }
 
+// Stances some moves start from.
+Pose FistsAtHips() {  // the karate chamber: fists pulled back to the hips, feet apart
+  return Pose{}
+      .Set(LUA, {25, 0, -15})
+      .Set(RUA, {25, 0, 15})
+      .Set(LLA, {-100, 0, 0})
+      .Set(RLA, {-100, 0, 0})
+      .Set(LUL, {-20, 0, -15})
+      .Set(RUL, {-20, 0, 15})
+      .Set(LLL, {35, 0, 0})
+      .Set(RLL, {35, 0, 0})
+      .Root({0, -0.06f, 0});
+}
+Pose WideSquat() {  // horse stance: knees far apart and bent
+  return Pose{}
+      .Set(LUL, {-50, 0, -35})
+      .Set(RUL, {-50, 0, 35})
+      .Set(LLL, {75, 0, 0})
+      .Set(RLL, {75, 0, 0})
+      .Set(LFoot, {-20, 0, 0})
+      .Set(RFoot, {-20, 0, 0})
+      .Root({0, -0.2f, 0});
+}
+Pose LungeR() {  // right leg forward and bent, left leg long behind
+  return Pose{}
+      .Set(RUL, {-70, 0, 5})
+      .Set(RLL, {70, 0, 0})
+      .Set(LUL, {35, 0, -5})
+      .Set(LLL, {20, 0, 0})
+      .Set(Spine, {15, 0, 0})
+      .Root({0, -0.18f, 0.1f});
+}
+Pose KneeUpR(Pose p) { return p.Set(RUL, {-100, 0, 0}).Set(RLL, {110, 0, 0}).Set(RFoot, {30, 0, 0}); }
+
 // --- Clip assembly ----------------------------------------------------------------------------
 struct Key {
   float t;
@@ -460,41 +494,143 @@ Pose Spin(Pose p, float yaw) { return p.Add(Hips, {0, yaw, 0}); }
 
 uint32_t Variant(std::string_view name, uint32_t n) { return fig::NameHash(name) % n; }
 
-// The number in a name ("f02_kick_24" -> 24), or the name's hash.
-uint32_t NumberIn(std::string_view name) {
-  uint32_t v = 0;
-  bool any = false;
-  for (char ch : name.substr(name.find('_') == std::string_view::npos ? 0 : name.find('_')))
-    if (ch >= '0' && ch <= '9') v = v * 10 + static_cast<uint32_t>(ch - '0'), any = true;
-  return any ? v : fig::NameHash(name);
-}
-
+// Kicks, each from a stance and with arms of its own; "kick" (the team's and the standard state)
+// is the front snap kick from the guard.
 Clip Kick(std::string_view n) {
   const Pose g = Guard();
-  switch (NumberIn(n) % 6) {
-    case 0: return Build(n, 0.9f, false, Strike3(g, Pose(g).Set(RUL, {-70, 0, 0}).Set(RLL, {100, 0, 0}), KickFront()));
-    case 1: return Build(n, 0.9f, false, Strike3(g, Pose(g).Set(RUL, {-40, 0, 40}).Set(RLL, {90, 0, 0}), KickSide()));
-    case 2: return Build(n, 1.0f, false, Strike3(g, Pose(g).Set(RUL, {-90, 0, 0}).Set(RLL, {110, 0, 0}), KickHigh()));
-    case 3:
-      return Build(n, 1.1f, false, {{0, g}, {0.3f, Spin(KickSide(), 180)}, {0.55f, Spin(KickHigh(), 360)}, {1, g}});
-    case 4: return Build(n, 0.9f, false, Strike3(g, Pose(g).Set(Spine, {30, 0, 0}), KickBack()));
-    default:
-      return Build(n, 1.0f, false,
-                   {{0, g},
-                    {0.3f, Pose(KickFront()).Root({0, 0.35f, 0})},
-                    {0.5f, Mirror(KickFront()).Root({0, 0.4f, 0})},
-                    {1, g}});
+  if (n == "f02_kick_20")
+    return Build(n, 0.9f, false, Strike3(g, Pose(g).Set(RUL, {-70, 0, 0}).Set(RLL, {100, 0, 0}), KickFront()));
+  if (n == "f02_kick_21")  // the spinning hook kick, arms wrapped close
+    return Build(n, 1.1f, false,
+                 {{0, g},
+                  {0.3f, Spin(Pose(KickSide()).Set(LUA, {-60, 60, -10}).Set(RUA, {-60, -60, 10}), 180)},
+                  {0.55f, Spin(Pose(KickHigh()).Set(LUA, {-60, 60, -10}).Set(RUA, {-60, -60, 10}), 360)},
+                  {1, g}});
+  if (n == "f02_kick_22")  // the back kick, hands reaching to the floor
+    return Build(n, 0.9f, false,
+                 Strike3(g, Pose(g).Set(Spine, {30, 0, 0}),
+                         Pose(KickBack())
+                             .Set(Spine, {60, 0, 0})
+                             .Set(LUA, {-60, 0, -10})
+                             .Set(RUA, {-60, 0, 10})
+                             .Set(LLA, {})
+                             .Set(RLA, {})));
+  if (n == "f02_kick_22_p") {  // the sweep: crouched on one leg, the other swept round the floor
+    Pose low = Pose(Crouch())
+                   .Set(RUL, {-5, 0, 80})
+                   .Set(RLL, {0, 0, 0})
+                   .Set(LUA, {-20, 0, -60})
+                   .Set(RUA, {-20, 0, 60})
+                   .Root({0, -0.45f, 0});
+    return Build(n, 1.1f, false, {{0, g}, {0.25f, low}, {0.5f, Spin(low, 180)}, {0.75f, Spin(low, 360)}, {1, g}});
   }
+  if (n == "f02_kick_23")  // the flying kick: both feet off the floor, one after the other
+    return Build(n, 1.0f, false,
+                 {{0, g},
+                  {0.3f, Pose(KickFront()).Set(LUA, {0, 0, -90}).Set(RUA, {0, 0, 90}).Root({0, 0.35f, 0})},
+                  {0.5f, Mirror(Pose(KickFront()).Set(LUA, {0, 0, -90}).Set(RUA, {0, 0, 90})).Root({0, 0.4f, 0})},
+                  {1, g}});
+  if (n == "f02_kick_24")  // the front snap kick from the karate chamber, fists kept at the hips
+    return Build(n, 0.9f, false,
+                 Strike3(FistsAtHips(), KneeUpR(FistsAtHips()),
+                         Pose(FistsAtHips())
+                             .Set(RUL, {-95, 0, 0})
+                             .Set(RLL, {5, 0, 0})
+                             .Set(Spine, {-15, 0, 0})
+                             .Set(LUL, {-10, 0, 0})
+                             .Set(LLL, {15, 0, 0})));
+  if (n == "f02_kick_25") {  // the side kick, turned side-on, the arm thrust along the leg
+    Pose side = Pose(KickSide()).Set(RUA, {0, 0, 60}).Set(RLA, {}).Set(LUA, {-100, 0, -20}).Set(LLA, {-60, 0, 0});
+    return Build(n, 0.9f, false,
+                 Strike3(g, Pose(g).Set(RUL, {-40, 0, 40}).Set(RLL, {90, 0, 0}).Set(Hips, {0, 60, 0}), side));
+  }
+  if (n == "f02_kick_26")  // the high roundhouse, arms flung wide for balance
+    return Build(n, 1.0f, false,
+                 Strike3(g, Pose(g).Set(RUL, {-90, 0, 30}).Set(RLL, {110, 0, 0}).Set(Hips, {0, 40, 0}),
+                         Pose(KickHigh())
+                             .Set(RUL, {-140, 0, 40})
+                             .Set(Hips, {0, 40, 0})
+                             .Set(LUA, {0, 0, -100})
+                             .Set(RUA, {0, 0, 60})
+                             .Set(LLA, {})
+                             .Set(RLA, {})));
+  if (n == "f02_kick_27") {  // the axe kick: the straight leg raised over the head and chopped down
+    Pose up = Pose{}
+                  .Set(RUL, {-170, 0, 0})
+                  .Set(LUA, {0, 0, -150})
+                  .Set(RUA, {0, 0, 150})
+                  .Set(Spine, {-20, 0, 0})
+                  .Set(LLL, {10, 0, 0});
+    Pose down = Pose(LungeR()).Set(LUA, {-60, 0, -20}).Set(RUA, {-60, 0, 20}).Set(Spine, {35, 0, 0});
+    return Build(n, 1.1f, false, {{0, g}, {0.35f, up}, {0.55f, down}, {0.75f, down}, {1, g}});
+  }
+  return Build(n, 0.9f, false, Strike3(g, Pose(g).Set(RUL, {-70, 0, 0}).Set(RLL, {100, 0, 0}), KickFront()));
 }
 
+// Punches, each its own combination.
 Clip Punch(std::string_view n) {
   const Pose g = Guard();
-  switch (NumberIn(n) % 4) {
-    case 0: return Build(n, 0.7f, false, Strike3(g, Pose(g).Set(Spine, {0, -20, 0}), PunchR()));
-    case 1: return Build(n, 0.9f, false, {{0, g}, {0.25f, Mirror(PunchR())}, {0.45f, g}, {0.65f, PunchR()}, {1, g}});
-    case 2: return Build(n, 0.9f, false, Strike3(g, Crouch(), Uppercut()));
-    default: return Build(n, 0.8f, false, Strike3(g, Pose(g).Set(Spine, {0, -30, 0}), HookR()));
+  if (n == "f02_punch_20")  // the lunging straight: the shoulder rolled back, then a long step in
+    return Build(n, 0.8f, false,
+                 Strike3(g, Pose(g).Set(Spine, {0, -35, 0}).Set(RUA, {20, 0, 30}),
+                         Pose(LungeR())
+                             .Set(RUA, {-88, -10, 5})
+                             .Set(RLA, {-5, 0, 0})
+                             .Set(LUA, {10, 0, -30})
+                             .Set(LLA, {-120, 0, 0})
+                             .Add(Spine, {0, 30, 0})));
+  if (n == "f02_punch_21") {  // jab, jab, straight, leaning in on bent knees, bobbing
+    Pose in = Pose(g)
+                  .Add(Spine, {20, 0, 0})
+                  .Set(LUL, {-40, 0, -5})
+                  .Set(RUL, {-30, 0, 5})
+                  .Set(LLL, {60, 0, 0})
+                  .Set(RLL, {50, 0, 0})
+                  .Root({0, -0.14f, 0});
+    Pose jab = Pose(Mirror(PunchR()))
+                   .Add(Spine, {20, 0, 0})
+                   .Set(LUL, {-40, 0, -5})
+                   .Set(RUL, {-30, 0, 5})
+                   .Set(LLL, {60, 0, 0})
+                   .Set(RLL, {50, 0, 0})
+                   .Root({0, -0.1f, 0});
+    Pose cross = Pose(PunchR())
+                     .Add(Spine, {20, 0, 0})
+                     .Set(LUL, {-40, 0, -5})
+                     .Set(RUL, {-30, 0, 5})
+                     .Set(LLL, {60, 0, 0})
+                     .Set(RLL, {50, 0, 0})
+                     .Root({0, -0.1f, 0});
+    return Build(n, 1.0f, false,
+                 {{0, in}, {0.18f, jab}, {0.32f, in}, {0.46f, jab}, {0.6f, in}, {0.75f, cross}, {1, in}});
   }
+  if (n == "f02_punch_22")  // the clinch: both hands reach for the head and pull it down onto a knee
+    return Build(n, 1.0f, false,
+                 Strike3(g,
+                         Pose{}
+                             .Set(LUA, {-130, 20, 0})
+                             .Set(RUA, {-130, -20, 0})
+                             .Set(LLA, {-50, 0, 0})
+                             .Set(RLA, {-50, 0, 0})
+                             .Set(Spine, {-10, 0, 0}),
+                         KneeUpR(Pose{}
+                                     .Set(LUA, {-40, 20, 0})
+                                     .Set(RUA, {-40, -20, 0})
+                                     .Set(LLA, {-110, 0, 0})
+                                     .Set(RLA, {-110, 0, 0})
+                                     .Set(Spine, {25, 0, 0}))
+                             .Set(RUL, {-120, 0, 0})
+                             .Root({0, 0.05f, 0})));
+  // punch_23: duck under, then the hook
+  return Build(n, 0.9f, false,
+               Strike3(g,
+                       Pose(Crouch())
+                           .Set(LUA, {-50, 0, -20})
+                           .Set(LLA, {-110, 0, 0})
+                           .Set(RUA, {-40, 0, 25})
+                           .Set(RLA, {-120, 0, 0})
+                           .Add(Spine, {0, -40, 20}),
+                       HookR()));
 }
 
 Clip SwordMotion(std::string_view n) {
@@ -504,15 +640,39 @@ Clip SwordMotion(std::string_view n) {
   if (Has(n, "kiriage"))
     return Build(n, 1.1f, false, Strike3(h, SwordLow(), Pose(SwordHigh()).Add(Spine, {-10, 30, 0})));
   if (Has(n, "yokonagi")) return Build(n, 1.1f, false, Strike3(h, SwordSideR(), SwordSideL()));
-  if (Has(n, "homerun"))
-    return Build(n, 1.3f, false,
-                 {{0, h}, {0.3f, SwordSideR()}, {0.45f, SwordSideL()}, {0.6f, Spin(SwordSideL(), -60)}, {1, h}});
+  if (Has(n, "homerun")) {  // a batter's swing: the grip at the shoulder, a stride, the whole turn through
+    Pose stance = Pose{}
+                      .Set(LUA, {-60, 60, -40})
+                      .Set(RUA, {-40, 30, 50})
+                      .Set(LLA, {-90, 0, 0})
+                      .Set(RLA, {-110, 0, 0})
+                      .Set(Hips, {0, 70, 0})
+                      .Set(LUL, {-25, 0, -15})
+                      .Set(RUL, {-25, 0, 15})
+                      .Set(LLL, {40, 0, 0})
+                      .Set(RLL, {40, 0, 0});
+    Pose stride = Pose(stance).Set(LUL, {-60, 0, -15}).Set(LLL, {80, 0, 0});
+    Pose through = Pose(stance)
+                       .Set(Hips, {0, -60, 0})
+                       .Set(LUA, {-150, -40, -40})
+                       .Set(RUA, {-150, -60, 20})
+                       .Set(Spine, {-10, -30, 0});
+    return Build(n, 1.4f, false, {{0, h}, {0.2f, stance}, {0.4f, stride}, {0.55f, through}, {0.8f, through}, {1, h}});
+  }
   if (Has(n, "hammer")) return Build(n, 1.2f, false, Strike3(h, Pose(SwordHigh()).Root({0, 0.15f, 0}), Crouch()));
   if (Has(n, "double"))
     return Build(
         n, 1.2f, false,
         {{0, TPose()}, {0.3f, CrossArms()}, {0.55f, Spin(TPose(), 180)}, {0.8f, Spin(CrossArms(), 360)}, {1, TPose()}});
-  return Build(n, 1.2f, false, Strike3(h, SwordHigh(), Pose(SwordLow()).Add(Spine, {0, -30, 0})));
+  // The diagonal cut: a step in, from over the right shoulder down to the left hip.
+  Pose over = Pose(SwordHigh()).Set(LUA, {-150, 40, 30}).Set(RUA, {-150, 0, 60}).Add(Spine, {0, 30, 0});
+  Pose cut = Pose(LungeR())
+                 .Set(LUA, {-30, -50, -20})
+                 .Set(RUA, {-40, -60, 10})
+                 .Set(LLA, {-10, 0, 0})
+                 .Set(RLA, {-10, 0, 0})
+                 .Add(Spine, {20, -40, 0});
+  return Build(n, 1.2f, false, Strike3(h, over, cut));
 }
 
 // Dances: a four-count of two mirrored poses with a bounce; the name picks the figure.
@@ -534,8 +694,629 @@ Clip Hold(std::string_view n, const Pose& p, float len = 2.0f) {
   return Build(n, len, false, {{0, Stand()}, {0.2f, p}, {0.6f, breath}, {0.85f, p}, {1, Stand()}});
 }
 
+// --- Moves of their own ------------------------------------------------------------------------
+// Clips of the motion names that are a move of their own: each its own key poses, counts and
+// length, written out here rather than drawn from a family.
+Clip Authored(std::string_view n) {
+  const Pose st = Stand();
+  // Beams and throws.
+  if (n == "AC_07_odeko_beem") {  // a beam from the forehead: fingers on the brow, head snaps forward
+    Pose aim = Pose(HandsToForehead())
+                   .Set(LUL, {-45, 0, -30})
+                   .Set(RUL, {-45, 0, 30})
+                   .Set(LLL, {70, 0, 0})
+                   .Set(RLL, {70, 0, 0});
+    aim.Root({0, -0.18f, 0});
+    return Build(n, 1.9f, false,
+                 {{0, st},
+                  {0.25f, Pose(aim).Set(Spine, {-25, 0, 0}).Set(Head, {-25, 0, 0})},
+                  {0.45f, Pose(aim).Set(Spine, {30, 0, 0}).Set(Head, {25, 0, 0})},
+                  {0.8f, Pose(aim).Set(Spine, {25, 0, 0}).Set(Head, {20, 0, 0})},
+                  {1, st}});
+  }
+  if (n == "AY_12_urutora_beem") {  // arms swept up into a V, then down into an L with a lunge
+    Pose v = Pose(ArmsUp()).Set(LUA, {0, 0, -140}).Set(RUA, {0, 0, 140}).Root({0, 0.05f, 0});
+    Pose l = Pose(LungeR()).Set(RUA, {-90, 0, 0}).Set(RLA, {0, 0, 0}).Set(LUA, {-20, 0, -60}).Set(LLA, {-90, 0, 0});
+    return Build(n, 1.7f, false, {{0, st}, {0.3f, v}, {0.5f, l}, {0.85f, Pose(l).Add(Spine, {0, 15, 0})}, {1, st}});
+  }
+  if (n == "AY_19_ultra_iceRager") {  // the head blade pulled off the crown and thrown overhand
+    Pose grab = Pose(st).Set(RUA, {0, 0, 165}).Set(RLA, {0, 0, 60}).Set(Head, {15, 0, 0}).Set(LUA, {0, 0, -30});
+    Pose wind = Pose(grab).Set(RUA, {40, 0, 150}).Set(Spine, {-20, -30, 0}).Set(LUL, {-60, 0, 0}).Set(LLL, {60, 0, 0});
+    Pose out =
+        Pose(LungeR()).Set(RUA, {-120, 0, 10}).Set(RLA, {-10, 0, 0}).Set(LUA, {40, 0, -30}).Add(Spine, {20, 30, 0});
+    return Build(n, 1.8f, false, {{0, st}, {0.3f, grab}, {0.5f, wind}, {0.65f, out}, {0.85f, out}, {1, st}});
+  }
+  if (n == "f02_special_20_p") {  // a leaping split: both legs out sideways, fists up
+    Pose split = Pose{}
+                     .Set(LUL, {-10, 0, -80})
+                     .Set(RUL, {-10, 0, 80})
+                     .Set(LUA, {0, 0, -150})
+                     .Set(RUA, {0, 0, 150})
+                     .Set(Head, {-20, 0, 0})
+                     .Root({0, 0.55f, 0});
+    return Build(n, 1.3f, false,
+                 {{0, st}, {0.25f, LungeR()}, {0.5f, split}, {0.65f, split}, {0.85f, WideSquat()}, {1, st}});
+  }
+  if (n == "f02_special_21") {  // a turn on the spot into a low double palm strike from the horse stance
+    Pose push = Pose(WideSquat()).Set(LUA, {-80, 30, -10}).Set(RUA, {-80, -30, 10}).Set(Spine, {10, 0, 0});
+    return Build(n, 1.6f, false,
+                 {{0, st},
+                  {0.3f, Spin(Pose(WideSquat())
+                                  .Set(LUA, {30, 0, -30})
+                                  .Set(RUA, {30, 0, 30})
+                                  .Set(LLA, {-100, 0, 0})
+                                  .Set(RLA, {-100, 0, 0}),
+                              180)},
+                  {0.55f, Spin(push, 360)},
+                  {0.85f, Spin(push, 360)},
+                  {1, st}});
+  }
+  if (n == "motionspeciumu")  // the cross of the arms held low in a lunge, the chest turning
+    return Build(
+        n, 2.0f, false,
+        {{0, st},
+         {0.25f,
+          Pose(CrossArms()).Set(RUL, {-70, 0, 5}).Set(RLL, {70, 0, 0}).Set(LUL, {35, 0, 0}).Root({0, -0.15f, 0})},
+         {0.55f, Pose(CrossArms())
+                     .Set(RUL, {-70, 0, 5})
+                     .Set(RLL, {70, 0, 0})
+                     .Set(LUL, {35, 0, 0})
+                     .Add(Spine, {0, 35, 0})
+                     .Root({0, -0.15f, 0})},
+         {0.85f, Pose(CrossArms())
+                     .Set(RUL, {-70, 0, 5})
+                     .Set(RLL, {70, 0, 0})
+                     .Set(LUL, {35, 0, 0})
+                     .Add(Spine, {0, -20, 0})
+                     .Root({0, -0.15f, 0})},
+         {1, st}});
+  // Pointing and finger guns.
+  if (n == "AC_04_bakyun") {  // a two-handed finger gun at the heart, hip popped, knee in
+    Pose shot = Pose{}
+                    .Set(LUA, {-75, -25, -5})
+                    .Set(RUA, {-75, 25, 5})
+                    .Set(LLA, {-30, 0, 0})
+                    .Set(RLA, {-30, 0, 0})
+                    .Set(Hips, {0, 0, 12})
+                    .Set(Spine, {0, 0, -15})
+                    .Set(RUL, {-15, -25, -10})
+                    .Set(RLL, {40, 0, 0})
+                    .Set(Head, {0, 0, 20});
+    return Build(n, 1.4f, false,
+                 {{0, st},
+                  {0.3f, shot},
+                  {0.42f, Pose(shot).Add(Spine, {-10, 0, 0}).Root({0, 0.05f, 0})},
+                  {0.75f, shot},
+                  {1, st}});
+  }
+  if (n == "AQ_03_gets") {  // "got it": both fists pumped down to the hips, a knee driven up
+    Pose up = Pose(ArmsUp()).Set(LLA, {0, 0, -60}).Set(RLA, {0, 0, 60}).Root({0, 0.05f, 0});
+    Pose pull = KneeUpR(Pose{}
+                            .Set(LUA, {30, 0, -20})
+                            .Set(RUA, {30, 0, 20})
+                            .Set(LLA, {-120, 0, 0})
+                            .Set(RLA, {-120, 0, 0})
+                            .Set(Spine, {25, 0, 0}));
+    return Build(n, 1.2f, false, {{0, st}, {0.3f, up}, {0.5f, pull}, {0.75f, pull}, {1, st}});
+  }
+  if (n == "AQ_18_osioki") {  // the arm sweeps a circle overhead and points, the other hand a V at the eye
+    Pose sweep = Pose(st)
+                     .Set(RUA, {0, 0, 170})
+                     .Set(LUA, {-60, 0, -40})
+                     .Set(LLA, {-140, 0, 0})
+                     .Set(LUL, {0, 25, 10})
+                     .Set(RUL, {0, -15, 0});
+    Pose point =
+        Pose(sweep).Set(RUA, {-95, -40, 10}).Set(RLA, {0, 0, 0}).Set(Spine, {0, 25, 5}).Set(Head, {0, -15, -10});
+    return Build(
+        n, 1.8f, false,
+        {{0, st}, {0.2f, Pose(st).Set(RUA, {0, 0, 90})}, {0.38f, sweep}, {0.55f, point}, {0.85f, point}, {1, st}});
+  }
+  if (n == "MotionGenbaneko") {  // the site cat's "all clear": leaning in, pointing ahead, a hand on the hip
+    Pose point = Pose{}
+                     .Set(RUA, {-100, -5, 0})
+                     .Set(LUA, {10, 0, -45})
+                     .Set(LLA, {-20, 0, -100})
+                     .Set(Spine, {30, 0, 0})
+                     .Set(Head, {-30, 0, 0})
+                     .Set(LUL, {-35, 0, 0})
+                     .Set(LLL, {40, 0, 0})
+                     .Set(RUL, {15, 0, 0})
+                     .Root({0, -0.06f, 0});
+    return Build(n, 1.5f, false,
+                 {{0, st}, {0.3f, point}, {0.5f, Pose(point).Set(RUA, {-130, -5, 0})}, {0.7f, point}, {1, st}});
+  }
+  if (n == "f02_idle_20") {  // weight on one leg, a hand on the hip, the other hanging
+    Pose rest = Pose{}
+                    .Set(Hips, {0, 0, -8})
+                    .Set(Spine, {0, 0, 10})
+                    .Set(LUA, {10, 0, -45})
+                    .Set(LLA, {-20, 0, -100})
+                    .Set(RUA, {0, 0, 8})
+                    .Set(RUL, {-15, 0, 10})
+                    .Set(RLL, {30, 0, 0})
+                    .Set(Head, {0, 0, -10});
+    return Build(n, 2.4f, true,
+                 Cycle({rest, Pose(rest).Add(Chest, {4, 0, 0}).Add(Head, {0, 10, 0}).Root({0, -0.02f, 0})}));
+  }
+  // Dances.
+  if (n == "ED_dance") {  // arms waving overhead side to side, hips swaying under them
+    Pose l = Pose(ArmsUp())
+                 .Set(LUA, {0, 0, -150})
+                 .Set(RUA, {0, 0, 120})
+                 .Set(Spine, {0, 0, 20})
+                 .Set(Hips, {0, 0, -12})
+                 .Set(LUL, {0, 0, -10})
+                 .Root({-0.06f, 0, 0});
+    return Build(n, 2.0f, false, Cycle({st, l, Mirror(l), l, Mirror(l)}));
+  }
+  if (n == "dance") {  // the disco point: up to the corner, down across the hips
+    Pose up = Pose{}
+                  .Set(RUA, {0, -30, 150})
+                  .Set(LUA, {10, 0, -40})
+                  .Set(LLA, {-20, 0, -90})
+                  .Set(Hips, {0, 0, 10})
+                  .Set(LUL, {-20, 0, -15})
+                  .Set(LLL, {30, 0, 0});
+    Pose down = Pose(up)
+                    .Set(RUA, {-40, 40, -30})
+                    .Set(Hips, {0, 0, -10})
+                    .Set(RUL, {-20, 0, 15})
+                    .Set(RLL, {30, 0, 0})
+                    .Set(LUL, {})
+                    .Set(LLL, {});
+    return Build(n, 1.6f, false, Cycle({st, up, down, up, down, up}));
+  }
+  if (n == "AZ_19_bugiwugi") {  // the twist: knees bent, the hips turning against the shoulders
+    Pose a = Pose(Crouch())
+                 .Set(Spine, {10, -35, 0})
+                 .Set(Hips, {0, 40, 0})
+                 .Set(LUA, {-30, 0, -50})
+                 .Set(RUA, {-30, 0, 50})
+                 .Set(LLA, {-90, 0, 0})
+                 .Set(RLA, {-90, 0, 0})
+                 .Set(LUL, {-45, 0, -8})
+                 .Set(RUL, {-45, 0, 8})
+                 .Set(LLL, {70, 0, 0})
+                 .Set(RLL, {70, 0, 0})
+                 .Root({0, -0.15f, 0});
+    Pose b = Pose(a).Set(Spine, {10, 35, 0}).Set(Hips, {0, -40, 0}).Root({0, -0.22f, 0});
+    return Build(n, 1.2f, false, Cycle({a, b, a, b, a, b}, false));
+  }
+  if (n == "AQ_02_kimetu_zenitu") {  // crouched low with a hand on the hilt, a dash and the draw
+    Pose crouch = Pose(Crouch())
+                      .Set(Spine, {50, 0, 0})
+                      .Set(RUA, {40, 0, 20})
+                      .Set(RLA, {-100, 0, 0})
+                      .Set(LUA, {10, 0, -20})
+                      .Set(LLA, {-90, 0, 0})
+                      .Set(Head, {-35, 0, 0});
+    Pose drawn = Pose(LungeR())
+                     .Set(RUA, {-90, 60, 60})
+                     .Set(RLA, {0, 0, 0})
+                     .Set(LUA, {30, 0, -40})
+                     .Set(Spine, {30, -30, 0})
+                     .Root({0, -0.25f, 0.8f});
+    return Build(
+        n, 1.8f, false,
+        {{0, st}, {0.3f, crouch}, {0.5f, Pose(crouch).Root({0, -0.3f, 0})}, {0.6f, drawn}, {0.85f, drawn}, {1, st}});
+  }
+  if (n == "AC_17_idle_step") {  // step to the side and tap, a clap on each tap
+    Pose out = Pose{}
+                   .Set(RUL, {0, 0, 25})
+                   .Set(LUL, {0, 0, -5})
+                   .Set(LUA, {-60, 30, -10})
+                   .Set(RUA, {-60, -30, 10})
+                   .Set(LLA, {-60, 0, 0})
+                   .Set(RLA, {-60, 0, 0})
+                   .Root({0.1f, 0, 0});
+    Pose tap = Pose(out)
+                   .Set(LUL, {0, 0, 15})
+                   .Set(LLL, {30, 0, 0})
+                   .Set(LUA, {-80, 40, 0})
+                   .Set(RUA, {-80, -40, 0})
+                   .Root({0.12f, -0.04f, 0});
+    return Build(n, 2.0f, true, Cycle({out, tap, Mirror(out), Mirror(tap)}));
+  }
+  if (n == "AC_19_komikaru_step") {  // a comic march: high knees, arms swinging far, the head bobbing
+    Pose a = KneeUpR(Pose{}
+                         .Set(LUA, {-110, 0, -10})
+                         .Set(RUA, {60, 0, 10})
+                         .Set(LLA, {-30, 0, 0})
+                         .Set(Head, {15, 0, 10})
+                         .Set(Spine, {-10, 0, 0}));
+    return Build(n, 1.0f, true, Cycle({a, Mirror(a)}));
+  }
+  if (n == "AF_20_step_spotu") {  // the running man: a knee up, the other foot sliding back
+    Pose a = Pose{}
+                 .Set(RUL, {-80, 0, 0})
+                 .Set(RLL, {90, 0, 0})
+                 .Set(LUL, {30, 0, 0})
+                 .Set(LLL, {45, 0, 0})
+                 .Set(LUA, {-70, 0, -10})
+                 .Set(RUA, {30, 0, 10})
+                 .Set(LLA, {-100, 0, 0})
+                 .Set(RLA, {-100, 0, 0})
+                 .Set(Spine, {15, 0, 0})
+                 .Root({0, -0.08f, 0});
+    return Build(n, 1.1f, true,
+                 {{0, a},
+                  {0.25f, Pose(a).Set(RUL, {-20, 0, 0}).Set(RLL, {20, 0, 0})},
+                  {0.5f, Mirror(a)},
+                  {0.75f, Pose(Mirror(a)).Set(LUL, {-20, 0, 0}).Set(LLL, {20, 0, 0})},
+                  {1, a}});
+  }
+  if (n == "AQ_04_nanananai") {  // "no, no, no": forearms crossing and uncrossing before the chest
+    Pose open = Pose{}
+                    .Set(LUA, {-70, 0, -40})
+                    .Set(RUA, {-70, 0, 40})
+                    .Set(LLA, {0, -60, 0})
+                    .Set(RLA, {0, 60, 0})
+                    .Set(Head, {0, 25, 0})
+                    .Set(LUL, {-25, 0, 0})
+                    .Set(LLL, {40, 0, 0});
+    Pose shut = Pose(open)
+                    .Set(LUA, {-80, 40, 10})
+                    .Set(RUA, {-80, -40, -10})
+                    .Set(LLA, {-40, 0, 0})
+                    .Set(RLA, {-40, 0, 0})
+                    .Set(Head, {0, -25, 0});
+    return Build(n, 1.4f, false, Cycle({st, open, shut, open, shut, open}));
+  }
+  if (n == "AY_07_yeyyey") {  // jumping jacks with a cheer
+    Pose star = Pose{}
+                    .Set(LUA, {0, 0, -160})
+                    .Set(RUA, {0, 0, 160})
+                    .Set(LUL, {0, 0, -30})
+                    .Set(RUL, {0, 0, 30})
+                    .Set(Head, {-20, 0, 0})
+                    .Root({0, 0.3f, 0});
+    Pose land = Pose(Crouch()).Set(LUA, {0, 0, -20}).Set(RUA, {0, 0, 20}).Set(Spine, {15, 0, 0});
+    return Build(n, 1.4f, false, Cycle({st, land, star, land, star, land}));
+  }
+  if (n == "AQ_07_odoly") {  // the robot: stiff right angles, snapping from one to the next
+    Pose a = Pose{}
+                 .Set(LUA, {0, 0, -90})
+                 .Set(LLA, {0, 0, 90})
+                 .Set(RUA, {0, 0, 10})
+                 .Set(RLA, {-90, 0, 0})
+                 .Set(Head, {0, 45, 0})
+                 .Set(LUL, {-45, 0, 0})
+                 .Set(LLL, {90, 0, 0});
+    Pose b = Pose{}
+                 .Set(RUA, {0, 0, 90})
+                 .Set(RLA, {0, 0, -90})
+                 .Set(LUA, {-90, 0, 0})
+                 .Set(Head, {0, -45, 0})
+                 .Set(Spine, {0, -45, 0})
+                 .Set(RUL, {-45, 0, 0})
+                 .Set(RLL, {90, 0, 0});
+    return Build(n, 1.6f, false,
+                 {{0, st}, {0.15f, a}, {0.35f, a}, {0.45f, b}, {0.65f, b}, {0.75f, a}, {0.9f, a}, {1, st}});
+  }
+  if (n == "AQ_08_keen") {  // the toy-plane run: arms swept back straight, leaning in, legs running
+    Pose a = Pose{}
+                 .Set(LUA, {60, 0, -30})
+                 .Set(RUA, {60, 0, 30})
+                 .Set(Spine, {45, 0, 0})
+                 .Set(Head, {-40, 0, 0})
+                 .Set(LUL, {-70, 0, 0})
+                 .Set(LLL, {90, 0, 0})
+                 .Set(RUL, {40, 0, 0})
+                 .Set(RLL, {60, 0, 0})
+                 .Root({0, 0.04f, 0});
+    return Build(n, 0.7f, true, Cycle({a, Pose(Mirror(a)).Add(Hips, {0, 0, 15})}));
+  }
+  if (n == "AQ_11_opapi") {  // a shoulder shimmy: forearms up, the chest rolling, knees bouncing
+    Pose a = Pose{}
+                 .Set(LUA, {-40, 0, -30})
+                 .Set(RUA, {-40, 0, 30})
+                 .Set(LLA, {-110, 0, 0})
+                 .Set(RLA, {-110, 0, 0})
+                 .Set(Chest, {0, 30, 15})
+                 .Set(LUL, {-30, 0, 0})
+                 .Set(RUL, {-30, 0, 0})
+                 .Set(LLL, {50, 0, 0})
+                 .Set(RLL, {50, 0, 0})
+                 .Root({0, -0.1f, 0});
+    Pose b = Pose(a)
+                 .Set(Chest, {0, -30, -15})
+                 .Set(LUL, {-10, 0, 0})
+                 .Set(RUL, {-10, 0, 0})
+                 .Set(LLL, {15, 0, 0})
+                 .Set(RLL, {15, 0, 0})
+                 .Root({0, -0.02f, 0});
+    return Build(n, 1.0f, false, Cycle({a, b, a, b, a, b}, false));
+  }
+  if (n == "AQ_16_nanana_huri") {  // rolling the arms round each other over the head, a hop from foot to foot
+    Pose a = Pose{}
+                 .Set(LUA, {-150, 0, -10})
+                 .Set(RUA, {-115, 0, 10})
+                 .Set(LLA, {-70, 0, 0})
+                 .Set(RLA, {-70, 0, 0})
+                 .Set(Spine, {0, 0, 15})
+                 .Set(Hips, {0, 20, 0})
+                 .Set(LUL, {-50, 0, -10})
+                 .Set(LLL, {80, 0, 0})
+                 .Root({-0.08f, 0.08f, 0});
+    Pose b = Pose(a)
+                 .Set(LUA, {-115, 0, -10})
+                 .Set(RUA, {-150, 0, 10})
+                 .Set(Spine, {0, 0, -15})
+                 .Set(Hips, {0, -20, 0})
+                 .Set(LUL, {})
+                 .Set(LLL, {})
+                 .Set(RUL, {-50, 0, 10})
+                 .Set(RLL, {80, 0, 0})
+                 .Root({0.08f, 0.08f, 0});
+    return Build(n, 1.4f, false, Cycle({st, a, b, a, b}));
+  }
+  if (n == "AT_12_pose") {  // model poses: a hand behind the head, then both on the hips, turned
+    Pose a = Pose{}
+                 .Set(RUA, {0, 0, 150})
+                 .Set(RLA, {0, 0, 110})
+                 .Set(LUA, {10, 0, -45})
+                 .Set(LLA, {-20, 0, -100})
+                 .Set(Hips, {0, 30, 10})
+                 .Set(LUL, {-20, 40, 0})
+                 .Set(Head, {0, -20, 10});
+    Pose b =
+        Pose(Heroic()).Set(Hips, {0, -35, -10}).Set(RUL, {-25, -30, 0}).Set(RLL, {30, 0, 0}).Set(Head, {0, 30, -10});
+    return Build(n, 2.4f, false, {{0, st}, {0.15f, a}, {0.45f, a}, {0.6f, b}, {0.9f, b}, {1, st}});
+  }
+  if (n == "AT_20_z_fasyon") {  // a catwalk strut: feet crossing, hips swinging, a hand on the hip
+    Pose a = Pose{}
+                 .Set(RUL, {-40, 0, -15})
+                 .Set(LUL, {25, 0, 0})
+                 .Set(LLL, {35, 0, 0})
+                 .Set(Hips, {0, -25, 15})
+                 .Set(Spine, {-10, 20, 0})
+                 .Set(LUA, {-45, 0, -10})
+                 .Set(RUA, {10, 0, 50})
+                 .Set(RLA, {-20, 0, 110})
+                 .Set(Head, {-15, -20, 0});
+    return Build(n, 1.6f, false,
+                 Cycle({a,
+                        Pose(a)
+                            .Set(LUL, {-30, 0, 12})
+                            .Set(RUL, {20, 0, 0})
+                            .Set(RLL, {25, 0, 0})
+                            .Set(LLL, {})
+                            .Set(Hips, {0, 15, -12})
+                            .Set(LUA, {25, 0, -10}),
+                        a, Spin(a, 180)}));
+  }
+  if (n == "AY_04_ponpon") {  // the cheer: pompoms up in a V, down, a high kick
+    Pose v = Pose{}.Set(LUA, {0, 0, -140}).Set(RUA, {0, 0, 140}).Root({0, 0.05f, 0});
+    Pose low = Pose{}
+                   .Set(LUA, {0, 0, -40})
+                   .Set(RUA, {0, 0, 40})
+                   .Set(LUL, {-30, 0, 0})
+                   .Set(RUL, {-30, 0, 0})
+                   .Set(LLL, {50, 0, 0})
+                   .Set(RLL, {50, 0, 0})
+                   .Root({0, -0.1f, 0});
+    Pose kick = Pose(v).Set(RUL, {-120, 0, 0}).Set(LUA, {-90, 0, -60}).Set(RUA, {-90, 0, 60});
+    return Build(n, 1.6f, false, Cycle({st, v, low, kick, low, v}));
+  }
+  if (n == "motionidlepose1")  // hands behind the head, weight on one hip, the head tipped
+    return Hold(n,
+                Pose{}
+                    .Set(LUA, {-20, 0, -150})
+                    .Set(RUA, {-20, 0, 150})
+                    .Set(LLA, {0, 0, -130})
+                    .Set(RLA, {0, 0, 130})
+                    .Set(Hips, {0, 0, 12})
+                    .Set(Spine, {0, 0, -14})
+                    .Set(LUL, {-10, 0, -12})
+                    .Set(LLL, {20, 0, 0})
+                    .Set(Head, {0, 0, 18}),
+                2.4f);
+  if (n == "AQ_09_kira") {  // twinkle: open hands beside the face, bouncing on the toes
+    Pose a = Pose(Cactus())
+                 .Set(LUA, {-30, 0, -70})
+                 .Set(RUA, {-30, 0, 70})
+                 .Set(LFoot, {40, 0, 0})
+                 .Set(RFoot, {40, 0, 0})
+                 .Root({0, 0.06f, 0});
+    return Build(n, 1.2f, false,
+                 Cycle({st, a, Pose(a).Set(LLA, {0, 0, 60}).Set(RLA, {0, 0, -60}).Root({}), a, Pose(a).Root({})}));
+  }
+  if (n == "motionkira")  // the V at the eye, the other hand on the hip, a heel kicked up
+    return Hold(n,
+                Pose{}
+                    .Set(RUA, {-60, -20, 40})
+                    .Set(RLA, {-130, 0, 0})
+                    .Set(LUA, {10, 0, -45})
+                    .Set(LLA, {-20, 0, -100})
+                    .Set(LUL, {20, 0, 0})
+                    .Set(LLL, {100, 0, 0})
+                    .Set(Head, {0, 0, -15})
+                    .Set(Hips, {0, 0, 6}),
+                1.8f);
+  if (n == "AQ_13_nyankostar") {  // a cat's walk: paws up, side steps, a swipe on each step
+    Pose a = Pose(CatPaws()).Set(LUL, {0, 0, -20}).Set(Hips, {0, 0, 10}).Root({-0.06f, 0, 0});
+    Pose swipe = Pose(a).Set(RUA, {-110, -30, 30}).Set(RLA, {-30, 0, 0});
+    return Build(n, 1.6f, false, Cycle({st, a, swipe, Mirror(a), Mirror(swipe)}));
+  }
+  if (n == "motionpunchup")  // a deep crouch, then a leap with the fist straight up and the knees tucked
+    return Build(n, 1.4f, false,
+                 {{0, st},
+                  {0.25f, Pose(Crouch()).Set(RUA, {30, 0, 20}).Set(RLA, {-100, 0, 0}).Set(Spine, {45, 0, 0})},
+                  {0.5f, Pose{}
+                             .Set(RUA, {0, 0, 178})
+                             .Set(LUA, {30, 0, -40})
+                             .Set(LUL, {-70, 0, 0})
+                             .Set(RUL, {-50, 0, 0})
+                             .Set(LLL, {100, 0, 0})
+                             .Set(RLL, {90, 0, 0})
+                             .Set(Head, {-25, 0, 0})
+                             .Root({0, 0.5f, 0})},
+                  {0.7f, Pose{}.Set(RUA, {0, 0, 178}).Set(LUA, {30, 0, -40}).Set(Head, {-25, 0, 0}).Root({0, 0.2f, 0})},
+                  {0.85f, Crouch()},
+                  {1, st}});
+  if (n == "motionkabuki")  // the actor's glare: a stamp forward, a palm thrust out, the other arm up, the head snapped
+                            // round
+    return Hold(n,
+                Pose(LungeR())
+                    .Set(RUA, {0, 0, 90})
+                    .Set(RLA, {0, 0, 0})
+                    .Set(LUA, {0, 0, -150})
+                    .Set(LLA, {0, 0, -60})
+                    .Set(Spine, {0, 20, 10})
+                    .Set(Head, {0, -45, 25}),
+                2.2f);
+  // Stances and strongman poses.
+  if (n == "motionvegadachi")  // arms folded high, feet wide, chin up
+    return Hold(n, Pose{}
+                       .Set(LUA, {-50, 20, -20})
+                       .Set(RUA, {-50, -20, 20})
+                       .Set(LLA, {-100, 80, 0})
+                       .Set(RLA, {-100, -80, 0})
+                       .Set(LUL, {0, 0, -20})
+                       .Set(RUL, {0, 0, 20})
+                       .Set(Spine, {-10, 0, 0})
+                       .Set(Head, {-20, 0, 0}));
+  if (n == "MotionNioudachi")  // the temple guardian: wide and low, one palm raised, the other thrust down
+    return Hold(n,
+                Pose(WideSquat())
+                    .Set(RUA, {0, 0, 140})
+                    .Set(RLA, {0, 0, 50})
+                    .Set(LUA, {20, 0, -50})
+                    .Set(LLA, {0, 0, -20})
+                    .Set(Spine, {0, -20, 0})
+                    .Set(Head, {0, -30, 0}),
+                2.2f);
+  if (n == "AC_18_idle_kosi_step") {  // a step-touch with the hips swinging, arms loose in time
+    Pose a = Pose{}
+                 .Set(Hips, {0, 25, 10})
+                 .Set(LUA, {-35, 0, -10})
+                 .Set(RUA, {35, 0, 10})
+                 .Set(LUL, {-25, 0, -10})
+                 .Set(LLL, {40, 0, 0})
+                 .Root({0.06f, -0.03f, 0});
+    return Build(n, 1.8f, true, Cycle({a, Mirror(a)}));
+  }
+  if (n == "AT_18_macyo")  // the side chest: turned, arms clasped before the belly, the front knee bent
+    return Build(n, 2.2f, false,
+                 {{0, st},
+                  {0.25f, Pose(FlexFront())
+                              .Set(Hips, {0, 50, 0})
+                              .Set(Spine, {0, -20, 0})
+                              .Set(RUL, {-30, 0, 0})
+                              .Set(RLL, {50, 0, 0})
+                              .Set(RFoot, {50, 0, 0})},
+                  {0.5f, Pose(FlexFront())
+                             .Set(Hips, {0, 50, 0})
+                             .Set(Spine, {-10, -35, 0})
+                             .Set(RUL, {-30, 0, 0})
+                             .Set(RLL, {50, 0, 0})
+                             .Set(RFoot, {50, 0, 0})},
+                  {0.75f, Pose(FlexFront())
+                              .Set(Hips, {0, 50, 0})
+                              .Set(Spine, {0, -20, 0})
+                              .Set(RUL, {-30, 0, 0})
+                              .Set(RLL, {50, 0, 0})
+                              .Set(RFoot, {50, 0, 0})},
+                  {1, st}});
+  if (n == "motionporunarehu")  // one arm pointing up and out, the other across the chest, legs crossed
+    return Hold(n, Pose{}
+                       .Set(RUA, {-60, 0, 130})
+                       .Set(LUA, {-80, 60, -20})
+                       .Set(LLA, {-110, 0, 0})
+                       .Set(RUL, {0, -20, -20})
+                       .Set(LUL, {-10, 20, 10})
+                       .Set(Spine, {0, 20, 0})
+                       .Set(Head, {-10, -30, 0}));
+  if (n == "AY_05_syounen_taisi")  // a salute: the hand at the brow, the other arm straight, chest out
+    return Hold(n, Pose{}
+                       .Set(RUA, {-40, -60, 80})
+                       .Set(RLA, {-130, 0, 0})
+                       .Set(LUA, {0, 0, 0})
+                       .Set(Spine, {-15, 0, 0})
+                       .Set(Head, {-10, 0, 0}));
+  if (n == "AT_15_syatiku")  // bowing again and again, hands pressed together, ever deeper
+    return Build(
+        n, 1.8f, false,
+        Cycle({st,
+               Pose(Bow())
+                   .Set(Spine, {45, 0, 0})
+                   .Set(LUA, {-60, 30, 0})
+                   .Set(RUA, {-60, -30, 0})
+                   .Set(LLA, {-60, 0, 0})
+                   .Set(RLA, {-60, 0, 0}),
+               Pose{}.Set(LUA, {-60, 30, 0}).Set(RUA, {-60, -30, 0}).Set(LLA, {-60, 0, 0}).Set(RLA, {-60, 0, 0}),
+               Pose(Bow())
+                   .Set(Spine, {70, 0, 0})
+                   .Set(Chest, {20, 0, 0})
+                   .Set(LUA, {-90, 30, 0})
+                   .Set(RUA, {-90, -30, 0})
+                   .Set(LLA, {-40, 0, 0})
+                   .Set(RLA, {-40, 0, 0})},
+              false));
+  if (n == "AF_16_atk_bakabaka")  // eyes shut, leaning in, fists windmilling, feet running on the spot
+    return Build(
+        n, 0.8f, false,
+        Cycle(
+            {KneeUpR(
+                 Pose{}.Set(Spine, {30, 0, 0}).Set(Head, {-20, 0, 0}).Set(RUA, {-170, 0, 20}).Set(LUA, {-20, 0, -20})),
+             Mirror(KneeUpR(Pose{}
+                                .Set(Spine, {30, 0, 0})
+                                .Set(Head, {-20, 0, 0})
+                                .Set(RUA, {-170, 0, 20})
+                                .Set(LUA, {-20, 0, -20})))},
+            false));
+  if (n == "motionyogafly" ||
+      n == "MotionYogaFly")  // the crow: chest forward, arms swept back like wings, a knee drawn up
+    return Hold(n,
+                Pose{}
+                    .Set(Spine, {55, 0, 0})
+                    .Set(Head, {-40, 0, 0})
+                    .Set(LUA, {50, 0, -40})
+                    .Set(RUA, {50, 0, 40})
+                    .Set(RUL, {-70, 0, 0})
+                    .Set(RLL, {100, 0, 0})
+                    .Set(LUL, {-20, 0, 0})
+                    .Set(LLL, {25, 0, 0}),
+                2.2f);
+  if (n == "mummy" || n == "WalkMammy") {  // a lurching walk, arms hanging forward at two heights, one foot dragged
+    Pose a = Pose{}
+                 .Set(LUA, {-70, 0, -5})
+                 .Set(RUA, {-40, 0, 5})
+                 .Set(LLA, {-20, 0, 0})
+                 .Set(Spine, {25, 0, 10})
+                 .Set(Head, {20, 0, 25})
+                 .Set(LUL, {-35, 0, 0})
+                 .Set(LLL, {30, 0, 0})
+                 .Set(RUL, {20, 0, 10});
+    return Build(n, 1.8f, false,
+                 Cycle({a, Pose(a).Set(LUL, {10, 0, 0}).Set(LLL, {}).Set(RUL, {-10, 0, 10}).Add(Hips, {0, 0, -10})}));
+  }
+  // Fighting stances and strikes.
+  if (n == "f02_guard_20") {  // a flinching block: forearms up before the face
+    Pose block = Pose(Crouch())
+                     .Set(LUA, {-100, 20, -10})
+                     .Set(RUA, {-100, -20, 10})
+                     .Set(LLA, {-130, 0, 0})
+                     .Set(RLA, {-130, 0, 0})
+                     .Set(Spine, {-15, 0, 0})
+                     .Set(Head, {25, 0, 0});
+    return Build(n, 1.2f, true, Cycle({block, Pose(block).Add(Spine, {-15, 0, 0}).Root({0, -0.25f, -0.08f})}));
+  }
+  if (n == "KarateKata")
+    return Build(
+        n, 2.4f, false,
+        Cycle({FistsAtHips(), Pose(WideSquat()).Set(RUA, {-90, 0, 0}).Set(LUA, {25, 0, -15}).Set(LLA, {-100, 0, 0}),
+               Pose(WideSquat()).Set(LUA, {-90, 0, 0}).Set(RUA, {25, 0, 15}).Set(RLA, {-100, 0, 0}),
+               Pose(FistsAtHips()).Set(RUL, {-95, 0, 0}).Set(RLL, {5, 0, 0}).Set(LUL, {-10, 0, 0}).Set(LLL, {20, 0, 0}),
+               Spin(Pose(FistsAtHips()).Set(LUL, {-20, 0, -80}).Set(LUA, {-10, 0, -80}), -60), FistsAtHips()},
+              false));
+  return nullptr;
+}
+
 Clip Make(std::string_view n) {
   const Pose st = Stand();
+  if (Clip own = Authored(n)) return own;
   // Locomotion and stances.
   if (n == "idle" || Has(n, "idle_20"))
     return Build(
@@ -566,8 +1347,21 @@ Clip Make(std::string_view n) {
     Pose m = Mirror(a);
     return Build(n, 0.55f, true, {{0, a}, {0.25f, Pose(a).Root({})}, {0.5f, m}, {0.75f, Pose(m).Root({})}, {1, a}});
   }
-  if (n == "kamae" || Has(n, "kamae") || Has(n, "guard"))
-    return Build(n, 1.4f, !Has(n, "_20"), Cycle({Guard(), Pose(Guard()).Root({0, -0.07f, 0})}));
+  if (n == "kamae" || Has(n, "kamae")) {  // the martial stance: the front hand open and out, deep and bouncing
+    Pose k = Pose{}
+                 .Set(LUA, {-70, 20, -20})
+                 .Set(LLA, {-30, 0, 0})
+                 .Set(RUA, {-20, 0, 25})
+                 .Set(RLA, {-110, 0, 0})
+                 .Set(Hips, {0, 35, 0})
+                 .Set(Spine, {0, -25, 0})
+                 .Set(LUL, {-45, 0, -10})
+                 .Set(LLL, {50, 0, 0})
+                 .Set(RUL, {20, 0, 10})
+                 .Set(RLL, {30, 0, 0})
+                 .Root({0, -0.1f, 0});
+    return Build(n, 1.4f, !Has(n, "_20"), Cycle({k, Pose(k).Root({0, -0.17f, 0})}));
+  }
   if (n == "kick") return Kick("f02_kick_20");
   if (n == "zombie_attack" || Has(n, "Z_Attack"))
     return Build(n, 1.2f, false,
@@ -590,13 +1384,23 @@ Clip Make(std::string_view n) {
   if (Has(n, "kick_")) return Kick(n);
   if (Has(n, "punch")) return Punch(n);
   if (Has(n, "sword") || n == "motion_avanstrash") {
-    if (n == "motion_avanstrash")
-      return Build(n, 1.4f, false,
-                   {{0, Hasso()},
-                    {0.3f, Pose(SwordHigh()).Root({0, 0, 0.3f})},
-                    {0.5f, Pose(SwordLow()).Root({0, 0, 0.8f})},
-                    {0.75f, Pose(SwordLow()).Root({0, 0, 0.8f})},
-                    {1, Hasso()}});
+    if (n == "motion_avanstrash") {  // the blade held low behind in a crouch, a dash, a rising slash across
+      Pose back = Pose(Crouch())
+                      .Set(RUA, {50, 0, 30})
+                      .Set(RLA, {-20, 0, 0})
+                      .Set(LUA, {-80, 0, -30})
+                      .Set(LLA, {-60, 0, 0})
+                      .Set(Spine, {45, 30, 0});
+      Pose rise = Pose(LungeR())
+                      .Set(RUA, {-160, 0, -30})
+                      .Set(RLA, {-10, 0, 0})
+                      .Set(LUA, {30, 0, -40})
+                      .Add(Spine, {-30, -30, 0})
+                      .Root({0, 0, 0.8f});
+      return Build(
+          n, 1.4f, false,
+          {{0, Hasso()}, {0.3f, Pose(back).Root({0, -0.3f, 0.2f})}, {0.5f, rise}, {0.75f, rise}, {1, Hasso()}});
+    }
     return SwordMotion(n);
   }
   if (Has(n, "Attack01"))
@@ -662,7 +1466,10 @@ Clip Make(std::string_view n) {
   if (Has(n, "zombie") || n == "motionkyonsea")  // the hopping ghost: arms out straight, hops
     return Build(
         n, 1.0f, false,
-        Cycle({Zombie(), Pose(Zombie()).Root({0, 0.3f, 0.05f}), Zombie(), Pose(Zombie()).Root({0, 0.3f, 0.1f})},
+        Cycle({Pose(Zombie()).Set(Spine, {-15, 0, 0}).Set(Head, {}).Set(LFoot, {40, 0, 0}).Set(RFoot, {40, 0, 0}),
+               Pose(Zombie()).Set(Spine, {-15, 0, 0}).Set(Head, {}).Root({0, 0.3f, 0.05f}),
+               Pose(Zombie()).Set(Spine, {-15, 0, 0}).Set(Head, {}).Set(LFoot, {40, 0, 0}).Set(RFoot, {40, 0, 0}),
+               Pose(Zombie()).Set(Spine, {-15, 0, 0}).Set(Head, {}).Root({0, 0.3f, 0.1f})},
               false));
   if (Has(n, "jurassic"))
     return Build(n, 1.6f, false,
@@ -804,7 +1611,6 @@ Clip Make(std::string_view n) {
         {{0, st}, {0.3f, HandsToForehead()}, {0.8f, Pose(HandsToForehead()).Set(Spine, {-15, 0, 0})}, {1, st}});
   if (Has(n, "kaiou")) return Hold(n, Pose(Heroic()).Set(RUA, {-80, -30, 0}).Set(RLA, {-90, 0, 0}));
   if (Has(n, "ultra")) return Hold(n, CrossArms());
-  if (n == "f02_special_20_p") return Kick("f02_kick_23");
   // Every other name is a dance of its own, its figure and tempo drawn from the name.
   return Dance(n, Variant(n, 64));
 }

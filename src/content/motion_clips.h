@@ -1,7 +1,8 @@
 // Motion clips: keyframed poses on the humanoid bones, one clip per motion name of the motion
-// tables, built from a small pose library and a recipe per name family (kicks, punches, sword
-// cuts, dances, poses, spins, beams, locomotion, …) with variations drawn from the name itself,
-// so every name plays a motion of its own. Also the standard states of every humanoid
+// tables, built from a small pose library: each name of the tables is a move of its own (its key
+// poses, counts and length written out, or a family recipe such as a sword cut where the name
+// picks its own cut), so no two names look like one move unless they name the same one. A name
+// outside the tables gets a dance drawn from its own letters. Also the standard states of every humanoid
 // ("idle", "walk", "run", "kamae", "zombie_attack", "kick") and the team's ("atk", "atk2", "dead").
 #pragma once
 

@@ -31,7 +31,8 @@ inline constexpr Color kLockVeil{0.03f, 0.04f, 0.07f, 0.93f};  // a locked tile
 inline constexpr Color kDisabled{0.15f, 0.15f, 0.15f, 0.6f};
 inline constexpr Color kStar{1, 0.85f, 0.2f, 1};
 inline constexpr Color kGold{1, 0.84f, 0.3f, 1};
-inline constexpr Color kTrack{0.08f, 0.1f, 0.16f, 1};  // a slider's empty track
+inline constexpr Color kTrack{0.08f, 0.1f, 0.16f, 1};   // a slider's empty track
+inline constexpr Color kErrorText{1, 0.45f, 0.45f, 1};  // a refusal's text on a panel
 
 // The house ads: a card of their own look, so that an ad never passes for the game's screen.
 inline constexpr Color kAdBackdrop{0.07f, 0.08f, 0.16f, 1};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "online/protocol.h"
+#include "online/web_pages.h"
 
 namespace qv {
 
@@ -76,10 +77,7 @@ std::string LocalRankingPage(std::string_view stored, std::string_view today) {
   }
   std::stable_sort(progresses.begin(), progresses.end(), std::greater<>());
 
-  std::string html =
-      "<html>\n<head><meta name='viewport' content='width=320; minimum-scale=1.0; maximum-scale=2.0;'>"
-      "<meta charset='UTF-8'></head><body style='font-family:helvetica;background-color:#3e9551;color:#FFFFFF;"
-      "line-height:22px;letter-spacing:1px;'>";
+  std::string html = WebPageHead(false);
   html +=
       "<div align='center'><h3 style='margin-bottom:10px;'>あなた自身ランキング</h3>"
       "<table style='background - color:#3e9551;color:#FFFFFF' width='100%' border ='1' bordercolor ='#FFFFFF' "

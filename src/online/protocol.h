@@ -35,6 +35,8 @@ inline constexpr std::string_view kSaveRankingPath = "/quorvane/api/ranking/save
 inline constexpr std::string_view kShowRankingPath = "/quorvane/api/ranking/showRanking.php";
 inline constexpr std::string_view kPrivacyPolicyPath = "/quorvane/privacypolicy.php";
 inline constexpr std::string_view kKiyakuPath = "/quorvane/kiyaku.php";
+// The pages' style sheet (online/page_style.h), served by the server for its own pages.
+inline constexpr std::string_view kPageStylePath = "/quorvane/pages.css";
 // Moving a save to another device: the sealed save goes up under the hash of a code, and comes
 // down once, with the right password. Both forms carry "id" (the code's hash) and "auth" (a key
 // derived from the password, never the password), 32 bytes each in lowercase hexadecimal;

@@ -1,5 +1,6 @@
 #include "online/web_pages.h"
 
+#include "online/page_style.h"
 #include "online/protocol.h"
 
 namespace qv {
@@ -9,7 +10,8 @@ using protocol::HtmlEscape;
 std::string WebPageHead(bool withTdStyle) {
   std::string h =
       "<html>\n<head><meta name='viewport' content='width=320; minimum-scale=1.0; maximum-scale=2.0;'>"
-      "<meta charset='UTF-8'>";
+      "<meta charset='UTF-8'>" +
+      PageStyleElement();
   if (withTdStyle) h += "<style>td{font-size:13px;}</style>";
   h += "</head><body style='font-family:helvetica;background-color:#3e9551;color:#FFFFFF;line-height:22px;"
        "letter-spacing:1px;'>";
@@ -17,7 +19,8 @@ std::string WebPageHead(bool withTdStyle) {
 }
 
 std::string LoadingPageHtml(bool isE) {
-  return std::string("<html><body style='font-size:16px;background-color:#000000;color:#FFFFFF;'>") +
+  return "<html><head>" + PageStyleElement() +
+         "</head><body style='font-size:16px;background-color:#000000;color:#FFFFFF;'>" +
          (isE ? "Now Loading..." : "ロードしています。。") + "</body></html>";
 }
 
@@ -59,7 +62,7 @@ std::string NamePageHtml(bool isE, std::string_view currentName, std::string_vie
   std::string h =
       "<!DOCTYPE html>\n<html lang='ja'>\n<head><meta charset='UTF-8'>"
       "<meta name='viewport' content='width=320; minimum-scale=1.0; maximum-scale=2.0;'>";
-  h += std::string("<title>") + title + "</title></head>\n";
+  h += std::string("<title>") + title + "</title>" + PageStyleElement() + "</head>\n";
   h += "<body style='margin-top:4px;font-family:helvetica;background-color:#FFD700;color:#000000;line-height:22px;"
        "letter-spacing:1px;'>\n";
   h += "<table align='center' style='margin:0 auto;text-align:center;'><tr><td align='center'>\n";

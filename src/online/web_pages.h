@@ -11,8 +11,8 @@
 
 namespace qv {
 
-// "<html>\n<head>…</head><body …>": the viewport and charset meta elements, the td style of
-// the status and error pages when asked for.
+// "<html>\n<head>…</head><body …>": the viewport and charset meta elements, the pages' style
+// sheet (online/page_style.h), the td style of the status and error pages when asked for.
 std::string WebPageHead(bool withTdStyle);
 std::string LoadingPageHtml(bool isE);
 std::string ErrorPageHtml(bool isE);

@@ -30,6 +30,17 @@ TEST(GameWindow, BattleScreenshotHasHeaderBattleViewAndTabBar) {
   EXPECT_GT(pic.DistinctColours(0, 0, 1, 1), 40);
 }
 
+// In a window the boot scene stays on show for its first second; a restart inside a script waits
+// that out, so that the script goes on timed from the game scene, as it would headless.
+TEST(GameWindow, ARestartWaitsOutTheBootHold) {
+  TempDir dir;
+  GameProcess run;
+  PlayInWindow(dir,
+               "frames 3\nexpect active Canvas/TitleEn = 1\nwait 1.2\nexpect field _state = game\n"
+               "restart\nwait 0.2\nexpect field _state = game",
+               "540x960", {"--lang", "en"}, &run);
+}
+
 // Played with the mouse through the window system's events, from a fresh install to the first
 // boss: hits on the figure, every tab opening its panel, the close button (now where the tab
 // was) going home.

@@ -156,6 +156,82 @@ TEST_F(Figures, EveryMotionNamePlaysAClipOfItsOwn) {
   EXPECT_EQ(com->GetAnimationFromPath("no_such_motion"), nullptr);
 }
 
+// Motion names that mean one move, each exported from a second rig or spelt twice; they may
+// look alike.
+const std::pair<const char*, const char*> kSameMove[] = {{"jojo", "MotionJojo"},
+                                                         {"motionyogafly", "MotionYogaFly"},
+                                                         {"f02_guard_20", "f02@f02_guard_20"},
+                                                         {"f02_jump_20", "f02@f02_jump_20"},
+                                                         {"f02_kamae_20", "f02@f02_kamae_20"},
+                                                         {"Z_Attack", "Zombie@Z_Attack"},
+                                                         {"mummy", "WalkMammy"},
+                                                         {"1H-RH@Attack01", "RightHand@Attack01"}};
+
+// How far apart two motions look: the mean angle, over the bones either moves and over their
+// cycles (each by its own length), between the two poses; the smaller of that and the same
+// against the other's mirror image, since a move done with the other hand is the same move.
+float MotionDistance(const AnimClip& a, const AnimClip& b) {
+  auto track = [](const AnimClip& c, const std::string& bone) -> const BoneTrack* {
+    for (const BoneTrack& t : c.tracks)
+      if (t.bone == bone) return &t;
+    return nullptr;
+  };
+  auto other = [](std::string bone) {
+    if (size_t at = bone.find("_L_"); at != std::string::npos) bone[at + 1] = 'R';
+    else if (size_t at2 = bone.find("_R_"); at2 != std::string::npos) bone[at2 + 1] = 'L';
+    return bone;
+  };
+  std::set<std::string> bones;
+  for (const BoneTrack& t : a.tracks) bones.insert(t.bone), bones.insert(other(t.bone));
+  for (const BoneTrack& t : b.tracks) bones.insert(t.bone), bones.insert(other(t.bone));
+  float best = 1e9f;
+  for (bool mirror : {false, true}) {
+    double sum = 0;
+    int n = 0;
+    for (int i = 0; i < 32; ++i) {
+      float u = (static_cast<float>(i) + 0.5f) / 32;
+      for (const std::string& bone : bones) {
+        const BoneTrack* ta = track(a, bone);
+        const BoneTrack* tb = track(b, mirror ? other(bone) : bone);
+        Vec3 ea = ta ? Animation::Sample(ta->keys, u * a.length) : Vec3{};
+        Vec3 eb = tb ? Animation::Sample(tb->keys, u * b.length) : Vec3{};
+        if (mirror) eb = {eb.x, -eb.y, -eb.z};
+        Quat qa = Quat::FromEuler(ea), qb = Quat::FromEuler(eb);
+        float dot = std::fabs(qa.x * qb.x + qa.y * qb.y + qa.z * qb.z + qa.w * qb.w);
+        sum += 2 * std::acos(std::min(1.0f, dot)) * 57.29578f;
+        ++n;
+      }
+    }
+    best = std::min(best, static_cast<float>(sum / std::max(n, 1)));
+  }
+  return best;
+}
+
+TEST_F(Figures, AnyTwoMotionNamesAreDifferentMovesUnlessTheyMeanTheSame) {
+  std::set<std::string> names;
+  for (auto list :
+       {std::span<const std::string_view>(_zakoMotions), std::span<const std::string_view>(_bossMotions),
+        std::span<const std::string_view>(_bossWinMotions), std::span<const std::string_view>(_swordMotions),
+        std::span<const std::string_view>(_attackMotions)})
+    for (auto n : list) names.emplace(n);
+  std::vector<std::shared_ptr<const AnimClip>> clips;
+  for (const std::string& n : names) clips.push_back(MotionClip(n));
+  auto same = [](const std::string& a, const std::string& b) {
+    for (auto [x, y] : kSameMove)
+      if ((a == x && b == y) || (a == y && b == x)) return true;
+    return false;
+  };
+  int close = 0;
+  for (size_t i = 0; i < clips.size(); ++i)
+    for (size_t j = i + 1; j < clips.size(); ++j) {
+      if (same(clips[i]->name, clips[j]->name)) continue;
+      float d = MotionDistance(*clips[i], *clips[j]);
+      if (d < 15) ++close;
+      EXPECT_GE(d, 15) << clips[i]->name << " and " << clips[j]->name << " look like one move";
+    }
+  EXPECT_EQ(close, 0);
+}
+
 TEST_F(Figures, CompositionPutsEachPieceUnderItsAnchor) {
   Compose(
       {.path = "human_Satomi", .head = "Syobon", .right = "Katana", .left = "Negi", .body = "Tiger", .hair = "FF0000"});

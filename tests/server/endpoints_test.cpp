@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "online/page_style.h"
 #include "server_fixture.h"
 
 namespace qv::server::test {
@@ -202,6 +203,22 @@ TEST_P(ServerTest, PolicyPagesInBothLanguagesCloseThemselves) {
       EXPECT_NE(r->body.find(c.close), std::string::npos) << c.path;
     }
   }
+}
+
+TEST_P(ServerTest, PagesLinkTheOneStyleSheetTheServerServes) {
+  const std::string link = "<link rel='stylesheet' href='" + std::string(protocol::kPageStylePath) + "'>";
+  for (std::string path :
+       {std::string(protocol::kPrivacyPolicyPath) + "?lang=en", std::string(protocol::kKiyakuPath) + "?lang=jp"}) {
+    auto r = Client().Get(path.c_str());
+    ASSERT_TRUE(r);
+    EXPECT_NE(r->body.find(link), std::string::npos) << path;
+  }
+  EXPECT_NE(RankingPage("event", "").find(link), std::string::npos);
+  auto css = Client().Get(std::string(protocol::kPageStylePath).c_str());
+  ASSERT_TRUE(css);
+  EXPECT_EQ(css->status, 200);
+  EXPECT_EQ(css->get_header_value("Content-Type"), "text/css; charset=UTF-8");
+  EXPECT_EQ(css->body, PageStyleSheet()) << "the sheet the game embeds in its own pages";
 }
 
 TEST_P(ServerTest, UnknownPathsAndMethods) {

@@ -13,10 +13,11 @@ namespace {
 // The rows of a ranking page's table as "rank|name|score" (own row marked with a leading '*').
 std::vector<std::string> TableRows(const std::string& page) {
   std::vector<std::string> rows;
-  const std::string open = "<tr style='font-weight:bold;";
+  const std::string open = "<tr";
   for (size_t at = page.find(open); at != std::string::npos; at = page.find(open, at + 1)) {
     size_t end = page.find("</tr>", at);
     std::string tr = page.substr(at, end - at);
+    if (tr.find("class='head'") != std::string::npos || tr.find("colspan") != std::string::npos) continue;
     bool own = tr.find("id='me'") != std::string::npos;
     std::vector<std::string> cells;
     for (size_t td = tr.find("<td"); td != std::string::npos; td = tr.find("<td", td + 1)) {
@@ -41,7 +42,7 @@ TEST_P(ServerTest, BoardOrderTiesOwnRankAndEscaping) {
             (std::vector<std::string>{"1|Aoi|500 stages", "2|Ben|300 stages", "2|Chika|300 stages",
                                       "*4|&lt;script&gt;alert(1)&lt;/script&gt;|100 stages", "5|Eri|50 stages"}));
   EXPECT_EQ(page.find("<script>"), std::string::npos);
-  EXPECT_NE(page.find("Your rank: <b style='color:#FFFF00'>4th</b>"), std::string::npos);
+  EXPECT_NE(page.find("Your rank: <b>4th</b>"), std::string::npos);
   // The page talks back to the game only through its messages.
   for (const char* link : {"zamvi:close_ranking", "zamvi:link_coin", "zamvi:link_today", "zamvi:nameSetting"})
     EXPECT_NE(page.find(link), std::string::npos) << link;
@@ -61,7 +62,7 @@ TEST_P(ServerTest, BoardInJapaneseAndForAFreshPlayer) {
   std::string page = RankingPage("today", "b000000001", false);
   EXPECT_NE(page.find("ランキング"), std::string::npos);
   EXPECT_NE(page.find("今日の進行"), std::string::npos);
-  EXPECT_NE(page.find("あなたの順位: <b style='color:#FFFF00'>1位</b>"), std::string::npos);
+  EXPECT_NE(page.find("あなたの順位: <b>1位</b>"), std::string::npos);
   EXPECT_EQ(TableRows(page), (std::vector<std::string>{"*1|たろう|11ステージ"}));
   EXPECT_EQ(page.find("Ranking"), std::string::npos);
   // A player with a stage-0 first upload still sees the own row.

@@ -2,149 +2,19 @@
 // test's own (Xvfb), driven through the game's ProcessWebView. Each page the game builds and
 // the server's ranking and policy pages are loaded, their links and buttons clicked by script,
 // and the messages that come back checked; a crashed and a missing helper are load errors.
-// With QV_GALLERY_DIR set, a picture of every page is written there.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
+#include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "online/web_pages.h"
-#include "platform/web/process_web_view.h"
 #include "server/harness/server_process.h"
+#include "webview/web_view_fixture.h"
 
 namespace qv::test {
 namespace {
-
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-// One Xvfb for the whole binary, on a display it picks itself.
-class Xvfb {
- public:
-  Xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    m_pid = fork();
-    if (m_pid == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1000x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // The number comes with a line break, possibly in pieces; the pipe stays open for as long as
-    // the server runs (it treats a closed one as fatal).
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    m_fd = fds[0];
-    if (!number.empty()) m_display = ":" + number;
-  }
-  ~Xvfb() {
-    if (m_fd >= 0) close(m_fd);
-    if (m_pid > 0) {
-      kill(m_pid, SIGTERM);
-      waitpid(m_pid, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return m_display; }
-
- private:
-  pid_t m_pid = -1;
-  int m_fd = -1;
-  std::string m_display;
-};
-
-Xvfb& X() {
-  static Xvfb x;
-  return x;
-}
-
-std::string HelperPath() { return (fs::path(QV_GAME_BIN).parent_path() / "quorvane-webview").string(); }
-
-struct Events {
-  std::vector<std::string> messages, errors, started, loaded;
-};
-
-class WebViewHost : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (X().Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
-    setenv("DISPLAY", X().Display().c_str(), 1);
-    view = std::make_unique<ProcessWebView>(HelperPath(), [](WebViewArea* a) {
-      *a = {20, 30, 375, 547, 0.5f, true, 0};
-      return true;
-    });
-    Handlers();
-    view->SetEventTap([this](const std::string& ev, const std::string& line) {
-      if (ev == "loaded") ++loads;
-      if (ev == "snapshot") ++snapshots;
-      if (std::getenv("QV_WEBVIEW_TRACE")) std::fprintf(stderr, "<< %s", (line + "\n").c_str());
-    });
-    view->SetVisibility(true);
-  }
-  void Handlers() {
-    WebViewHandlers h;
-    h.onMessage = [this](const std::string& m) { ev.messages.push_back(m); };
-    h.onError = [this](const std::string& e) { ev.errors.push_back(e); };
-    h.onStarted = [this](const std::string& u) { ev.started.push_back(u); };
-    view->Init(h);
-  }
-  // Polls as the game's frames would until `done` holds (at most 15 s of real time).
-  bool PollUntil(const std::function<bool()>& done) {
-    auto end = Clock::now() + std::chrono::seconds(15);
-    while (Clock::now() < end) {
-      view->Poll();
-      if (done()) return true;
-      if (!view->Running()) return false;  // the helper ended: nothing more will come
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-  }
-  void LoadHtml(const std::string& html,
-                const std::string& base = "http://127.0.0.1:8086/quorvane/api/ranking/showRanking.php") {
-    int before = loads;
-    view->LoadHTML(html, base);
-    ASSERT_TRUE(PollUntil([&] { return loads > before; })) << "the page did not load";
-  }
-  void LoadUrl(const std::string& url) {
-    int before = loads;
-    view->LoadURL(url);
-    ASSERT_TRUE(PollUntil([&] { return loads > before; })) << url;
-  }
-  // Runs a script in the page and returns the next page message it causes.
-  std::string Script(const std::string& js) {
-    size_t before = ev.messages.size();
-    view->RunScript(js);
-    if (!PollUntil([&] { return ev.messages.size() > before; })) return "<no message>";
-    return ev.messages.back();
-  }
-  // A page's own state, reported through a message as a page would.
-  std::string Probe(const std::string& expr) {
-    return Script("location.href = 'zamvi:probe=' + encodeURIComponent(" + expr + ");");
-  }
-  void Picture(const std::string& name) {
-    const char* dir = std::getenv("QV_GALLERY_DIR");
-    if (!dir || !*dir) return;
-    fs::create_directories(dir);
-    int before = snapshots;
-    view->Snapshot((fs::path(dir) / (name + ".png")).string());
-    EXPECT_TRUE(PollUntil([&] { return snapshots > before; }));
-  }
-  std::unique_ptr<ProcessWebView> view;
-  Events ev;
-  int loads = 0, snapshots = 0;
-};
 
 TEST_F(WebViewHost, NamePageTakesTwoTapsAndRefusesBadNames) {
   struct Case {
@@ -165,14 +35,9 @@ TEST_F(WebViewHost, NamePageTakesTwoTapsAndRefusesBadNames) {
        "1 50\uFF05 \uFF02q\uFF02 \u2019x\u2019 \uFF04"},
       {false, "😁" + std::string(29, 'z'), "", "close_nameSetting=😁" + std::string(29, 'z')},
   };
-  bool pictured = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     LoadHtml(NamePageHtml(c.isE, "😁Student12", NamePageOkButtonBase64()));
-    if (!pictured) {
-      Picture("page_name");
-      pictured = true;
-    }
     EXPECT_EQ(Probe("document.getElementById('nextName').value"), "probe=😁Student12");
     EXPECT_EQ(Probe("document.title"), std::string("probe=") + (c.isE ? "Name setting" : "名前の設定"));
     // The typed text goes in as script data, escaped for a JavaScript string.
@@ -195,18 +60,15 @@ TEST_F(WebViewHost, NamePageTakesTwoTapsAndRefusesBadNames) {
 TEST_F(WebViewHost, GameBuiltPagesLinkBackToTheGame) {
   LoadHtml(LoadingPageHtml(false), "ShowLoadingWebView");
   EXPECT_EQ(Probe("document.body.textContent"), "probe=ロードしています。。");
-  Picture("page_loading");
 
   std::vector<StatusRow> rows = {{"名前", "&lt;b&gt;Tomo&lt;/b&gt;<br>"}, {"次の目標", "ステージ 60<br>", true}};
   LoadHtml(StatusPageHtml(rows, false));
   EXPECT_EQ(Probe("document.querySelector('td:nth-child(3)').textContent"), "probe=<b>Tomo</b>");
-  Picture("page_status");
   EXPECT_EQ(Script("document.querySelector('a').click();"), "close_status");
   LoadHtml(StatusPageHtml(rows, true));
   EXPECT_EQ(Script("document.querySelectorAll('a')[1].click();"), "close_status");
 
   LoadHtml(ErrorPageHtml(true), "http://127.0.0.1:8099/failed");
-  Picture("page_error");
   EXPECT_EQ(Script("document.querySelector('a').click();"), "close");
   EXPECT_TRUE(ev.errors.empty());
 }
@@ -220,7 +82,6 @@ TEST_F(WebViewHost, ServerPagesLoadAndTheirLinksReachTheGame) {
   LoadUrl(base +
           "/quorvane/api/ranking/showRanking.php?t=1&lang=en&type=event&myID=abc1234567&isE=true&ver=0.1.0&isIOS=");
   EXPECT_TRUE(ev.errors.empty());
-  Picture("page_ranking");
   // Every zamvi: link of the ranking page, clicked in turn (a click does not leave the page).
   std::string count = Probe("String(document.querySelectorAll(\"a[href^='zamvi:']\").length)");
   int links = std::atoi(count.substr(6).c_str());
@@ -240,7 +101,6 @@ TEST_F(WebViewHost, ServerPagesLoadAndTheirLinksReachTheGame) {
     std::string close = Script("document.querySelector(\"a[href^='zamvi:']\").click();");
     EXPECT_TRUE(close == "close" || close == "close_kiyaku") << close;
   }
-  Picture("page_privacy");
 
   // A server that is not there: the load error reaches the game.
   view->LoadURL("http://127.0.0.1:8099/quorvane/api/ranking/showRanking.php");

@@ -139,6 +139,8 @@ void SceneManager::BeginFrame() {
   Load(name);
 }
 
+bool SceneManager::IsHeldBack() const { return !m_pending.empty() && m_engine.time.unscaledTime < m_pendingNotBefore; }
+
 void SceneManager::UnloadAll() { m_active.reset(); }
 
 }  // namespace qv

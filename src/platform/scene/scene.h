@@ -68,6 +68,8 @@ class SceneManager {
   // until then). False for unknown names.
   bool LoadAsync(std::string_view name, double notBefore = 0);
   bool IsLoading() const { return !m_pending.empty(); }
+  // A pending load that only waits for its `notBefore` (a scene held on show).
+  bool IsHeldBack() const;
   // Called by the engine at the start of each frame: completes a pending load.
   void BeginFrame();
   // Frees the active scene (end of the app); the holder stays until destruction.
