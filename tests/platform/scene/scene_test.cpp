@@ -102,10 +102,11 @@ TEST(Scene, ComponentsStartOnceUpdateWhileActiveAndAreToldOfDestruction) {
 // arrives there later by any route (a component added deep down, a subtree moved in, a clone)
 // is still started and updated, and what stays keeps updating when a neighbour goes.
 TEST(Scene, WorkArrivingUnderQuietSubtreesIsStartedAndUpdated) {
-  World w;
   struct Tally {
     int starts = 0, updates = 0, destroyed = 0;
   };
+  Tally added, moved, kept, gone;  // outlive the scene, whose end tells every counter
+  World w;
   auto counter = [](GameObject* o, Tally& t) {
     auto* c = o->AddComponent<Counter>();
     c->starts = &t.starts, c->updates = &t.updates, c->destroyed = &t.destroyed;
@@ -117,7 +118,6 @@ TEST(Scene, WorkArrivingUnderQuietSubtreesIsStartedAndUpdated) {
   deep->AddComponent<Image>();
   GameObject* b = GameObject::Create(*w.scene, "b");
   GameObject* mover = GameObject::Create(*w.scene, "mover", &b->transform());
-  Tally added, moved, kept, gone;
   counter(mover, moved);
   w.Frame();  // everything under a has started: a is quiet now
   counter(deep, added);
