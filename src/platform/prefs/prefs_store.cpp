@@ -47,6 +47,10 @@ constexpr size_t kMaxPlain = 1'000'000'000 - kNonce - kTag;
 constexpr int kSoftLogFrames = 128;
 constexpr int kHardLogFrames = 512;
 constexpr const char* kLogBytes = "1048576";
+// How long a write waits for a lock another connection holds. The store's own background
+// checkpoint takes the write lock for a moment when it reads the log's index while a commit
+// rewrites it; without a wait, a write arriving in that moment failed "database is locked".
+constexpr int kBusyWaitMs = 500;
 
 PrefsOpenFailure::Kind KindOfErrno(int e) {
   using K = PrefsOpenFailure::Kind;
@@ -769,7 +773,7 @@ void PrefsStore::CheckpointIfLogTooLong() {
   sqlite3_busy_timeout(m_db, 2000);
   if (sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
     MarkIfLogEmpty();
-  sqlite3_busy_timeout(m_db, 0);
+  sqlite3_busy_timeout(m_db, kBusyWaitMs);
 }
 
 void PrefsStore::MarkIfLogEmpty() {
@@ -785,6 +789,7 @@ bool PrefsStore::StartSyncer() {
   m_mark = std::make_unique<LogMarkWriter>(m_dir / kDbName);
   MarkIfLogEmpty();
   sqlite3_wal_hook(m_db, OnCommit, this);  // replaces SQLite's checkpoint-on-commit hook
+  sqlite3_busy_timeout(m_db, kBusyWaitMs);
   std::string why;
   m_syncer = WalSyncer::Start(m_dir / kDbName, &why);
   if (!m_syncer) {
@@ -979,6 +984,7 @@ bool PrefsStore::Reconnect() {
   m_upsert = upsert;
   m_delete = del;
   if (m_mark) sqlite3_wal_hook(m_db, OnCommit, this);
+  sqlite3_busy_timeout(m_db, kBusyWaitMs);
   return true;
 }
 

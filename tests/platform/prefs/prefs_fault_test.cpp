@@ -4,6 +4,7 @@
 // log, background syncing and batches cut short by a kill.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -588,6 +589,33 @@ TEST(PrefsStoreFault, LogMarkOfAnotherLogSaysNothing) {
 }
 
 // ---- the log and syncing ------------------------------------------------------------------
+
+// A write that meets the write lock held by another connection of the database for a moment —
+// as the background sync's connection takes it when it reads the log's index while a commit
+// rewrites it — waits for it instead of failing "database is locked".
+TEST(PrefsStoreFault, WriteWaitsOutALockHeldForAMoment) {
+  ScratchDir dir;
+  auto store = PrefsStore::Open(dir.path());
+  ASSERT_TRUE(store);
+  WriteCounters(*store, 0, 5);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir.path() / "prefs.db").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    store->SetInt("during" + std::to_string(round), round);
+    release.join();
+  }
+  sqlite3_close(other);
+  EXPECT_EQ(store->SaveFailures(), 0u);
+  store.reset();
+  store = PrefsStore::Open(dir.path());
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("during2", -1), 2);
+}
 
 // The log stays bounded however many writes come, and commits are checkpointed (synced to the
 // disk) in the background without any flush.
