@@ -29,7 +29,7 @@ namespace {
 enum class Mode { kRising, kNewPlayers, kPage };
 
 std::string WrkScript(const std::string& path, const std::string& suffix, Mode mode = Mode::kRising) {
-  const char* player = mode == Mode::kNewPlayers ? R"(string.format("n%06d%07d", salt % 1000000, counter))"
+  const char* player = mode == Mode::kNewPlayers ? R"(string.format("n%07d%07d", salt, counter))"
                                                  : R"(string.format("b%04d", counter % 5000))";
   return R"(
 local b64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
@@ -51,9 +51,16 @@ local function esc(s) return (s:gsub("[^%w%-%._~]", function(ch) return string.f
 local suffix = ")" +
          suffix + R"("
 local counter = 0
-local salt = math.random(1, 1000000)
-function setup(thread) end
-function init(args) salt = math.random(1, 1000000) + os.time() % 100000 end
+local salt, index = 0, 0
+-- Every wrk thread has its own Lua state with the same unseeded random numbers: what keeps the
+-- players of threads, of wrk processes run at once (their number is the script's argument) and
+-- of earlier runs apart is the thread's index, that number and the clock.
+local threads = 0
+function setup(thread)
+  threads = threads + 1
+  thread:set("index", threads)
+end
+function init(args) salt = (os.time() % 100000) * 100 + (tonumber(args[1]) or 0) * 10 + index end
 function request()
   counter = counter + 1
   local player = )" +
@@ -79,10 +86,12 @@ struct WrkResult {
   long non2xx = 0;
 };
 
-WrkResult RunWrk(const std::string& url, const std::string& script, int seconds, int threads = 4,
-                 int connections = 64) {
+// `tag`: tells apart the players of wrk processes that run at the same time (0 to 9).
+WrkResult RunWrk(const std::string& url, const std::string& script, int seconds, int threads = 4, int connections = 64,
+                 int tag = 0) {
   std::string cmd = "wrk -t" + std::to_string(threads) + " -c" + std::to_string(connections) + " -d" +
-                    std::to_string(seconds) + "s --latency -s " + script + " " + url + " 2>&1";
+                    std::to_string(seconds) + "s --latency -s " + script + " " + url + " -- " + std::to_string(tag) +
+                    " 2>&1";
   WrkResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -132,8 +141,8 @@ int main() {
       ++failures;
       continue;
     }
-    RunWrk(server.BaseUrl(), trivial, 1);  // warm-up: connections, pages, prepared statements
-    RunWrk(server.BaseUrl(), save, 1);
+    // Warm-up: connections (the read pool's too), pages, prepared statements.
+    for (const std::string* script : {&trivial, &save, &page}) RunWrk(server.BaseUrl(), *script, 1);
     // Trivial and measured runs alternate, each ratio against the trivial run next to it.
     struct Step {
       const char* what;
@@ -168,7 +177,8 @@ int main() {
         std::vector<WrkResult> parts(3);
         std::vector<std::thread> runs;
         for (size_t i = 0; i < 3; ++i)
-          runs.emplace_back([&, i] { parts[i] = RunWrk(all[i]->BaseUrl(), fresh, 4, 2, i == 0 ? 22 : 21); });
+          runs.emplace_back(
+              [&, i] { parts[i] = RunWrk(all[i]->BaseUrl(), fresh, 4, 2, i == 0 ? 22 : 21, static_cast<int>(i)); });
         for (auto& t : runs) t.join();
         double sum = 0;
         for (const WrkResult& r : parts) sum += r.rps;

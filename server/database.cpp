@@ -113,8 +113,11 @@ void SaveRankings(Store& store, std::span<RankingWrite* const> writes, RankDelta
   for (RankingWrite* w : writes) {
     const RankingUpload& up = w->up;
     ScoreBaseline& base = players.at(up.uid);
-    Verdict v = JudgeRankingUpload(base, up.maxClearStage, up.dayProgress, w->now);
-    if (!v.flagged) base = ScoreBaseline{up.maxClearStage, w->now, base.firstSeen};
+    // The coin baseline is the public coin row as the uploads before this one left it.
+    const std::optional<OldScore>& coinRow = scores.at({B(Board::kCoin), 0, up.uid});
+    base.coin = coinRow && !coinRow->flagged ? coinRow->score : 0;
+    Verdict v = JudgeRankingUpload(base, up.maxClearStage, up.dayProgress, up.maxCoin, w->now);
+    if (!v.flagged) base = ScoreBaseline{up.maxClearStage, w->now, base.firstSeen, base.coin};
     playerRows[up.uid] = {up.uid, up.userName, int64_t{up.isEnglish}, up.dev, up.ver, w->now, base.stage, base.at};
     int64_t today = DayOf(w->now);
     const std::array<std::pair<ScoreKey, int64_t>, 3> rows{{{{B(Board::kStage), 0, up.uid}, up.maxClearStage},
@@ -160,32 +163,40 @@ Verdict SaveRanking(Store& store, const RankingUpload& up, int64_t now, RankDelt
   return w.verdict;
 }
 
+std::vector<BoardRow> ReadTop(Store& store, Board board, int64_t day, int64_t limit) {
+  std::vector<BoardRow> top;
+  auto rows = store.Run(Stmt::kTopScores, {B(board), day, limit});
+  int64_t rank = 0, prevScore = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    BoardRow r{rows[i].Text(0), rows[i].Text(1), rows[i].Int(2), 0};
+    rank = (i == 0 || r.score != prevScore) ? static_cast<int64_t>(i) + 1 : rank;
+    prevScore = r.score;
+    r.rank = rank;
+    top.push_back(std::move(r));
+  }
+  return top;
+}
+
+std::optional<BoardRow> ReadOwn(Store& store, Board board, int64_t day, const std::string& uid, bool& flagged) {
+  flagged = false;
+  if (uid.empty()) return std::nullopt;
+  if (auto own = store.Run(Stmt::kOwnScoreAndRank, {B(board), day, uid}); !own.empty()) {
+    flagged = own[0].Int(1) != 0;
+    return BoardRow{uid, own[0].Text(2), own[0].Int(0), flagged ? 0 : 1 + own[0].Int(3)};
+  }
+  // Known from a snapshot but nothing on this board yet (a fresh player before the first stage,
+  // or a new day): the player stands at 0, behind every positive score.
+  if (auto player = store.Run(Stmt::kPlayerName, {uid}); !player.empty())
+    return BoardRow{uid, player[0].Text(0), 0, RankOf(store, board, day, 0)};
+  return std::nullopt;
+}
+
 BoardView ReadBoard(Store& store, Board board, int64_t day, const std::string& uid, int64_t limit) {
   BoardView view;
   store.Begin();
   try {
-    auto top = store.Run(Stmt::kTopScores, {B(board), day, limit});
-    int64_t rank = 0, prevScore = 0;
-    for (size_t i = 0; i < top.size(); ++i) {
-      BoardRow r{top[i].Text(0), top[i].Text(1), top[i].Int(2), 0};
-      rank = (i == 0 || r.score != prevScore) ? static_cast<int64_t>(i) + 1 : rank;
-      prevScore = r.score;
-      r.rank = rank;
-      view.top.push_back(std::move(r));
-    }
-    if (!uid.empty()) {
-      auto own = store.Run(Stmt::kOwnScore, {B(board), day, uid});
-      if (!own.empty()) {
-        BoardRow r{uid, own[0].Text(2), own[0].Int(0), 0};
-        view.ownFlagged = own[0].Int(1) != 0;
-        if (!view.ownFlagged) r.rank = RankOf(store, board, day, r.score);
-        view.own = std::move(r);
-      } else if (auto player = store.Run(Stmt::kPlayerName, {uid}); !player.empty()) {
-        // Known from a snapshot but nothing on this board yet (a fresh player before the first
-        // stage, or a new day): the player stands at 0, behind every positive score.
-        view.own = BoardRow{uid, player[0].Text(0), 0, RankOf(store, board, day, 0)};
-      }
-    }
+    view.top = ReadTop(store, board, day, limit);
+    view.own = ReadOwn(store, board, day, uid, view.ownFlagged);
     store.Commit();
   } catch (...) {
     store.Rollback();

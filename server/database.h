@@ -75,6 +75,11 @@ void SaveRankings(Store& store, std::span<RankingWrite* const> writes, RankDelta
 
 // Opens its own read transaction.
 BoardView ReadBoard(Store& store, Board board, int64_t day, const std::string& uid, int64_t limit = kBoardTop);
+// The two halves of ReadBoard, each one statement (one snapshot) without a transaction of its
+// own, so that a page can take the top rows from a cache and still show an exact own row.
+std::vector<BoardRow> ReadTop(Store& store, Board board, int64_t day, int64_t limit = kBoardTop);
+// The own row (nullopt for a player the server has never seen) and whether it is flagged.
+std::optional<BoardRow> ReadOwn(Store& store, Board board, int64_t day, const std::string& uid, bool& flagged);
 
 // Benchmark and repair tools: rows written in the caller's transaction without the score check,
 // then the rank counts of that board rebuilt from its rows.

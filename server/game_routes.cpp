@@ -130,9 +130,20 @@ void ShowRanking(Service& sv, const Request& req, Response& res) {
   in.english = isE == "true" || (isE.empty() && lang == "en");
   in.knownPlayer = !myID.empty();
   in.day = DayOf(NowSeconds());
+  int64_t day = in.board == Board::kToday ? in.day : 0;
+  uint64_t generation = sv.WriteGeneration();
+  auto readAt = TopRowsCache::Clock::now();
   BoardView view;
-  if (!sv.Read(res, [&](Store& s) { view = ReadBoard(s, in.board, in.board == Board::kToday ? in.day : 0, myID); }))
+  std::optional<std::vector<BoardRow>> top = sv.topRows.Get(in.board, day, generation, readAt);
+  if (!sv.Read(res, [&](Store& s) {
+        if (!top) {
+          top = ReadTop(s, in.board, day);
+          sv.topRows.Put(in.board, day, generation, readAt, *top);
+        }
+        view.own = ReadOwn(s, in.board, day, myID, view.ownFlagged);
+      }))
     return;
+  view.top = std::move(*top);
   in.view = &view;
   res.Html(RankingPage(in));
 }

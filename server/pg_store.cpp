@@ -18,10 +18,10 @@ std::string StatementName(size_t i) { return "qv" + std::to_string(i); }
 
 class PostgresStore final : public Store {
  public:
-  explicit PostgresStore(const std::string& url) : m_url(url) {
+  PostgresStore(const std::string& url, bool migrated) : m_url(url), m_migrated(migrated) {
     try {
-      Connect();
-      Migrate();
+      Connect();  // prepares the statements when already migrated
+      if (!m_migrated) Migrate();
     } catch (const pqxx::failure& e) {
       throw StoreError(std::string("postgresql: ") + e.what());
     }
@@ -124,6 +124,8 @@ class PostgresStore final : public Store {
 
 }  // namespace
 
-std::unique_ptr<Store> OpenPostgresStore(const std::string& url) { return std::make_unique<PostgresStore>(url); }
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, bool migrated) {
+  return std::make_unique<PostgresStore>(url, migrated);
+}
 
 }  // namespace qv::server

@@ -32,6 +32,11 @@ int64_t NowSeconds() {
 
 namespace {
 
+// Write connections to PostgreSQL (SQLite takes one writer at a time): enough that the round
+// trips of one batch overlap those of the next, few enough that many servers fit the database's
+// connection limit beside their read connections.
+constexpr size_t kPostgresWriteLanes = 4;
+
 // An IPv4 or IPv6 address as text (what a proxy writes), nothing else.
 bool IsAddressText(std::string_view s) {
   if (s.empty() || s.size() > 45) return false;
@@ -70,8 +75,8 @@ struct GameServer::Impl {
     if (checkpointer.joinable()) checkpointer.join();
   }
 
-  void StartCheckpoints() {
-    checkpointStore = OpenStore(address);
+  void StartCheckpoints(const StoreAddress& migrated) {
+    checkpointStore = OpenStore(migrated);
     checkpointer = std::thread([this] {
       std::unique_lock lock(checkpointMutex);
       while (!checkpointWake.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping; })) {
@@ -160,8 +165,12 @@ int GameServer::Start() {
   }
   m->address.backgroundCheckpoint = !m->address.postgres;
   StoreAddress address = m->address;
-  if (!address.postgres) m->StartCheckpoints();
-  m->writes = std::make_unique<WriteQueue>(OpenStore(address));
+  std::vector<std::unique_ptr<Store>> lanes;
+  lanes.push_back(OpenStore(address));  // migrates the database
+  address.migrated = true;
+  if (!address.postgres) m->StartCheckpoints(address);
+  while (lanes.size() < (address.postgres ? kPostgresWriteLanes : size_t{1})) lanes.push_back(OpenStore(address));
+  m->writes = std::make_unique<WriteQueue>(std::move(lanes));
   m->reads = std::make_unique<StorePool>([address] { return OpenStore(address); });
   m->config.limits.maxBody = kMaxBody;
   m->service = std::make_unique<Service>(m->secrets, *m->writes, *m->reads);

@@ -10,6 +10,7 @@
 #include "server/http_types.h"
 #include "server/secrets.h"
 #include "server/store_pool.h"
+#include "server/top_rows_cache.h"
 #include "server/write_queue.h"
 
 namespace qv::server {
@@ -30,7 +31,11 @@ class Service {
   // that failed is closed instead of going back to the pool.
   bool Read(Response& res, const std::function<void(Store&)>& read);
 
+  // Grows with every committed write transaction (WriteQueue::Generation).
+  uint64_t WriteGeneration() const { return m_writes.Generation(); }
+
   const SharedSecrets& secrets;
+  TopRowsCache topRows;
 
  private:
   static bool Await(Response& res, std::future<void> f);

@@ -12,7 +12,7 @@ namespace {
 
 class SqliteStore final : public Store {
  public:
-  SqliteStore(const std::string& file, bool backgroundCheckpoint) {
+  SqliteStore(const std::string& file, bool backgroundCheckpoint, bool migrated) {
     int rc =
         sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -29,7 +29,7 @@ class SqliteStore final : public Store {
     Exec("PRAGMA synchronous=NORMAL");
     if (backgroundCheckpoint) Exec("PRAGMA wal_autocheckpoint=0");
     Exec("PRAGMA journal_size_limit=67108864");  // a log grown by a burst shrinks back to 64 MiB
-    Migrate();
+    if (!migrated) Migrate();
     for (size_t i = 0; i < m_stmts.size(); ++i) {
       std::string sql(StatementSql(static_cast<Stmt>(i), false));
       for (char& c : sql)
@@ -146,8 +146,8 @@ class SqliteStore final : public Store {
 
 }  // namespace
 
-std::unique_ptr<Store> OpenSqliteStore(const std::string& file, bool backgroundCheckpoint) {
-  return std::make_unique<SqliteStore>(file, backgroundCheckpoint);
+std::unique_ptr<Store> OpenSqliteStore(const std::string& file, bool backgroundCheckpoint, bool migrated) {
+  return std::make_unique<SqliteStore>(file, backgroundCheckpoint, migrated);
 }
 
 }  // namespace qv::server

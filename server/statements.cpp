@@ -119,6 +119,21 @@ std::string RankAboveSql() {
   return sql;
 }
 
+// The own row with the number of public scores above it, in one statement (one snapshot on
+// either store): one correlated sum per level, each over one key range of rank_counts.
+std::string OwnScoreAndRankSql() {
+  std::string sql = "SELECT s.score, s.flagged, p.name";
+  for (int level = 0; level < kRankLevels; ++level) {
+    std::string prefix = "(s.score >> " + std::to_string(RankShift(level)) + ")";
+    sql += std::string(level ? " + " : ", ") + "(SELECT COALESCE(SUM(c.n), 0) FROM rank_counts c" +
+           " WHERE c.board = s.board AND c.day = s.day AND c.lvl = " + std::to_string(level) + " AND c.prefix > " +
+           prefix + " AND c.prefix <= (" + prefix + " | 255))";
+  }
+  return sql +
+         " FROM scores s JOIN players p ON p.uid = s.uid"
+         " WHERE s.board = $1 AND s.day = $2 AND s.uid = $3";
+}
+
 // Many rows per statement: $1 is the time, then (uid, name) per row.
 std::string SeedPlayersSql() {
   std::string sql = "INSERT INTO players (uid, name, first_seen, last_seen) VALUES ";
@@ -199,9 +214,7 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
         "SELECT s.uid, p.name, s.score FROM scores s JOIN players p ON p.uid = s.uid"
         " WHERE s.board = $1 AND s.day = $2 AND s.flagged = 0"
         " ORDER BY s.score DESC, s.updated_at, s.uid LIMIT $3");
-    set(Stmt::kOwnScore,
-        "SELECT s.score, s.flagged, p.name FROM scores s JOIN players p ON p.uid = s.uid"
-        " WHERE s.board = $1 AND s.day = $2 AND s.uid = $3");
+    set(Stmt::kOwnScoreAndRank, OwnScoreAndRankSql());
     set(Stmt::kPlayerName, "SELECT name FROM players WHERE uid = $1");
     set(Stmt::kInsertFlaggedOf,
         "INSERT INTO flagged_uploads (uid, received_at, max_clear_stage, max_coin, day_progress, reason)"

@@ -32,7 +32,7 @@ enum class Stmt {
   kAddRankCountsOf,  // (board, day, lvl, prefix, delta), applied in key order
   kRankAbove,
   kTopScores,
-  kOwnScore,
+  kOwnScoreAndRank,  // (board, day, uid) → score, flagged, name, public scores above it
   kPlayerName,
   kInsertFlaggedOf,
   kCountFlagged,
@@ -93,12 +93,15 @@ struct StoreAddress {
   // SQLite: connections leave checkpoints to a Checkpoint() caller on another thread, so the
   // writer never stalls on one (the server runs such a thread).
   bool backgroundCheckpoint = false;
+  // The schema is known to be current (the server's first connection migrated it): a further
+  // connection only prepares its statements, and never waits on another server's migration.
+  bool migrated = false;
 };
 // "" or "sqlite" → DATA/quorvane.db; "sqlite:FILE" → FILE; postgres URLs as given.
 StoreAddress ParseStoreAddress(std::string_view db, std::string_view dataDir);
 
-// Opens one connection, runs the migrations (idempotent, safe with several servers starting at
-// once) and prepares every statement. Throws StoreError.
+// Opens one connection, runs the migrations unless `migrated` (idempotent, safe with several
+// servers starting at once) and prepares every statement. Throws StoreError.
 std::unique_ptr<Store> OpenStore(const StoreAddress& address);
 
 // The address with any password replaced by "***", for log lines.

@@ -1,5 +1,6 @@
 #include "server/harness/server_process.h"
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -7,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <pqxx/pqxx>
 #include <thread>
 
@@ -18,10 +21,54 @@ namespace qv::server::harness {
 
 namespace fs = std::filesystem;
 
+std::string ShellQuote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+void AtAnyExit(const std::string& command) {
+  static std::mutex mutex;
+  static int pipeOut = -1;
+  std::lock_guard lock(mutex);
+  if (pipeOut < 0) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    // The script is ready before fork: the child only calls what is safe after a fork in a
+    // process with threads, then becomes the shell.
+    static const char* kScript =
+        "trap '' INT TERM HUP QUIT PIPE\n"
+        "cmds=\n"
+        "while IFS= read -r line; do cmds=\"$line\n$cmds\"; done\n"
+        "eval \"$cmds\"\n";
+    pid_t pid = fork();
+    if (pid == 0) {
+      setpgid(0, 0);
+      dup2(fds[0], 0);
+      close_range(3, ~0U, 0);
+      execl("/bin/sh", "sh", "-c", kScript, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[0]);
+    if (pid < 0) {
+      close(fds[1]);
+      return;
+    }
+    pipeOut = fds[1];
+  }
+  std::string line = command + "\n";
+  for (size_t at = 0; at < line.size();) {
+    ssize_t n = write(pipeOut, line.data() + at, line.size() - at);
+    if (n <= 0 && errno != EINTR) return;
+    if (n > 0) at += static_cast<size_t>(n);
+  }
+}
+
 TempDir::TempDir(const std::string& prefix) {
   std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   m_path = tmpl;
+  AtAnyExit("rm -rf -- " + ShellQuote(m_path));
 }
 
 TempDir::~TempDir() {
@@ -158,6 +205,7 @@ PostgresCluster::PostgresCluster() {
     return;
   }
   m_dir = tmpl;
+  AtAnyExit("rm -rf -- " + ShellQuote(m_dir));
   std::string d = m_dir + "/data", s = m_dir + "/sock", pw = m_dir + "/pw";
   fs::create_directories(d);
   fs::create_directories(s);
@@ -170,6 +218,9 @@ PostgresCluster::PostgresCluster() {
     m_reason = "initdb failed";
     return;
   }
+  // Stopped before its folder goes, however this process ends (a no-op after the destructor).
+  AtAnyExit("su postgres -s /bin/sh -c " + ShellQuote(m_bin + "/pg_ctl -D " + d + " -m immediate -w stop") +
+            " >/dev/null 2>&1");
   // A throwaway cluster need not survive a power cut: no fsync keeps database creation quick.
   for (int attempt = 0; attempt < 3 && !m_started; ++attempt) {
     m_port = FreeLoopbackPort();

@@ -10,7 +10,17 @@
 
 namespace qv::server::harness {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// Runs `command` (a shell command) once this process has ended, however it ends: normally, by
+// Ctrl-C, abort or kill -9. A small shell, started at the first call in its own process group
+// and deaf to terminal signals, collects the commands through a pipe and runs them, the last
+// given first, when the pipe closes with this process. Commands must be harmless when the
+// normal teardown has already done their work.
+void AtAnyExit(const std::string& command);
+// `s` as one word for the shell, in single quotes.
+std::string ShellQuote(const std::string& s);
+
+// A fresh folder under the system's temporary folder, removed with everything in it (also when
+// the process is interrupted or killed, see AtAnyExit).
 class TempDir {
  public:
   explicit TempDir(const std::string& prefix);

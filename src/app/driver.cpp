@@ -2,6 +2,7 @@
 
 #include "app/args.h"
 #include "app/driver_commands.h"
+#include "app/film_strip.h"
 
 #include <charconv>
 #include <chrono>
@@ -97,7 +98,7 @@ std::string StoredValue(const PrefsStore& p, const std::string& key) {
 // The command sets of the subsystems, each in its own driver_<subsystem>.cpp.
 const std::vector<DriverCommands> kDriverCommandSets = {
     DriverNetCommands, DriverFiguresCommands, DriverAdsCommands,      DriverNotifyCommands,
-    DriverWebCommands, DriverSoundCommands,   DriverTransferCommands,
+    DriverWebCommands, DriverSoundCommands,   DriverTransferCommands, DriverFilmCommands,
 };
 
 }  // namespace
@@ -161,6 +162,7 @@ void Driver::Step() {
     e.input.TouchUp(0, {m_tapX, m_tapY});
     m_tapPending = false;
   }
+  if (m_film) m_film->BeforeFrame(e);
   e.Frame(kFrame);
   m_clock.Advance(kFrame);
   m_backend.EndFrame(e);

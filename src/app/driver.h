@@ -16,6 +16,8 @@
 
 namespace qv {
 
+class FilmStrip;
+
 class Driver {
  public:
   Driver(const AppOptions& options, const Settings& settings, Backend& backend);
@@ -53,6 +55,8 @@ class Driver {
   App& GetApp() { return *m_app; }
   // The object a script path names: "_field..." through the controller, else a scene path.
   GameObject* Resolve(const std::string& path) const;
+  // The film strip being recorded (`film start` … `film end`), null when none.
+  std::unique_ptr<FilmStrip>& Film() { return m_film; }
 
  private:
   // A new app on the same data, clock and network state (`restart`, or the game asking for it).
@@ -77,6 +81,7 @@ class Driver {
   double m_aimTime = -1;             // unscaled game seconds of that aim
   float m_aimX = 0, m_aimY = 0;
   float m_tapX = 0, m_tapY = 0;  // screen pixels, y up
+  std::unique_ptr<FilmStrip> m_film;
 };
 
 }  // namespace qv

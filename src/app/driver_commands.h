@@ -42,6 +42,7 @@ void DriverPrint(DriverLine& l, const std::string& v);
 // The command sets.
 DriverResult DriverSoundCommands(DriverLine& l);     // driver_sound.cpp
 DriverResult DriverTransferCommands(DriverLine& l);  // driver_transfer.cpp
+DriverResult DriverFilmCommands(DriverLine& l);      // driver_film.cpp
 
 // With --realtime: waits until `frameSeconds` of real time have passed since the last frame, so
 // that what the game plays (a recording of its sound) lines up with game time.

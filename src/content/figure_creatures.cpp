@@ -165,13 +165,15 @@ void PairOnHead(Scene& s, Transform* head, float headSize, const char* name, con
        {0, 0, p.tilt});
 }
 
-// Clips for four-legged and two-legged animals: "idle", "walk", "run", "atk" on their own bones.
+// Clips for four-legged and two-legged animals on their own bones: "idle", "walk", "run", and
+// the one-shots "atk" (a lunge of the head), "atk2" (rearing up and slamming down the front
+// paws) and "dead" (toppling onto its side), which a team animal plays.
 void AddBeastClips(Animation& a) {
   auto clip = [](const char* name, float len, std::vector<BoneTrack> tr, std::vector<AnimKey> root = {}) {
     auto c = std::make_shared<AnimClip>();
     c->name = name;
     c->length = len;
-    c->loop = true;
+    c->loop = std::string_view(name) == "idle" || std::string_view(name) == "walk" || std::string_view(name) == "run";
     c->tracks = std::move(tr);
     c->rootOffset = std::move(root);
     return c;
@@ -198,6 +200,18 @@ void AddBeastClips(Animation& a) {
   a.AddClip(clip("atk", 0.8f,
                  {{"Neck", {{0, {0, 0, 0}}, {0.3f, {-30, 0, 0}}, {0.45f, {55, 0, 0}}, {0.8f, {0, 0, 0}}}},
                   {"Hips", {{0, {0, 0, 0}}, {0.3f, {-10, 0, 0}}, {0.45f, {10, 0, 0}}, {0.8f, {0, 0, 0}}}}}));
+  a.AddClip(clip("atk2", 1.0f,
+                 {{"Hips", {{0, {0, 0, 0}}, {0.35f, {-35, 0, 0}}, {0.55f, {12, 0, 0}}, {1.0f, {0, 0, 0}}}},
+                  {"Leg_FL", {{0, {0, 0, 0}}, {0.35f, {-70, 0, 0}}, {0.55f, {-20, 0, 0}}, {1.0f, {0, 0, 0}}}},
+                  {"Leg_FR", {{0, {0, 0, 0}}, {0.35f, {-80, 0, 0}}, {0.55f, {-25, 0, 0}}, {1.0f, {0, 0, 0}}}},
+                  {"Neck", {{0, {0, 0, 0}}, {0.35f, {-25, 0, 0}}, {0.55f, {30, 0, 0}}, {1.0f, {0, 0, 0}}}}},
+                 {{0, {0, 0, 0}}, {0.35f, {0, 0.25f, -0.1f}}, {0.55f, {0, -0.05f, 0.1f}}, {1.0f, {0, 0, 0}}}));
+  a.AddClip(clip("dead", 1.2f,
+                 {{"Hips", {{0, {0, 0, 0}}, {0.5f, {0, 0, 80}}, {1.2f, {0, 0, 90}}}},
+                  {"Leg_FL", {{0, {0, 0, 0}}, {0.5f, {-30, 0, 0}}, {1.2f, {-35, 0, 0}}}},
+                  {"Leg_BL", {{0, {0, 0, 0}}, {0.5f, {30, 0, 0}}, {1.2f, {35, 0, 0}}}},
+                  {"Head", {{0, {0, 0, 0}}, {0.6f, {20, 0, 0}}, {1.2f, {25, 0, 0}}}}},
+                 {{0, {0, 0, 0}}, {0.5f, {0, -0.15f, 0}}, {1.2f, {0, -0.2f, 0}}}));
   a.Play("idle");
 }
 

@@ -61,15 +61,24 @@ void Sword(Scene& s, Transform* w, std::string_view n) {
   bool glow = false;
   Color blade = BladeColour(n, &glow);
   uint32_t v = Num(n);
+  // Katana-like blades: long and slim with a round guard.
+  const bool slim = Has(n, "Katana") || Has(n, "sakurabi");
   float len = Has(n, "Dagger")    ? 0.4f
               : Has(n, "Espadon") ? 1.3f
-              : Has(n, "Katana")  ? 0.95f
+              : slim              ? 0.95f
+              : Has(n, "Rune")    ? 1.0f
+              : Has(n, "buki_")   ? 0.6f
                                   : 0.8f + 0.03f * static_cast<float>(v % 8);
-  float width = Has(n, "Katana") ? 0.045f : Has(n, "Dagger") ? 0.07f : 0.09f + 0.012f * static_cast<float>(v % 4);
+  float width = slim                ? 0.045f
+                : Has(n, "Dagger")  ? 0.07f
+                : Has(n, "Rune")    ? 0.14f
+                : Has(n, "buki_")   ? 0.2f
+                : Has(n, "Jeweled") ? 0.07f
+                                    : 0.09f + 0.012f * static_cast<float>(v % 4);
   bool wooden = Has(n, "Bokuto");
   if (wooden) blade = kWood, glow = false;
-  Grip(s, w, Has(n, "Katana") || wooden ? 0.26f : 0.18f, Has(n, "Katana") ? Rgb(0x2a2a5a) : kLeather);
-  if (Has(n, "Katana") || wooden)
+  Grip(s, w, slim || wooden ? 0.26f : 0.18f, slim ? Rgb(0x2a2a5a) : kLeather);
+  if (slim || wooden)
     Part(s, w, "Tsuba", Shape::Cylinder, {0, 0, 0.14f}, {0.12f, 0.02f, 0.12f}, "metal", kGold, {90, 0, 0});
   else
     Part(s, w, "Guard", Shape::Box, {0, 0, 0.1f}, {0.06f, v % 3 == 0 ? 0.32f : 0.24f, 0.05f}, "metal",
@@ -83,7 +92,30 @@ void Sword(Scene& s, Transform* w, std::string_view n) {
   else
     Part(s, w, "Tip", Shape::Cone, {0, 0, z0 + len + 0.05f}, {0.025f, 0.1f, width * 0.99f}, "metal", blade,
          {90, 90, 0});
-  if (Has(n, "Lava") || Has(n, "Frost") || Has(n, "sakurabi") || Has(n, "Electric"))
+  if (v >= 10)  // the later swords' quillons curl towards the blade
+    for (int side = -1; side <= 1; side += 2)
+      Part(s, w, "Quillon", Shape::Cone, {0, side * 0.17f, 0.15f}, {0.05f, 0.12f, 0.05f}, "metal",
+           Has(n, "Gold") ? kGold : Rgb(0x8a6a3a), {-side * 30.0f, 0, 0});
+  if (Has(n, "Jeweled"))  // a row of stones up the blade
+    for (int i = 0; i < 3; ++i)
+      Glow(s, w, "Jewel", Shape::Ball, {0.015f, 0, z0 + 0.12f + i * 0.16f}, {0.04f, 0.05f, 0.05f},
+           i == 1 ? Rgb(0xe02a6a, 1.3f) : Rgb(0x4ae0c0, 1.3f));
+  if (Has(n, "Rune"))  // glowing runes down the broad blade
+    for (int i = 0; i < 4; ++i)
+      Glow(s, w, "Rune", Shape::Box, {0.015f, 0, z0 + 0.15f + i * 0.2f}, {0.01f, 0.07f, 0.03f + 0.02f * (i % 2)},
+           Rgb(0x8ad8ff, 1.4f));
+  if (Has(n, "buki_"))  // the cleaver's hole near its back
+    Part(s, w, "Hole", Shape::Cylinder, {0, width * 0.25f, z0 + len * 0.8f}, {0.06f, 0.03f, 0.06f}, "metal", kDark,
+         {0, 0, 90});
+  if (Has(n, "Electric"))  // a bolt zigzagging along the edge
+    for (int i = 0; i < 4; ++i)
+      Glow(s, w, "Bolt", Shape::Box, {0, width * 0.6f, z0 + 0.15f + i * 0.18f}, {0.02f, 0.03f, 0.16f}, blade,
+           {i % 2 ? 30.0f : -30.0f, 0, 0});
+  if (Has(n, "sakurabi"))  // petals drifting round the blade
+    for (int i = 0; i < 5; ++i)
+      Glow(s, w, "Petal", Shape::Ball, {0.05f * std::cos(i * 2.5f), 0.06f * std::sin(i * 2.5f), z0 + 0.2f + i * 0.16f},
+           {0.05f, 0.03f, 0.05f}, Rgb(0xffc8dc, 1.3f));
+  if (Has(n, "Lava") || Has(n, "Frost"))
     for (int i = 0; i < 3; ++i)
       Glow(s, w, "Spark", Shape::Ball, {0, (i - 1) * width * 0.9f, z0 + len * (0.3f + 0.25f * i)},
            Vec3{1, 1, 1} * width * 0.7f, Mul(blade, 1.1f));
@@ -135,6 +167,14 @@ void Mace(Scene& s, Transform* w, std::string_view n) {
   }
   Color head = Has(n, "Epic") ? Rgb(0x9a4ad8) : Has(n, "Runic") ? Rgb(0x4a8ad8) : kSteel;
   float r = Has(n, "2H") ? 0.3f : 0.22f;
+  if (Has(n, "Epic")) {  // the flanged mace: a crown of blades round the head, a gem on top
+    Part(s, w, "MaceHead", Shape::Cylinder, {0, 0, pole}, {r * 0.7f, r * 1.2f, r * 0.7f}, "metal", head, {90, 0, 0});
+    for (int i = 0; i < 6; ++i)
+      Part(s, w, "Flange", Shape::Box, {0.14f * std::cos(i * 1.0472f), 0.14f * std::sin(i * 1.0472f), pole},
+           {0.02f, 0.14f, r * 1.1f}, "metal", Mul(head, 1.2f), {0, 0, i * 60.0f + 90});
+    Glow(s, w, "Gem", Shape::Ball, {0, 0, pole + r * 0.7f}, {0.09f, 0.09f, 0.09f}, Rgb(0xff5ad8, 1.4f));
+    return;
+  }
   Part(s, w, "MaceHead", Shape::Ball, {0, 0, pole}, {r, r, r * 1.1f}, "metal", head);
   for (int i = 0; i < 6; ++i) {
     Vec3 dirs[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0.7f, 0.7f, 0}};
@@ -163,9 +203,46 @@ void Staff(Scene& s, Transform* w, std::string_view n) {
       Glow(s, w, "StarPoint", Shape::Cone,
            {0, std::sin(i * 1.2566f) * 0.06f, pole - 0.1f + std::cos(i * 1.2566f) * 0.06f}, {0.05f, 0.1f, 0.03f}, gem,
            {-i * 72.0f, 0, 0});
+    // The plain wand has small wings; the gold one a heart under the star; the finest (UR) great
+    // wings and a crown.
+    const bool ur = Has(n, "UR");
     for (int side = -1; side <= 1; side += 2)
-      Part(s, w, "Wing", Shape::Ball, {0, side * 0.18f, pole - 0.05f}, {0.03f, 0.16f, 0.1f}, "wing", Rgb(0xffffff),
-           {side * 20.0f, 0, 0});
+      Part(s, w, "Wing", Shape::Ball, {0, side * (ur ? 0.26f : 0.18f), pole - 0.05f},
+           ur ? Vec3{0.03f, 0.3f, 0.18f} : Vec3{0.03f, 0.16f, 0.1f}, "wing", Rgb(0xffffff), {side * 20.0f, 0, 0});
+    if (Has(n, "_gold"))
+      for (int side = -1; side <= 1; side += 2)
+        Glow(s, w, "Heart", Shape::Ball, {0, side * 0.035f, pole - 0.3f}, {0.07f, 0.07f, 0.06f}, Rgb(0xff4a8a, 1.3f),
+             {0, 0, side * -35.0f});
+    if (ur)
+      for (int i = 0; i < 3; ++i)
+        Part(s, w, "CrownPoint", Shape::Cone, {0, (i - 1) * 0.07f, pole + 0.1f}, {0.04f, 0.09f, 0.04f}, "metal", kGold,
+             {90, 0, 0});
+    return;
+  }
+  const float top = pole - 0.2f;  // the shaft's upper end
+  if (n == "Staff_02") {          // the ringed staff: a loop on the top with rings hanging in it
+    Part(s, w, "Loop", Shape::Cylinder, {0, 0, top + 0.14f}, {0.3f, 0.03f, 0.3f}, "metal", kSteel, {0, 0, 90});
+    for (int i = 0; i < 4; ++i)
+      Part(s, w, "Ring", Shape::Cylinder, {0.02f, (i - 1.5f) * 0.06f, top + 0.08f}, {0.08f, 0.015f, 0.08f}, "metal",
+           kGold, {0, 0, 90});
+    return;
+  }
+  if (n == "Staff_04") {  // a crystal spike bound to the top
+    Glow(s, w, "Crystal", Shape::Cone, {0, 0, top + 0.2f}, {0.12f, 0.36f, 0.12f}, gem, {90, 0, 0});
+    Part(s, w, "Binding", Shape::Cylinder, {0, 0, top + 0.03f}, {0.07f, 0.08f, 0.07f}, "metal", kGold, {90, 0, 0});
+    return;
+  }
+  if (n == "Staff_05") {  // the quarterstaff: an orb at each end, bands along it
+    for (int end = 0; end < 2; ++end)
+      Glow(s, w, "Orb", Shape::Ball, {0, 0, end ? top : -0.2f}, {0.12f, 0.12f, 0.12f}, gem);
+    for (int i = 0; i < 3; ++i)
+      Part(s, w, "Band", Shape::Cylinder, {0, 0, 0.1f + i * 0.3f}, {0.06f, 0.04f, 0.06f}, "metal", kSteel, {90, 0, 0});
+    return;
+  }
+  if (Has(n, "Arcane")) {  // a crook curling over a hanging orb
+    Part(s, w, "Crook", Shape::Cylinder, {0, 0.09f, top}, {0.045f, 0.22f, 0.045f}, "wood", shaft);
+    Part(s, w, "CrookTip", Shape::Cone, {0, 0.2f, top - 0.06f}, {0.05f, 0.14f, 0.05f}, "wood", shaft, {90, 0, 0});
+    Glow(s, w, "Orb", Shape::Ball, {0, 0.2f, top - 0.19f}, {0.12f, 0.12f, 0.12f}, gem);
     return;
   }
   Glow(s, w, "Orb", Shape::Ball, {0, 0, pole - 0.08f},
@@ -200,6 +277,13 @@ void Shield(Scene& s, Transform* w, std::string_view n) {
          Has(n, "Breton") ? Rgb(0xf2f2f2) : kGold);
     Part(s, w, "CrossBar", Shape::Box, {0.09f, 0, 0.15f}, {0.02f, 0.42f, 0.08f}, "metal",
          Has(n, "Breton") ? Rgb(0xf2f2f2) : kGold);
+    if (Has(n, "Epic")) {  // the finer kite: a spiked boss, a glowing stone and gilded wings at the top
+      Part(s, w, "Spike", Shape::Cone, {0.16f, 0, 0.08f}, {0.08f, 0.14f, 0.08f}, "metal", kSteel, {0, 0, -90});
+      Glow(s, w, "Stone", Shape::Ball, {0.11f, 0, 0.3f}, {0.06f, 0.08f, 0.08f}, Rgb(0x9affd8, 1.3f));
+      for (int side = -1; side <= 1; side += 2)
+        Part(s, w, "ShieldWing", Shape::Box, {0.06f, side * 0.3f, 0.35f}, {0.03f, 0.16f, 0.08f}, "metal", kGold,
+             {side * -30.0f, 0, 0});
+    }
   }
 }
 
@@ -212,10 +296,17 @@ void Bow(Scene& s, Transform* w, std::string_view n) {
            {0, 0, i * 90.0f});
     return;
   }
-  Color wood = Has(n, "002") ? Rgb(0x5a3a6a) : kWood;
-  for (int side = -1; side <= 1; side += 2)
+  bool recurve = Has(n, "002");  // the recurve: a wrapped grip, the limbs' tips curling forward
+  Color wood = recurve ? Rgb(0x5a3a6a) : kWood;
+  for (int side = -1; side <= 1; side += 2) {
     Part(s, w, "Limb", Shape::Capsule, {0.08f, 0, side * 0.32f}, {0.04f, 0.7f, 0.05f}, "wood", wood,
          {90 + side * -25.0f, 0, 0});
+    if (recurve)  // on from the limb's end, bending further away from the string
+      Part(s, w, "LimbTip", Shape::Capsule, {0.08f, 0.22f, side * 0.69f}, {0.035f, 0.2f, 0.045f}, "wood", wood,
+           {side * 36.87f, 0, 0});
+  }
+  if (recurve)  // where the limbs meet
+    Part(s, w, "GripWrap", Shape::Cylinder, {0.08f, -0.148f, 0}, {0.06f, 0.16f, 0.07f}, "grip", kLeather, {90, 0, 0});
   Part(s, w, "String", Shape::Cylinder, {-0.02f, 0, 0}, {0.008f, 1.25f, 0.008f}, "string", Rgb(0xf2f2f2), {90, 0, 0});
 }
 
@@ -360,7 +451,13 @@ void Tool(Scene& s, Transform* w, std::string_view n) {
     bool wood = Has(n, "Wood") || Has(n, "Nails");
     Color c = wood ? Rgb(0xc8904a) : Rgb(0xd0d4dc);
     Part(s, w, "Handle", Shape::Cylinder, {0, 0, 0.1f}, {0.04f, 0.35f, 0.04f}, "grip", wood ? c : kDark, {90, 0, 0});
-    Part(s, w, "Barrel", Shape::Capsule, {0, 0, 0.6f}, {0.1f, 0.7f, 0.1f}, wood ? "wood" : "metal", c, {90, 0, 0});
+    if (wood) {
+      Part(s, w, "Barrel", Shape::Capsule, {0, 0, 0.6f}, {0.1f, 0.7f, 0.1f}, "wood", c, {90, 0, 0});
+    } else {  // the metal bat: a long slim barrel, a taped grip ending in a knob, a capped end
+      Part(s, w, "Barrel", Shape::Capsule, {0, 0, 0.65f}, {0.085f, 0.8f, 0.085f}, "metal", c, {90, 0, 0});
+      Part(s, w, "Knob", Shape::Cylinder, {0, 0, -0.08f}, {0.07f, 0.03f, 0.07f}, "grip", kDark, {90, 0, 0});
+      Part(s, w, "EndCap", Shape::Cylinder, {0, 0, 1.03f}, {0.08f, 0.02f, 0.08f}, "grip", kDark, {90, 0, 0});
+    }
     if (Has(n, "Nails"))
       for (int i = 0; i < 8; ++i)
         Part(s, w, "Nail", Shape::Cylinder, {0.05f * std::cos(i * 1.7f), 0.05f * std::sin(i * 1.7f), 0.45f + i * 0.05f},

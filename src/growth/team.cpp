@@ -92,9 +92,9 @@ void Com::InitAutoChara(int i0, float delay, float interval) {
     anime = m->AddComponent<TeamClips>();
     AddHumanTeamClips(*anime);
   } else if (d._type == "bear" && !anime) {
-    // The bear's figure brings its own clips; until it does, it moves like the others.
+    // The bear plays the animal clips its figure brings, with their lengths.
     anime = m->AddComponent<TeamClips>();
-    AddHumanTeamClips(*anime);
+    if (const Animation* own = m->GetComponentInChildren<Animation>(true)) AddOwnTeamClips(*anime, *own);
   }
   if (anime && d._type != "car") anime->CrossFade("idle", 0);
   // 6.

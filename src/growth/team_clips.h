@@ -45,4 +45,12 @@ inline void AddHumanTeamClips(TeamClips& c) {
   c.lengths = {{"idle", 2.0f}, {"atk", 0.9f}, {"atk2", 0.7f}, {"dead", 1.2f}};
 }
 
+// A member whose figure brings its own clips (the bear): those four states as its figure's clip
+// player has them, with their own lengths.
+inline void AddOwnTeamClips(TeamClips& c, const Animation& figure) {
+  c.lengths.clear();
+  for (const char* state : {"idle", "atk", "atk2", "dead"})
+    if (figure.HasState(state)) c.lengths[state] = figure.StateLength(state);
+}
+
 }  // namespace qv

@@ -21,7 +21,6 @@ float Advance(char32_t c) {
 }
 
 constexpr float kLineHeight = 1.2f;  // ems between baselines
-constexpr float kFreeShare = 0.12f;  // a touch this small still counts as free
 
 }  // namespace
 
@@ -132,7 +131,7 @@ Vec2 PlaceFloating(const FloatingPath& mine, std::span<const FloatingPath> live,
     Vec2 c = clampInside({mine.c0.x + sx * dx, mine.c0.y + sy * dy});
     float w = worst(c);
     if (w < bestShare) best = c, bestShare = w;
-    if (w <= kFreeShare) break;
+    if (w <= kFloatingFreeShare) break;
   }
   return {best.x - mine.c0.x, best.y - mine.c0.y};
 }

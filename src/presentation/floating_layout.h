@@ -33,6 +33,9 @@ struct FloatingPath {
   bool LiveAt(double t) const { return t >= t0 && t <= t0 + sec; }
 };
 
+// Two texts that have at most this share of the smaller in common still count as apart.
+inline constexpr float kFloatingFreeShare = 0.12f;
+
 // The share of the smaller box that two boxes (centre, half size) have in common, 0 to 1.
 float OverlapShare(Vec2 ca, Vec2 ha, Vec2 cb, Vec2 hb);
 

@@ -13,6 +13,15 @@
 
 namespace qv {
 
+namespace {
+// How much larger than the enemy's head the space battle texts keep clear is: the hit's punch
+// and the idle motion move it about.
+constexpr float kHeadRoom = 1.25f;
+// Steps a battle text shrinks by to pass beside a large head, at most kFaceShrinks times.
+constexpr float kFaceShrink = 0.85f;
+constexpr int kFaceShrinks = 4;
+}  // namespace
+
 GameObject* Com::AddAnimeMoveTxt(std::string_view msg, int x, int y, int ty, float sec, float lineSpacing,
                                  Transform* p0, bool isGameAnimeTxt, bool isRemoveTarget, std::string_view type) {
   // 1.
@@ -119,13 +128,37 @@ float Com::PlaceFloatingText(Text& t, Transform* parent, int* ty, float sec, boo
         liveObjects.push_back(g);
       }
   const bool battle = parent == _CanvasGameAnimeTxt_t.get();
+  // Battle texts keep off the enemy's face: its head, a little enlarged for the hit's punch,
+  // stands in the way for the whole rise.
+  FloatingPath face;
+  Rect head;
+  const bool keepOffFace = battle && EnemyHeadRect(&head);
+  if (keepOffFace) {
+    CanvasFit fit = CanvasFit::OfScreen();
+    Vec2 lo = fit.ToCanvas(head.Min()), hi = fit.ToCanvas(head.Min() + head.Size());
+    face.c0 = (lo + hi) * 0.5f;
+    face.half = (hi - lo) * (0.5f * kHeadRoom);
+    face.rise = 0;
+    face.sec = sec;
+    face.t0 = path.t0;
+    live.push_back(face);
+  }
   Vec2 off = PlaceFloating(path, live, bounds, battle);
+  // Beside a large head there may be no room at full size: the text shrinks until it passes by.
+  for (int k = 0; keepOffFace && k < kFaceShrinks; ++k) {
+    FloatingPath placed = path;
+    placed.c0 = path.c0 + off;
+    if (PathsMeet(placed, face) <= kFloatingFreeShare / 2) break;
+    tt->SetLocalScale(tt->LocalScale() * kFaceShrink);
+    path.half = path.half * kFaceShrink;
+    off = PlaceFloating(path, live, bounds, battle);
+  }
   // A notice with no free place left takes it from the damage numbers there: they are the ring's
   // to drop early anyway.
   if (!isRemoveTarget) {
     FloatingPath placed = path;
     placed.c0 = placed.c0 + off;
-    for (size_t i = 0; i < live.size(); ++i)
+    for (size_t i = 0; i < liveObjects.size(); ++i)
       if (PathsMeet(placed, live[i]) > 0.12f)
         for (const Ref<GameObject>& ring : _txtExistArray)
           if (ring.get() == liveObjects[i]) liveObjects[i]->Destroy();

@@ -282,6 +282,42 @@ class PrivateUserManager {
   std::string m_whyNot;
 };
 
+// What was shown on another bus (a session that has ended since) or by another run of the
+// service is not the game's to close: their ids now name other notifications.
+TEST(RemindersWhileClosed, ReminderIdsOfAnotherSessionAreLeftAlone) {
+  if (!HaveDbusMock()) GTEST_SKIP() << "python3-dbusmock or dbus-daemon missing (scripts/setup installs them)";
+  TempDir dir;
+  fs::create_directories(dir.Path() / "old");
+  fs::create_directories(dir.Path() / "new");
+  const fs::path clock = dir.Path() / "clock";
+  const double t0 = 1767225600;
+  SetClock(clock, t0 + 10);
+  ::setenv("QUORVANE_REMINDER_CLOCK", clock.c_str(), 1);
+  ReminderHandoffConfig c;
+  c.dataDir = dir.Path();
+  c.appName = "Quorvane";
+  c.executable = QV_GAME_BIN;
+  c.scheduler = ReminderScheduler::Process;
+  ReminderHandoff handoff(c);
+  LocalNotification due;
+  due.title = "Quorvane";
+  due.text = "due";
+  due.fireAt = t0;
+  {
+    MockNotifications old(dir.Path() / "old");
+    ASSERT_TRUE(old.Ready());
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", old.Address().c_str(), 1);
+    ASSERT_TRUE(handoff.HandOver({due}, t0));
+    ASSERT_TRUE(old.WaitFor(1, 5.0));
+  }
+  MockNotifications now(dir.Path() / "new");
+  ASSERT_TRUE(now.Ready());
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", now.Address().c_str(), 1);
+  handoff.Cancel();
+  EXPECT_TRUE(now.Closed().empty()) << "id 1 of this bus is someone else's notification";
+  EXPECT_FALSE(fs::exists(dir.Path() / "reminders.shown"));
+}
+
 // systemd's timers run on the real clock: a reminder two seconds ahead, handed to a user
 // manager, arrives; once the game is back it is withdrawn, and one taken back never comes.
 TEST(RemindersWhileClosed, UserSystemdTimersShowAndCancel) {

@@ -8,7 +8,9 @@
 
 #include "battle/chara.h"
 #include "battle/com.h"
+#include "growth/team_clips.h"
 #include "growth/team_math.h"
+#include "platform/anim/animation.h"
 #include "support/in_game.h"
 
 namespace qv::test {
@@ -216,7 +218,19 @@ TEST(TeamPanel, BearAndCarAreCreatedAtTheirPlaces) {
   EXPECT_NEAR(car->transform().Position().z, 1.0f, 1e-4);
   EXPECT_NEAR(car->transform().LocalScale().x, 0.178965f, 1e-6);
   EXPECT_EQ(com->_team_auto_anime_Array[5].get(), nullptr);  // the car plays no clips
-  EXPECT_NE(com->_team_auto_anime_Array[4].get(), nullptr);
+  // The bear plays its own animal clips with their own lengths: its attack lunges the head, it
+  // does not kick on human legs.
+  TeamClips* bearClips = com->_team_auto_anime_Array[4].get();
+  ASSERT_NE(bearClips, nullptr);
+  const Animation* bearAnim = bear->GetComponentInChildren<Animation>(true);
+  ASSERT_NE(bearAnim, nullptr);
+  for (const char* state : {"idle", "atk", "atk2", "dead"}) {
+    ASSERT_TRUE(bearAnim->HasState(state)) << state;
+    EXPECT_FLOAT_EQ(bearClips->Length(state), bearAnim->StateLength(state)) << state;
+    for (const BoneTrack& t : bearAnim->StateClip(state)->tracks)
+      EXPECT_EQ(t.bone.find("J_Bip"), std::string::npos) << state << " moves a human bone " << t.bone;
+  }
+  EXPECT_NE(bearClips->Length("atk"), 0.9f);  // not the human kick's length
   // The car's attack is a bump: it moves forward and comes back to its place.
   const Vec3 home = com->_team_defoLocalPos_Array[5];
   bool bumped = false;

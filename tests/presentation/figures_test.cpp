@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -463,6 +464,58 @@ TEST_F(Figures, MotionsMoveTheBonesTheyName) {
   // Upside down: the head below the hips, the hands below the shoulders, near the floor.
   EXPECT_LT(com->GetChild(&o->transform(), "J_Bip_C_Head")->Position().y, hips->Position().y);
   EXPECT_LT(hand->Position().y, arm->Position().y - 0.3f) << a->CurrentState() << " at " << a->StateTime();
+}
+
+// A weapon name with its colour words taken out: two names that differ only there are colour
+// variants of one weapon ("Sword9_Red", "Sword9_Blue"; "SchoolDesk", "SchoolDesk_gold").
+std::string WithoutColourWords(std::string n) {
+  static const char* kWords[] = {"_Purple", "_Bronze", "_Orange", "_Yellow", "_Green", "_White",
+                                 "_Black",  "_Frost",  "_Lava",   "_Gold",   "_gold",  "_kira",
+                                 "_Blue",   "_Red",    "_wh",     "_w",      "_k"};
+  for (const char* w : kWords)
+    for (size_t at; (at = n.find(w)) != std::string::npos;) {
+      size_t end = at + std::string(w).size();
+      if (end != n.size() && n[end] != '_' && !std::isdigit(static_cast<unsigned char>(n[end]))) break;
+      n.erase(at, end - at);
+    }
+  return n;
+}
+
+// No two weapons are one: any two names differ in shape, unless the names say they are colour
+// variants, and then they differ in colour.
+TEST_F(Figures, AnyTwoWeaponsDifferInShapeOrAreNamedColourVariants) {
+  Resources& res = com->engine().resources;
+  struct Look {
+    std::string name, shape, colour;
+  };
+  std::vector<Look> looks;
+  auto q = [](float v) { return std::to_string(static_cast<int>(std::lround(v * 1000))) + ","; };
+  for (const std::string& n : qv::Figures().weapons) {
+    GameObject* t = res.Load("Wepon/" + n);
+    ASSERT_NE(t, nullptr) << n;
+    std::vector<MeshRenderer*> rs;
+    t->GetComponentsInChildren<MeshRenderer>(rs, true);
+    Look l{n, "", ""};
+    for (MeshRenderer* r : rs) {
+      const Transform& tr = r->gameObject()->transform();
+      Vec3 p = t->transform().InverseTransformPoint(tr.Position());
+      Vec3 e = tr.LocalEulerAngles();
+      Vec3 sc = tr.LossyScale();
+      l.shape += std::to_string(r->mesh ? r->mesh->positions.size() : 0) + ":" + q(p.x) + q(p.y) + q(p.z) + q(sc.x) +
+                 q(sc.y) + q(sc.z) + q(e.x) + q(e.y) + q(e.z) + ";";
+      for (const Material& m : r->materials) l.colour += q(m.color.r) + q(m.color.g) + q(m.color.b) + ";";
+    }
+    looks.push_back(std::move(l));
+  }
+  for (size_t i = 0; i < looks.size(); ++i)
+    for (size_t j = i + 1; j < looks.size(); ++j) {
+      const Look &a = looks[i], &b = looks[j];
+      if (a.shape != b.shape) continue;
+      EXPECT_EQ(WithoutColourWords(a.name), WithoutColourWords(b.name))
+          << a.name << " is " << b.name << "'s shape in " << (a.colour == b.colour ? "the same" : "another")
+          << " colour";
+      EXPECT_NE(a.colour, b.colour) << a.name << " and " << b.name << " are the same weapon";
+    }
 }
 
 // A convex part as its faces' planes in world space: how deep a point lies inside it (negative

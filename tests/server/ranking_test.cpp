@@ -106,6 +106,8 @@ TEST_P(ServerTest, ImplausibleScoresAreStoredFlaggedAndHidden) {
   UploadRanking("d000000002", "cheat", 9'000'000'000'000, 10, 5);
   // Today's progress above the highest stage cleared cannot happen in the game.
   UploadRanking("d000000003", "odd", 10, 10, 500);
+  // More coins than the payouts of stage 11 could bring in a second, however raised.
+  UploadRanking("d000000004", "rich", 10, 9'000'000'000'000'000, 5);
 
   auto rows = TableRows(RankingPage("event", "d000000001"));
   EXPECT_EQ(rows, (std::vector<std::string>{"*1|honest|100 stages"}));
@@ -116,6 +118,7 @@ TEST_P(ServerTest, ImplausibleScoresAreStoredFlaggedAndHidden) {
   EXPECT_EQ(TableRows(own), (std::vector<std::string>{"1|honest|100 stages", "*-|cheat|9,000,000,000,000 stages"}));
   EXPECT_EQ(CountRows("flagged_uploads", "d000000002"), 1);
   EXPECT_EQ(CountRows("flagged_uploads", "d000000003"), 1);
+  EXPECT_EQ(CountRows("flagged_uploads", "d000000004"), 1);
   EXPECT_EQ(CountRows("scores", "d000000002"), 3);  // stored, only hidden
 
   // The score check measures from the last accepted upload, not from a flagged one: a jump

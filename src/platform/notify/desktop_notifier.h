@@ -25,6 +25,10 @@ class DesktopNotifications {
   // Takes the notification of service id `id` off the desktop, whichever process showed it
   // (the service's CloseNotification; an id no longer shown is no error).
   virtual bool Close(uint32_t id, std::string* why) = 0;
+  // Names the service's run on its bus (the bus's own id and the service's connection on it):
+  // an id given by another run, or on another bus (a session since ended), is another
+  // notification, perhaps another program's. Empty when it cannot be told.
+  virtual std::string Instance() = 0;
 };
 // Whether a session bus is there to ask (libnotify would try to start one of its own without
 // an address; a game must not).

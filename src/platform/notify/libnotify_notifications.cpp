@@ -1,5 +1,6 @@
 // DesktopNotifications on libnotify. Built into the notification module of the game executable
 // and linked directly into tests.
+#include <gio/gio.h>
 #include <libnotify/notify.h>
 
 #include <vector>
@@ -53,6 +54,25 @@ class LibnotifyNotifications final : public DesktopNotifications {
     }
     g_object_unref(note);
     return ok;
+  }
+
+  std::string Instance() override {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return {};
+    std::string out;
+    GVariant* owner =
+        g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "GetNameOwner", g_variant_new("(s)", "org.freedesktop.Notifications"),
+                                    G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    if (owner) {
+      const char* name = nullptr;
+      g_variant_get(owner, "(&s)", &name);
+      const char* guid = g_dbus_connection_get_guid(bus);
+      out = std::string(guid ? guid : "") + "/" + (name ? name : "");
+      g_variant_unref(owner);
+    }
+    g_object_unref(bus);
+    return out;
   }
 
   void WithdrawAll() override {

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* kFileName = "reminders.json";
-// The desktop's ids of the reminders shown so far, one decimal a line, appended by every post.
+// The reminders shown so far, "<service instance> <id>" a line, appended by every post.
 constexpr const char* kShownName = "reminders.shown";
 constexpr size_t kMaxFileBytes = 1 << 20;
 // A systemd timer that fires this late (a machine that slept) still shows its reminder.
@@ -154,8 +154,9 @@ bool StillHanded(const fs::path& file, const std::string& token, json* now) {
 }
 
 // Adds `id` to the shown list; one short append, whole or not at all, from any process.
-void NoteShown(const fs::path& dir, uint32_t id) {
-  const std::string line = std::to_string(id) + "\n";
+void NoteShown(const fs::path& dir, const std::string& instance, uint32_t id) {
+  if (instance.empty() || instance.find_first_of(" \n") != std::string::npos) return;  // could not be told apart
+  const std::string line = instance + " " + std::to_string(id) + "\n";
   const int fd = ::open((dir / kShownName).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) return;
   if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
@@ -178,7 +179,7 @@ bool Post(const fs::path& dir, const std::string& token, const json& handoff, co
     LogLine("reminders: showing failed (" + why + ")");
     return false;
   }
-  NoteShown(dir, id);
+  NoteShown(dir, service->Instance(), id);
   json now;
   if (!StillHanded(dir / kFileName, token, &now)) service->Close(id, &why);
   return true;
@@ -219,32 +220,36 @@ void EndProcesses(const std::string& token) {
   if (token.empty()) return;
   std::vector<pid_t> pids = ProcessesOf(token);
   for (pid_t p : pids) ::kill(p, SIGTERM);
-  for (int i = 0; i < 100 && !pids.empty(); ++i) {
+  // A signalled process is gone within a millisecond or two: the start that cancels hardly waits.
+  for (int i = 0; i < 1000 && !pids.empty(); ++i) {
     std::erase_if(pids, Gone);
-    if (!pids.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!pids.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   for (pid_t p : pids) ::kill(p, SIGKILL);
 }
 
-// Takes every reminder the desktop still shows off it, by the ids the posts noted.
+// Takes every reminder the desktop still shows off it, by the ids the posts noted. Ids of
+// another run of the service are left alone: those notifications went with it.
 void WithdrawShown(const fs::path& dir, const std::string& appName) {
   const fs::path file = dir / kShownName;
   std::ifstream in(file);
   if (!in) return;
-  std::vector<uint32_t> ids;
-  for (unsigned long id = 0; in >> id;) ids.push_back(static_cast<uint32_t>(id));
+  std::vector<std::pair<std::string, uint32_t>> shown;
+  std::string instance;
+  for (unsigned long id = 0; in >> instance >> id;) shown.emplace_back(instance, static_cast<uint32_t>(id));
   in.close();
   std::error_code ec;
   fs::remove(file, ec);
-  if (ids.empty() || !SessionBusThere()) return;
+  if (shown.empty() || !SessionBusThere()) return;
   std::string why;
   std::unique_ptr<DesktopNotifications> service = OpenDesktopNotifications(appName, &why);
   if (!service) {
     LogLine("reminders: those on the desktop stay there: " + why);
     return;
   }
-  for (uint32_t id : ids)
-    if (!service->Close(id, &why)) LogLine("reminders: one stays on the desktop (" + why + ")");
+  const std::string now = service->Instance();
+  for (const auto& [where, id] : shown)
+    if (where == now && !service->Close(id, &why)) LogLine("reminders: one stays on the desktop (" + why + ")");
 }
 
 bool ToSystemd(const fs::path& dir, const json& handoff, const std::string& exe) {

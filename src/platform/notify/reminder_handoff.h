@@ -9,15 +9,16 @@
 // manager runs; each timer starts `quorvane --reminders DIR --token T --post N`) and ends, or sleeps until each
 // reminder itself and ends after the last. Every post first reads the file again: a reminder is shown only while the
 // file still holds the token it was handed over with, so taking the file away (Cancel) withdraws every reminder at
-// once, whichever scheduler holds it; Cancel also stops the timers.
+// once, whichever scheduler holds it; Cancel also stops the timers and ends the processes.
 //
 // The reminder process's clock is the device clock of the hand-over moved on by the real time
 // since; a test sets it with the environment variable QUORVANE_REMINDER_CLOCK naming a file that
 // holds the device time in seconds (re-read at every poll).
 //
-// Each reminder shown notes the id the desktop gave it ("reminders.shown"), so that the cancel
-// of the game's return closes those still on the desktop, whichever process showed them. It does
-// not show anything while the game runs (the Notifier does).
+// Each reminder shown notes the id the desktop gave it, with the run of the notification service
+// that gave it ("reminders.shown"), so that the cancel of the game's return closes those still
+// on the desktop, whichever process showed them. It does not show anything while the game runs
+// (the Notifier does).
 #pragma once
 
 #include <filesystem>
@@ -41,8 +42,9 @@ class ReminderHandoff {
  public:
   explicit ReminderHandoff(ReminderHandoffConfig config);
   // Replaces whatever was handed over before with `notes` (device clock `now`) and starts the
-  // reminder process. An empty list only cancels. False with the reason (logged) when the file
-  // could not be written or the process not started.
+  // reminder process. An empty list only takes the earlier one back (what the desktop shows
+  // stays there). False with the reason (logged) when the file could not be written or the
+  // process not started.
   bool HandOver(const std::vector<LocalNotification>& notes, double now);
   // Takes every handed-over reminder back, ends the processes that hold them and withdraws
   // those the desktop still shows (as a phone clears them when the game comes back). Cheap when

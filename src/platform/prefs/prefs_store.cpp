@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "platform/log.h"
+#include "platform/prefs/log_mark.h"
 #include "platform/prefs/wal_check.h"
 #include "platform/prefs/wal_syncer.h"
 
@@ -444,6 +445,8 @@ PrefsStore::~PrefsStore() {
   // SQLite does by default; only a store that failed to open closes without touching its files.
   if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   CloseDatabase();
+  // The close copied the log into the database and removed it.
+  if (m_mark && !Exists(WithSuffix(m_dir / kDbName, "-wal"))) m_mark->Emptied();
   sodium_memzero(m_idKey.data(), m_idKey.size());
   sodium_memzero(m_sealKey.data(), m_sealKey.size());
 }
@@ -695,8 +698,14 @@ PrefsStore::DbState PrefsStore::OpenDatabase(PrefsOpenFailure* failure, std::str
   return DbState::Ok;
 }
 
-int PrefsStore::OnCommit(void* self, sqlite3*, const char*, int frames) {
+int PrefsStore::OnCommit(void* self, sqlite3* db, const char* schema, int frames) {
   auto* store = static_cast<PrefsStore*>(self);
+  store->m_mark->Committed(static_cast<uint32_t>(frames));
+  if (!store->m_syncer) {
+    // Without the syncer this thread checkpoints, as SQLite's own automatic checkpoint would.
+    if (frames >= kSoftLogFrames) sqlite3_wal_checkpoint(db, schema);
+    return SQLITE_OK;
+  }
   store->m_syncer->Committed();
   // Asked once per crossing: a syncer asked at every commit would hold the checkpoint lock
   // all the time, and the writer's own checkpoint below could never run.
@@ -718,21 +727,31 @@ void PrefsStore::CheckpointIfLogTooLong() {
   m_logTooLong = false;
   if (m_syncer) m_syncer->WaitSynced(std::chrono::seconds(2));
   sqlite3_busy_timeout(m_db, 2000);
-  sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+    MarkIfLogEmpty();
   sqlite3_busy_timeout(m_db, 0);
+}
+
+void PrefsStore::MarkIfLogEmpty() {
+  std::error_code ec;
+  const fs::path wal = WithSuffix(m_dir / kDbName, "-wal");
+  if (!Exists(wal) || fs::file_size(wal, ec) < 32 || ec) m_mark->Emptied();
 }
 
 // With the syncer running, commits stop waiting for the disk; without it they keep syncing here.
 bool PrefsStore::StartSyncer() {
+  // A mark left by an earlier log (cut back at this open, or removed by a clean close) speaks
+  // of frames this log never had.
+  m_mark = std::make_unique<LogMarkWriter>(m_dir / kDbName);
+  MarkIfLogEmpty();
+  sqlite3_wal_hook(m_db, OnCommit, this);  // replaces SQLite's checkpoint-on-commit hook
   std::string why;
   m_syncer = WalSyncer::Start(m_dir / kDbName, &why);
   if (!m_syncer) {
     LogLine("prefs: no background sync (" + why + "); every write waits for the disk");
-    sqlite3_wal_autocheckpoint(m_db, kSoftLogFrames);
     return false;
   }
   sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  sqlite3_wal_hook(m_db, OnCommit, this);  // replaces the checkpoint-on-commit hook
   return true;
 }
 
@@ -919,8 +938,7 @@ bool PrefsStore::Reconnect() {
   m_db = db;
   m_upsert = upsert;
   m_delete = del;
-  if (m_syncer) sqlite3_wal_hook(m_db, OnCommit, this);
-  else sqlite3_wal_autocheckpoint(m_db, kSoftLogFrames);
+  if (m_mark) sqlite3_wal_hook(m_db, OnCommit, this);
   return true;
 }
 

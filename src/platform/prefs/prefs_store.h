@@ -42,6 +42,7 @@ struct sqlite3_stmt;
 
 namespace qv {
 
+class LogMarkWriter;
 class WalSyncer;
 
 // Why a store could not be opened. Nothing was changed on disk.
@@ -127,6 +128,8 @@ class PrefsStore {
   bool StartSyncer();
   static int OnCommit(void* self, sqlite3* db, const char* schema, int frames);
   void CheckpointIfLogTooLong();
+  // A log emptied or gone leaves nothing for the mark to speak of.
+  void MarkIfLogEmpty();
   bool Reconnect();
   void DropDamagedRows(const std::vector<std::string>& ids);
   void CloseDatabase();
@@ -159,12 +162,12 @@ class PrefsStore {
   std::unique_ptr<WalSyncer> m_syncer;  // null: commits are synced on this thread
   int m_batchDepth = 0;
   bool m_batchFailed = false;
-  bool m_cutLog = false;
-  bool m_logTooLong = false;  // set by the commit hook past the hard log size
-  bool m_syncAsked = false;
+  bool m_cutLog = false;                  // a damaged log was kept aside: cut it back once open
+  bool m_logTooLong = false;              // set by the commit hook past the hard log size
+  bool m_syncAsked = false;               // the syncer was woken for this stretch past the soft log size
+  std::unique_ptr<LogMarkWriter> m_mark;  // what the log held after each commit
   std::chrono::steady_clock::time_point m_lastReconnect{};
-  bool m_lastReconnectHadSpace = true;  // the syncer was woken for this stretch past the soft log size  // a damaged
-                                        // log was kept aside: cut it back once open
+  bool m_lastReconnectHadSpace = true;
   std::set<std::string, std::less<>> m_batchKeys;  // staged in the open batch
   uint64_t m_saveFailures = 0;
   std::function<void()> m_writeHook;

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <vector>
+
+#include "platform/prefs/log_mark.h"
 
 namespace qv {
 namespace {
@@ -82,13 +85,29 @@ bool WalIsDamaged(const std::filesystem::path& wal, std::string* why) {
   IndexRecord index;
   std::filesystem::path shm = wal;
   shm.replace_filename(wal.filename().string().substr(0, wal.filename().string().size() - 4) + "-shm");
-  const bool indexed = wal.filename().string().ends_with("-wal") && ReadIndex(shm, &index) && index.lastFrame > 0;
+  const bool isLog = wal.filename().string().ends_with("-wal");
+  const bool indexed = isLog && ReadIndex(shm, &index) && index.lastFrame > 0;
   auto shorter = [&](uint32_t committed) {
     *why = "the log holds " + std::to_string(committed) + " committed frames, its index records " +
            std::to_string(index.lastFrame);
     return true;
   };
-  if (bytes.size() < kHeaderBytes) return indexed ? shorter(0) : false;  // torn while being created
+  // The mark beside the database: what the log held after the last commit that recorded it.
+  std::optional<LogMark> mark;
+  if (isLog) mark = ReadLogMark(wal.string().substr(0, wal.string().size() - 4));
+  if (mark && mark->frames == 0) mark.reset();
+  auto belowMark = [&](uint32_t committed) {
+    *why = "the log holds " + std::to_string(committed) + " committed frames, " + std::to_string(mark->frames) +
+           " were committed";
+    return true;
+  };
+  auto markedGeneration = [&](const unsigned char* header) {
+    return mark && std::memcmp(mark->salts.data(), header + 16, 8) == 0;
+  };
+  if (bytes.size() < kHeaderBytes) {  // emptied, or torn while being created
+    if (indexed) return shorter(0);
+    return mark ? belowMark(0) : false;
+  }
   const unsigned char* h = bytes.data();
   const uint32_t magic = Be32(h);
   const uint32_t pageSize = Be32(h + 8);
@@ -106,7 +125,8 @@ bool WalIsDamaged(const std::filesystem::path& wal, std::string* why) {
       *why = "the log's header is damaged";
       return true;
     }
-    return indexed ? shorter(0) : false;
+    if (indexed) return shorter(0);
+    return markedGeneration(h) ? belowMark(0) : false;
   }
   if (indexed && std::memcmp(index.salts, h + 16, 8) != 0) {
     *why = "the log's header does not match its index";
@@ -117,6 +137,7 @@ bool WalIsDamaged(const std::filesystem::path& wal, std::string* why) {
     return Be32(bytes.data() + at + 8) == salt1 && Be32(bytes.data() + at + 12) == salt2;
   };
   uint32_t frame = 0, committed = 0;
+  bool markedFrameDiffers = false;
   for (size_t at = kHeaderBytes; at + frameBytes <= bytes.size(); at += frameBytes, ++frame) {
     const unsigned char* f = bytes.data() + at;
     if (!sameGeneration(at)) break;  // frames of an older generation: the log ends here
@@ -126,6 +147,7 @@ bool WalIsDamaged(const std::filesystem::path& wal, std::string* why) {
     if (next.a == Be32(f + 16) && next.b == Be32(f + 20)) {
       sum = next;
       if (Be32(f + 4) != 0) committed = frame + 1;  // a commit's last frame carries the database size
+      if (mark && frame + 1 == mark->frames) markedFrameDiffers = std::memcmp(f + 16, mark->checksum.data(), 8) != 0;
       continue;
     }
     for (size_t later = at + frameBytes; later + frameBytes <= bytes.size(); later += frameBytes)
@@ -138,6 +160,13 @@ bool WalIsDamaged(const std::filesystem::path& wal, std::string* why) {
   // Frames past the index's end are a commit torn by a kill; fewer committed frames than the
   // index records were cut off or damaged after they were written.
   if (indexed && committed < index.lastFrame) return shorter(committed);
+  // The same for the mark, which survives a missing index; its last frame must be the one the
+  // commit wrote (a log of the same generation never rewrites a committed frame).
+  if (markedGeneration(h) && committed < mark->frames) return belowMark(committed);
+  if (markedGeneration(h) && markedFrameDiffers) {
+    *why = "frame " + std::to_string(mark->frames - 1) + " of the log is not the one committed";
+    return true;
+  }
   return false;
 }
 

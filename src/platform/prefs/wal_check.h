@@ -6,7 +6,8 @@
 // log generation (same salts) exists: a kill only ever tears the end. When SQLite's index of the
 // log ("-shm" beside it) is present and sound, a log holding fewer committed frames than the
 // index records, or of another generation than the index, is damaged too: cut short or a salt
-// changed, it would silently lose committed writes.
+// changed, it would silently lose committed writes. The log mark beside the database
+// (log_mark.h) is checked the same way, so a log cut without its index is told as well.
 //
 // Reads the files only; never changes them. Knows nothing of what the pages hold.
 #pragma once

@@ -407,6 +407,8 @@ struct LogHarm {
   bool told;  // damage the player must hear of; else the torn end of a killed write
 };
 
+// Each harm with SQLite's index of the log beside it and without it (a cache any start may
+// lack): the mark the store keeps beside the database tells a log cut back without the index.
 TEST(PrefsStoreFault, DamagedLogIsKeptAsideAndTold) {
   const std::vector<LogHarm> harms = {
       {"flipped byte in an early frame's page", [](const std::string& w) { return Flipped(w, 32 + 24 + 100); }, true},
@@ -438,38 +440,78 @@ TEST(PrefsStoreFault, DamagedLogIsKeptAsideAndTold) {
       {"damaged frame after the last commit",
        [](const std::string& w) { return w + Flipped(w.substr(w.size() - Frame(w)), 200); }, false},
   };
-  for (const LogHarm& h : harms) {
-    SCOPED_TRACE(h.what);
+  for (const bool withIndex : {true, false})
+    for (const LogHarm& h : harms) {
+      SCOPED_TRACE(std::string(h.what) + (withIndex ? ", index beside it" : ", no index"));
+      ScratchDir dir;
+      InKilledChild([&] {
+        auto store = PrefsStore::Open(dir.path());
+        if (!store) ::_exit(2);
+        WriteCounters(*store, 0, 30);
+        return store;
+      });
+      const std::string wal = ReadFile(Wal(dir.path()));
+      ASSERT_GE(FramePages(wal).size(), 10u);
+      const std::string damaged = h.harm(wal);
+      WriteFile(Wal(dir.path()), damaged);
+      if (!withIndex) fs::remove(dir.path() / "prefs.db-shm");
+      const std::string db = ReadFile(dir.path() / "prefs.db");
+
+      auto store = PrefsStore::Open(dir.path());
+      ASSERT_TRUE(store);
+      const auto aside = FilesStartingWith(dir.path(), "prefs.db.damaged-");
+      if (!h.told) {
+        EXPECT_TRUE(store->Damage().empty());
+        EXPECT_TRUE(aside.empty());
+        EXPECT_EQ(store->GetInt("counter29", -1), 29) << "every committed write is kept";
+        continue;
+      }
+      ASSERT_EQ(store->Findings().size(), 1u);
+      EXPECT_EQ(store->Findings()[0].kind, PrefsDamage::Kind::LogDamaged);
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_TRUE(ReadFile(aside[0].string() + "-wal") == damaged) << "the log as found";
+      EXPECT_TRUE(ReadFile(aside[0]) == db);
+      EXPECT_EQ(ModeOf(aside[0].string() + "-wal"), 0600u);
+      // Told once: the damaged log does not come back at the next start.
+      ExpectToldOnce(std::move(store), dir.path());
+    }
+}
+
+// The mark speaks only of the log it was written for: after a clean close, a log cut back by
+// the store itself or a damaged mark, a killed start without the index finds no damage.
+TEST(PrefsStoreFault, LogMarkOfAnotherLogSaysNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& dir)> before;  // on a store closed cleanly after 30 writes
+  } cases[] = {
+      {"a clean close, then a killed start", [](const fs::path&) {}},
+      {"a killed start that wrote nothing",
+       [](const fs::path& dir) { InKilledChild([&] { return PrefsStore::Open(dir); }); }},
+      {"a damaged mark",
+       [](const fs::path& dir) { WriteFile(dir / "prefs.db-mark", Flipped(ReadFile(dir / "prefs.db-mark"), 13)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ScratchDir dir;
+    {
+      auto store = PrefsStore::Open(dir.path());
+      ASSERT_TRUE(store);
+      WriteCounters(*store, 0, 30);
+    }
+    ASSERT_TRUE(fs::exists(dir.path() / "prefs.db-mark"));
+    c.before(dir.path());
     InKilledChild([&] {
       auto store = PrefsStore::Open(dir.path());
       if (!store) ::_exit(2);
-      WriteCounters(*store, 0, 30);
+      WriteCounters(*store, 30, 33);
       return store;
     });
-    const std::string wal = ReadFile(Wal(dir.path()));
-    ASSERT_GE(FramePages(wal).size(), 10u);
-    const std::string damaged = h.harm(wal);
-    WriteFile(Wal(dir.path()), damaged);
-    const std::string db = ReadFile(dir.path() / "prefs.db");
-
+    fs::remove(dir.path() / "prefs.db-shm");
     auto store = PrefsStore::Open(dir.path());
     ASSERT_TRUE(store);
-    const auto aside = FilesStartingWith(dir.path(), "prefs.db.damaged-");
-    if (!h.told) {
-      EXPECT_TRUE(store->Damage().empty());
-      EXPECT_TRUE(aside.empty());
-      EXPECT_EQ(store->GetInt("counter29", -1), 29) << "every committed write is kept";
-      continue;
-    }
-    ASSERT_EQ(store->Findings().size(), 1u);
-    EXPECT_EQ(store->Findings()[0].kind, PrefsDamage::Kind::LogDamaged);
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_TRUE(ReadFile(aside[0].string() + "-wal") == damaged) << "the log as found";
-    EXPECT_TRUE(ReadFile(aside[0]) == db);
-    EXPECT_EQ(ModeOf(aside[0].string() + "-wal"), 0600u);
-    // Told once: the damaged log does not come back at the next start.
-    ExpectToldOnce(std::move(store), dir.path());
+    EXPECT_TRUE(store->Damage().empty()) << store->Damage()[0];
+    EXPECT_EQ(store->GetInt("counter32", -1), 32);
+    EXPECT_EQ(ModeOf(dir.path() / "prefs.db-mark"), 0600u);
   }
 }
 
