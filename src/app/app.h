@@ -35,12 +35,14 @@ struct AppOptions {
   int width = 540, height = 960;  // window size
   bool keepName = false;          // headless: a fresh install keeps the name its name page offers
   bool realtime = false;          // driver frames paced to real time (--realtime)
-  std::string exportFile;         // --export: write the save to this file and end
-  std::string importFile;         // --import: replace the save with this file and end
-  bool yes = false;               // --yes: --import replaces without asking
-  std::string remindersDir;       // --reminders: be the reminder process of that data folder
-  int postReminder = -1;          // --post: with --reminders, show that one reminder
-  std::string reminderToken;      // --token: with --reminders, the hand-over it belongs to
+  // --sound-file: headless, the sound output is recorded into this wave file on game time.
+  std::string soundFile;
+  std::string exportFile;     // --export: write the save to this file and end
+  std::string importFile;     // --import: replace the save with this file and end
+  bool yes = false;           // --yes: --import replaces without asking
+  std::string remindersDir;   // --reminders: be the reminder process of that data folder
+  int postReminder = -1;      // --post: with --reminders, show that one reminder
+  std::string reminderToken;  // --token: with --reminders, the hand-over it belongs to
   // The autoplayer's policy (--autoplay; app/autoplay_policy.h), empty: a person plays. Nothing
   // is handed to the desktop (reminders) for a simulated player.
   std::string autoplay;

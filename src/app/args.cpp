@@ -95,9 +95,10 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       o->keepName = a == "--keep-name";
       continue;
     }
-    static const char* const kWithValue[] = {
-        "--data-dir", "--seed", "--lang", "--clock",  "--server", "--settings",  "--script", "--size",
-        "--autoplay", "--days", "--csv",  "--export", "--import", "--reminders", "--post",   "--token"};
+    static const char* const kWithValue[] = {"--data-dir", "--seed",      "--lang",   "--clock",     "--server",
+                                             "--settings", "--script",    "--size",   "--autoplay",  "--days",
+                                             "--csv",      "--export",    "--import", "--reminders", "--post",
+                                             "--token",    "--sound-file"};
     bool known = false;
     for (const char* k : kWithValue) known = known || a == k;
     if (!known) {
@@ -151,6 +152,9 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
       // Whole or decimal days, at most a year of simulated play.
       if (!ParseClock(v, &o->days) || o->days <= 0 || o->days > kMaxDays)
         return refuse("not a number of days above 0 and at most " + std::to_string(static_cast<int>(kMaxDays)));
+    } else if (a == "--sound-file") {
+      if (v.empty()) return refuse("the file name must not be empty");
+      o->soundFile = v;
     } else if (a == "--csv") {
       if (v.empty()) return refuse("the file name must not be empty");
       o->csv = v;
@@ -165,6 +169,10 @@ ArgsResult ParseArgs(int argc, char** argv, AppOptions* o, std::string* why) {
   }
   if (!o->autoplay.empty() && o->noAutoplay) {
     *why = "--autoplay and --no-autoplay exclude each other";
+    return ArgsResult::Refused;
+  }
+  if (!o->soundFile.empty() && (!o->headless || o->realtime)) {
+    *why = "--sound-file records a headless run on game time: it needs --headless and no --realtime";
     return ArgsResult::Refused;
   }
   if ((o->days > 0 || !o->csv.empty()) && o->autoplay.empty()) {

@@ -22,6 +22,7 @@
 #include "battle/chara.h"
 #include "battle/com.h"
 #include "battle/stage_data.h"
+#include "content/components/tween_components.h"
 #include "content/figure_catalogue.h"
 #include "content/motion_clips.h"
 #include "content/ui_kit.h"
@@ -36,7 +37,6 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/widgets.h"
-#include "presentation/tween_components.h"
 
 namespace qv {
 

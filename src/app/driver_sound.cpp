@@ -8,6 +8,7 @@
 //   audio play TRACK    switches the music to the track named TRACK from its start, as a
 //                       screen's music change does (for listening to every track)
 // and the real-time pacing of --realtime.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "app/driver_commands.h"
 #include "battle/com.h"
 #include "content/sound/sound_bank.h"
+#include "content/sound/tracks.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
 #include "platform/ui/event_system.h"
@@ -67,8 +69,11 @@ DriverResult DriverSoundCommands(DriverLine& l) {
   }
   if (w[0] == "audio" && w.size() >= 3 && w[1] == "play") {
     Com* c = l.app.Controller();
-    const AudioClip* clip = sound::SoundBank::Shared().Clip(l.w[2]);
-    if (!c || !clip || clip->channels() != 2) return Fail(l, "no music track " + l.w[2]);
+    const auto& tracks = sound::MusicTracks();
+    const bool isTrack =
+        std::any_of(tracks.begin(), tracks.end(), [&](const sound::Track& t) { return t.name == l.w[2]; });
+    const AudioClip* clip = isTrack ? sound::SoundBank::Shared().Clip(l.w[2]) : nullptr;
+    if (!c || !clip) return Fail(l, "no music track " + l.w[2]);
     c->SetBGM(clip, false);
     return DriverResult::Ok;
   }

@@ -21,12 +21,13 @@ void Usage(std::FILE* to) {
   std::fprintf(to,
                "usage: quorvane [--headless] [--data-dir DIR] [--seed N] [--lang ja|en] [--clock UNIX]\n"
                "                [--server URL] [--settings FILE] [--size WxH] [--script FILE]\n"
-               "                [--keep-name | --name-page] [--realtime]\n"
+               "                [--keep-name | --name-page] [--realtime | --sound-file FILE]\n"
                "                [--autoplay active|casual|idle [--days N] [--csv FILE] | --no-autoplay]\n"
                "       quorvane [--data-dir DIR] --export FILE\n"
                "       quorvane [--data-dir DIR] --import FILE [--yes]\n"
                "Headless without a script, the casual autoplayer plays in real time unless\n"
-               "--no-autoplay is given; with --days the autoplayer plays N days as fast as it can.\n");
+               "--no-autoplay is given; with --days the autoplayer plays N days as fast as it can.\n"
+               "--sound-file records what a headless run plays into a wave file, on game time.\n");
 }
 
 }  // namespace

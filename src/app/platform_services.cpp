@@ -64,13 +64,19 @@ bool GameWindowArea(const WindowSystem& window, WebViewArea* a) {
 // silent twin; it is opened at the first sound, so a start pays nothing for it. Only a real
 // device needs the clips' samples: render them in the background from then on. A script run
 // without --realtime plays its frames as fast as the machine allows: sound at that pace is
-// neither heard nor recorded right, so such a run opens no device at all.
+// neither heard nor recorded right, so such a run opens no device at all, unless it records
+// into a file (--sound-file): that output is stepped by the game's frames.
 std::unique_ptr<AudioDevice> MakeAudio(const AppOptions& options) {
+  auto warmUp = [] { sound::SoundBank::Shared().WarmUp(); };
+  if (!options.soundFile.empty()) {
+    return OpenAudioDevice([path = options.soundFile](std::string* why) { return OpenOpenAlFileDevice(path, why); },
+                           warmUp);
+  }
   if (!options.script.empty() && !options.realtime) {
     LogLine("audio: a script run without --realtime plays no sound; sound runs silent");
     return MakeSilentAudioDevice();
   }
-  return OpenAudioDevice(OpenOpenAlDevice, [] { sound::SoundBank::Shared().WarmUp(); });
+  return OpenAudioDevice(OpenOpenAlDevice, warmUp);
 }
 
 // A headless run (a test, a simulation) and a simulated player record their notifications and

@@ -16,6 +16,12 @@ std::unique_ptr<AudioDevice> OpenOpenAlDevice(std::string* why) {
   return std::unique_ptr<AudioDevice>(open ? open(why) : nullptr);
 }
 
+std::unique_ptr<AudioDevice> OpenOpenAlFileDevice(const std::string& path, std::string* why) {
+  using Open = AudioDevice* (*)(const std::string*, std::string*);
+  auto open = reinterpret_cast<Open>(ModuleEntry("quorvane-sound.so", "QvOpenOpenAlFileDevice", why));
+  return std::unique_ptr<AudioDevice>(open ? open(&path, why) : nullptr);
+}
+
 std::vector<float> RenderScore(const Score& score, int rate, std::string* why) {
   using Render = void (*)(const Score*, int, std::vector<float>*, std::string*);
   auto render = reinterpret_cast<Render>(ModuleEntry("quorvane-sound.so", "QvRenderScore", why));
@@ -35,6 +41,13 @@ double IntegratedLoudness(const float* stereo, size_t frames, int rate) {
   using Measure = double (*)(const float*, size_t, int);
   std::string why;
   auto measure = reinterpret_cast<Measure>(ModuleEntry("quorvane-sound.so", "QvIntegratedLoudness", &why));
+  return measure ? measure(stereo, frames, rate) : -70;
+}
+
+double MaxMomentaryLoudness(const float* stereo, size_t frames, int rate) {
+  using Measure = double (*)(const float*, size_t, int);
+  std::string why;
+  auto measure = reinterpret_cast<Measure>(ModuleEntry("quorvane-sound.so", "QvMaxMomentaryLoudness", &why));
   return measure ? measure(stereo, frames, rate) : -70;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/components/tween_components.h"
 #include "content/figure_face.h"
 #include "content/figure_kit.h"
 #include "content/figures.h"
@@ -14,7 +15,6 @@
 #include "platform/anim/animation.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
-#include "presentation/tween_components.h"
 
 namespace qv::fig {
 

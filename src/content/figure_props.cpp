@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "content/components/tween_components.h"
 #include "content/figure_creatures.h"
 #include "content/figure_face.h"
 #include "content/figure_kit.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
-#include "presentation/tween_components.h"
 
 namespace qv::fig {
 

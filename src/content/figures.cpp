@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/components/prefab_data.h"
+#include "content/components/tween_components.h"
 #include "content/figure_face.h"
 #include "content/figure_kit.h"
 #include "content/motion_clips.h"
@@ -9,8 +11,6 @@
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
-#include "presentation/prefab_data.h"
-#include "presentation/tween_components.h"
 
 namespace qv::fig {
 

@@ -1,6 +1,7 @@
 #include "data/enemy_names.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qv {
 
@@ -318,99 +319,69 @@ const std::array<std::string_view, 4> _gemAvatarArray = std::to_array<std::strin
 
 namespace {
 
-// Each name of the second, third, fifth and sixth lists is there twice on purpose.
-const std::array<std::string_view, 4> kZakoPathsOfCounter1 = std::to_array<std::string_view>({
-    "f02_blazer_220_m",
-    "human_Honoka",
-    "human_Satomi",
-    "m01_schoolwear_400_l",
-});
-
-const std::array<std::string_view, 9> kZakoPathsOfCounter2 = std::to_array<std::string_view>({
-    "human_m01_jersey_00_l",
-    "human_m01_jersey_00_l",
-    "human_Honoka_R",
-    "human_Honoka_R",
-    "human_Satomi_R",
-    "human_Satomi_R",
-    "human_m01_blazer_000_l",
-    "human_m01_blazer_000_l",
-    "animal_chicken",
-});
-
-const std::array<std::string_view, 9> kZakoPathsOfCounter3 = std::to_array<std::string_view>({
-    "human_Aoi_SR",
-    "human_Aoi_SR",
-    "human_Honoka_SR",
-    "human_Honoka_SR",
-    "human_Satomi_SR",
-    "human_Satomi_SR",
-    "human_m01_schoolwear_000_l",
-    "human_m01_schoolwear_000_l",
-    "animal_rabbit_gray",
-});
-
-const std::array<std::string_view, 4> kZakoPathsOfCounter4 = std::to_array<std::string_view>({
-    "human_SkelMesh_Bodyguard_01",
-    "human_SkelMesh_Bodyguard_02",
-    "human_f02_schoolwear_010_m",
-    "human_Male",
-});
-
-const std::array<std::string_view, 9> kZakoPathsOfCounter5 = std::to_array<std::string_view>({
-    "human_Aoi_Sailor_white",
-    "human_Aoi_Sailor_white",
-    "human_Honoka_SR_white",
-    "human_Honoka_SR_white",
-    "human_Satomi_SR_white",
-    "human_Satomi_SR_white",
-    "m01_schoolwear_400_l",
-    "m01_schoolwear_400_l",
-    "human_f02_uniform_00_m",
-});
-
-const std::array<std::string_view, 11> kZakoPathsOfCounter6 = std::to_array<std::string_view>({
-    "f02_blazer_220_m_blue",
-    "f02_blazer_220_m_blue",
-    "human_f02_uniform_00_m_blue",
-    "human_f02_uniform_00_m_blue",
-    "human_Honoka_blue",
-    "human_Honoka_blue",
-    "human_Satomi_blue",
-    "human_Satomi_blue",
-    "human_m01_jersey_00_l",
-    "human_m01_jersey_00_l",
-    "obj_PanzyanTamanori_avatar",
-});
-
-const std::array<std::string_view, 12> kZakoPathsOfCounter7 = std::to_array<std::string_view>({
-    "f02_blazer_220_m_black",
-    "human_Aoi_SR",
-    "human_f02_schoolwear_010_m",
-    "human_f02_uniform_00_m_black",
-    "human_Honoka_black",
-    "human_Honoka_SR",
-    "human_m01_casualwear_00_l",
-    "human_m01_schoolwear_000_l",
-    "human_Satomi_SR",
-    "human_Satomi_black",
-    "m01_schoolwear_400_l_black",
-    "HumanBike_satomi",
-});
+// The avatars of ordinary enemies per boss counter, in list order; a name with a count is listed
+// that many times in a row (drawn that much more often).
+struct Listed {
+  std::string_view name;
+  int times = 1;
+};
+const std::vector<std::vector<Listed>> kZakoPathsByCounter = {
+    /* 1 */ {{"f02_blazer_220_m"}, {"human_Honoka"}, {"human_Satomi"}, {"m01_schoolwear_400_l"}},
+    /* 2 */
+    {{"human_m01_jersey_00_l", 2},
+     {"human_Honoka_R", 2},
+     {"human_Satomi_R", 2},
+     {"human_m01_blazer_000_l", 2},
+     {"animal_chicken"}},
+    /* 3 */
+    {{"human_Aoi_SR", 2},
+     {"human_Honoka_SR", 2},
+     {"human_Satomi_SR", 2},
+     {"human_m01_schoolwear_000_l", 2},
+     {"animal_rabbit_gray"}},
+    /* 4 */
+    {{"human_SkelMesh_Bodyguard_01"}, {"human_SkelMesh_Bodyguard_02"}, {"human_f02_schoolwear_010_m"}, {"human_Male"}},
+    /* 5 */
+    {{"human_Aoi_Sailor_white", 2},
+     {"human_Honoka_SR_white", 2},
+     {"human_Satomi_SR_white", 2},
+     {"m01_schoolwear_400_l", 2},
+     {"human_f02_uniform_00_m"}},
+    /* 6 */
+    {{"f02_blazer_220_m_blue", 2},
+     {"human_f02_uniform_00_m_blue", 2},
+     {"human_Honoka_blue", 2},
+     {"human_Satomi_blue", 2},
+     {"human_m01_jersey_00_l", 2},
+     {"obj_PanzyanTamanori_avatar"}},
+    /* 7 */
+    {{"f02_blazer_220_m_black"},
+     {"human_Aoi_SR"},
+     {"human_f02_schoolwear_010_m"},
+     {"human_f02_uniform_00_m_black"},
+     {"human_Honoka_black"},
+     {"human_Honoka_SR"},
+     {"human_m01_casualwear_00_l"},
+     {"human_m01_schoolwear_000_l"},
+     {"human_Satomi_SR"},
+     {"human_Satomi_black"},
+     {"m01_schoolwear_400_l_black"},
+     {"HumanBike_satomi"}},
+};
 
 }  // namespace
 
 std::span<const std::string_view> ZakoPathsForBossCounter(int64_t realBossStage) {
-  switch (realBossStage) {
-    case 1: return kZakoPathsOfCounter1;
-    case 2: return kZakoPathsOfCounter2;
-    case 3: return kZakoPathsOfCounter3;
-    case 4: return kZakoPathsOfCounter4;
-    case 5: return kZakoPathsOfCounter5;
-    case 6: return kZakoPathsOfCounter6;
-    case 7: return kZakoPathsOfCounter7;
-    default: return {};
-  }
+  static const std::vector<std::vector<std::string_view>> lists = [] {
+    std::vector<std::vector<std::string_view>> out;
+    for (const auto& row : kZakoPathsByCounter) {
+      out.emplace_back();
+      for (const Listed& l : row) out.back().insert(out.back().end(), static_cast<size_t>(l.times), l.name);
+    }
+    return out;
+  }();
+  if (realBossStage < 1 || realBossStage > static_cast<int64_t>(lists.size())) return {};
+  return lists[static_cast<size_t>(realBossStage - 1)];
 }
 
 const std::array<std::string_view, 7> kBossHairColors = std::to_array<std::string_view>({

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_device.h"
 #include "platform/net/http_client.h"
 #include "platform/render/canvas_fit.h"
 
@@ -67,6 +68,9 @@ void Engine::Frame(float unscaledDt) {
   auto polls = m_pollers;
   for (auto& p : polls)
     if (p.owner && p.f) p.f();
+  // The sound output follows the frame's unscaled time: the silent twin moves its positions,
+  // a recording output renders that much sound.
+  if (audio) audio->Update(time.unscaledDeltaTime);
   if (Scene* s = scenes.Active()) s->FlushDestroyed();
   scenes.Holder().FlushDestroyed();
 }

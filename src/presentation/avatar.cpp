@@ -5,13 +5,13 @@
 
 #include "battle/chara.h"
 #include "battle/com.h"
+#include "content/components/prefab_data.h"
+#include "content/components/tween_components.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
-#include "presentation/prefab_data.h"
 #include "presentation/ragdoll.h"
-#include "presentation/tween_components.h"
 
 namespace qv {
 

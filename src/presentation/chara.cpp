@@ -3,6 +3,7 @@
 #include "battle/chara.h"
 
 #include "battle/com.h"
+#include "content/components/tween_components.h"
 #include "content/motion_clips.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/blend_shapes.h"
@@ -10,7 +11,6 @@
 #include "platform/scene/game_object.h"
 #include "platform/tween/shortcuts.h"
 #include "presentation/ragdoll.h"
-#include "presentation/tween_components.h"
 
 namespace qv {
 

@@ -4,6 +4,7 @@
 
 #include "battle/chara.h"
 #include "battle/com.h"
+#include "content/components/tween_components.h"
 #include "content/figure_catalogue.h"
 #include "content/motion_clips.h"
 #include "data/enemy_names.h"
@@ -15,7 +16,6 @@
 #include "platform/tween/shortcuts.h"
 #include "presentation/ragdoll.h"
 #include "presentation/stage_set.h"
-#include "presentation/tween_components.h"
 
 namespace qv {
 

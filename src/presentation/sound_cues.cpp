@@ -1,12 +1,34 @@
 // Sound cues: the ordinary and battle-screen cues, and the rapid ones with their pitch ramps
-// (tap shot, coin, level-up) and throttles (shot, hit, coin).
+// (tap shot, coin, level-up) and throttles (shot, hit, coin). The rapid ones stand where on
+// screen they come from: a shot and its hit where the finger tapped, a level-up and a tab click
+// where the finger pressed (the coin players are spread once, in initSEAudioParent).
+#include <algorithm>
+
 #include "battle/com.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/render/camera.h"
 
 namespace qv {
 
 namespace {
 float Now(Engine& e) { return static_cast<float>(e.time.time); }
+
+// Shares of the full left-right swing for a sound at the screen's edge: the shot follows the
+// finger most, its hit lands near the enemy in the middle.
+constexpr float kShotSpread = 0.9f, kHitSpread = 0.5f, kPressSpread = 0.5f;
+
+// The pan of a sound at screen x (pixels): -spread at the left edge, +spread at the right.
+float PanAtX(float x, float spread) {
+  const float w = Camera::ScreenSize().x;
+  if (w <= 0) return 0;
+  return std::clamp(2 * x / w - 1, -1.0f, 1.0f) * spread;
+}
+
+// Where the finger that pressed something this frame is, as a pan; the middle without one.
+float PanOfPress(Engine& e, float spread) {
+  const auto& touches = e.input.Touches();
+  return touches.empty() ? 0 : PanAtX(touches.front().position.x, spread);
+}
 }  // namespace
 
 void Com::SndSE(const AudioClip* clip) {
@@ -43,7 +65,13 @@ void Com::SE_hit(bool) {
   _lastHitSE_sec = now;
   int n = std::min<int>(_SE_atk_array_len, static_cast<int>(_SE_atk_array.size()));
   if (n <= 0) return;
-  SndSE(_SE_atk_array[static_cast<size_t>(_soundRandom.Range(0, n))]);
+  const AudioClip* hit = _SE_atk_array[static_cast<size_t>(_soundRandom.Range(0, n))];
+  if (AudioSource* s = _audio_SE.get(); s && hit) {
+    // The hit alone stands off the middle; the ordinary cues after it are in the middle again.
+    s->SetPanStereo(PanAtX(_mousePos.x, kHitSpread));
+    s->PlayOneShot(hit);
+    s->SetPanStereo(0);
+  }
   ++_seCounts["SE_hit"];
 }
 
@@ -57,6 +85,7 @@ void Com::SE_shoot(bool isFever) {
   // 4.
   if (AudioSource* tap = _audioSourceTap.get()) {
     tap->SetPitch(_tapPitch);
+    tap->SetPanStereo(PanAtX(_mousePos.x, kShotSpread));
     tap->PlayOneShot(_SE_shoot);
   }
   ++_seCounts["SE_shoot"];
@@ -86,6 +115,7 @@ void Com::SE_shoot(bool isFever) {
 void Com::SE_tab(bool) {
   if (AudioSource* tap = _audioSourceTap.get()) {
     tap->SetPitch(1);
+    tap->SetPanStereo(PanOfPress(engine(), kPressSpread));
     tap->PlayOneShot(_SE_shoot);
   }
   ++_seCounts["SE_tab"];
@@ -129,6 +159,7 @@ void Com::SE_coin(bool) {
 void Com::SE_lvUP(bool) {
   if (AudioSource* lv = _audioSourceLv.get()) {
     lv->SetPitch(_lvPitch);
+    lv->SetPanStereo(PanOfPress(engine(), kPressSpread));
     lv->PlayOneShot(_SE_lvUP);
   }
   ++_seCounts["SE_lvUP"];

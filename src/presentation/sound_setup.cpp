@@ -52,9 +52,6 @@ void Com::InitVolume() {
     if (AudioSource* s = _audioSourceTap.get()) s->SetVolume(0.7f * se);
     if (AudioSource* s = _audioSourceCoin.get()) s->SetVolume(_coinSE_Boost * se);
     if (AudioSource* s = _audioSourceLv.get()) s->SetVolume(se);
-    // The silent twin moves its positions with real time, as a device plays.
-    if (AudioDevice* a = engine().audio)
-      engine().AddPoller(this, [this, a] { a->Update(engine().time.unscaledDeltaTime); });
   }
   resetSEAudioVol(se);
   _isInitSnd = true;
@@ -64,7 +61,13 @@ void Com::initSEAudioParent() {
   Camera* cam = _camera3D.get();
   GameObject* host = cam ? cam->gameObject() : gameObject();
   _audioCoin_SEs.clear();
-  for (int i = 0; i < _audioCoin_SEs_len; ++i) _audioCoin_SEs.emplace_back(host->AddComponent<AudioSource>());
+  for (int i = 0; i < _audioCoin_SEs_len; ++i) {
+    AudioSource* s = host->AddComponent<AudioSource>();
+    // A coin burst scatters over the screen: the players stand spread over the middle, in an
+    // order that takes consecutive coins to alternate sides (-0.45 to 0.45).
+    s->SetPanStereo((static_cast<float>((i * 7) % _audioCoin_SEs_len) / (_audioCoin_SEs_len - 1) * 2 - 1) * 0.45f);
+    _audioCoin_SEs.emplace_back(s);
+  }
 }
 
 void Com::resetSEAudioVol(float seVol) {

@@ -10,13 +10,13 @@
 
 #include "battle/chara.h"
 #include "battle/com.h"
+#include "content/components/prefab_data.h"
 #include "platform/render/bounds.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_fit.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tween.h"
-#include "presentation/prefab_data.h"
 #include "presentation/stage_set.h"
 
 namespace qv {

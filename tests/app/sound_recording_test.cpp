@@ -1,7 +1,9 @@
 // What the game really plays, recorded: the game runs headless on OpenAL's wave-file output
 // with its frames paced to real time, and the recording is measured: the boss brings its own
-// music, and music and effects at volume 0 from the sliders are silence. And a sound output that
-// does not open is the game's one line, not the sound libraries' own.
+// music, and music and effects at volume 0 from the sliders are silence, the limiter holds at
+// both sliders 1. A minute of every track is recorded on game time instead (--sound-file:
+// OpenAL's loopback output stepped by the frames), which a real-time recording could not afford.
+// And a sound output that does not open is the game's one line, not the sound libraries' own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "content/sound/sound_bank.h"
+#include "content/sound/tracks.h"
 #include "support/game_process.h"
 #include "support/sound_measure.h"
+#include "support/track_goals.h"
 
 namespace qv::test {
 namespace {
@@ -25,6 +30,9 @@ float Rms(const Stereo& r, float from, float to) {
   return x.Frames() ? std::pow(10.0f, RmsDb(x) / 20) : 0;
 }
 
+// This build's render cache, shared by the runs and the music tests.
+std::string CacheHome() { return (std::filesystem::path(QV_GAME_BIN).parent_path() / "sound-cache").string(); }
+
 // Runs the script on a fresh install with the sound written to a wave file; the script's
 // printed lines come back in *out.
 // The music renders into a cache folder of this build's, shared by the runs (and the music
@@ -32,7 +40,7 @@ float Rms(const Stereo& r, float from, float to) {
 // own ("audio ready") fills the cache before the first recording, so that no recording starts
 // with a track that is still rendering and plays silent.
 bool Record(const std::string& script, Stereo* rec, std::string* out, std::string* why) {
-  const std::string cache = (std::filesystem::path(QV_GAME_BIN).parent_path() / "sound-cache").string();
+  const std::string cache = CacheHome();
   auto play = [&cache](const TempDir& dir, const std::string& s) {
     const std::string conf = (dir.Path() / "al.conf").string();
     std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << (dir.Path() / "out.wav").string() << "\n";
@@ -120,6 +128,94 @@ TEST(SoundRecording, BossMusicIsNotQuieterThanNormalMusicAsHeard) {
   ASSERT_GT(boss, -40) << why;
   std::printf("as heard at music volume 0.6: normal %.1f LUFS, boss %.1f LUFS\n", normal, boss);
   EXPECT_GE(boss, normal - 1.5);
+}
+
+// Every track as the game plays it, a minute each after its switch (the music at 1 and the
+// effects at 0 on the settings panel, where no screen change takes the music away), recorded on
+// game time: each as heard is stereo, carries no DC, is within 1 LU of its loudness target,
+// keeps its share of energy above 4 kHz, and does not repeat itself within its first minute;
+// the boss and continue tracks are not quieter than the normal ones.
+TEST(SoundRecording, EveryTrackAsPlayedForAMinute) {
+  constexpr float kEach = 61;      // seconds of game time per track
+  constexpr float kSettle = 0.3f;  // the switch's crossfade and the output's queue
+  const auto& tracks = sound::MusicTracks();
+  std::string s =
+      "audio ready\nwait 1.5\nclick DialogForceFront/BtnOK\nwait 0.5\nset volBGM float 1\nclick _BtnSetting\n"
+      "slider _Setting/BtnSE/SliderSE 0\nslider _Setting/BtnBGM/SliderBGM 1\n"
+      // Away from the battle's track first, so that every track is switched to (its volume and
+      // factor set) and starts from its beginning.
+      "audio play BGM_gacha\nwait 1\n";
+  for (const sound::Track& t : tracks)
+    s += "audio play " + t.name + "\nwait " + std::to_string(kEach) + "\naudio music\n";
+  TempDir dir;
+  const std::string wav = (dir.Path() / "out.wav").string();
+  GameProcess run = RunGame(dir, s, {"--headless", "--keep-name", "--lang", "en", "--seed", "7", "--sound-file", wav},
+                            {"XDG_CACHE_HOME=" + CacheHome()});
+  ASSERT_TRUE(run.Ok()) << run.log;
+  Stereo whole;
+  std::string why;
+  ASSERT_TRUE(LoadWav(wav, &whole, &why, 0, 0)) << why;  // the header only: the rate
+  const float total =
+      static_cast<float>(std::filesystem::file_size(wav) - 44) / (8.0f * static_cast<float>(whole.rate));
+  ASSERT_GT(total, kEach * static_cast<float>(tracks.size())) << run.log;
+  BossNotQuieter kinds;
+  for (size_t k = 0; k < tracks.size(); ++k) {
+    const sound::Track& t = tracks[k];
+    EXPECT_NE(run.log.find(t.name + " playing"), std::string::npos) << t.name << " did not stay on:\n" << run.log;
+    // The tracks are the file's last minutes, one after the other.
+    const float at = total - kEach * static_cast<float>(tracks.size() - k) + kSettle;
+    Stereo x;
+    ASSERT_TRUE(LoadWav(wav, &x, &why, at, at + 60)) << why;
+    kinds.Add(t.name, ExpectTrackGoals(t.name, x, sound::kMusicLufs + t.lift));
+  }
+  kinds.Expect();
+}
+
+// Runs the script on a fresh install with the sound recorded on game time into *rec.
+bool RecordOnGameTime(const std::string& script, Stereo* rec, std::string* out, std::string* why) {
+  TempDir dir;
+  const std::string wav = (dir.Path() / "out.wav").string();
+  GameProcess run =
+      RunGame(dir, script, {"--headless", "--keep-name", "--lang", "en", "--seed", "7", "--sound-file", wav},
+              {"XDG_CACHE_HOME=" + CacheHome()});
+  *out = run.log;
+  if (!run.Ok()) return *why = "the game failed:\n" + run.log, false;
+  return LoadWav(wav, rec, why);
+}
+
+// A boss fight at the first start's volumes (effects 0.5, music 0.6) with tapping at 20 a
+// second, recorded three times: as played, the music alone and the effects alone. The taps do
+// not bury the boss track, and the session is stereo (the shots follow the finger, the coins
+// scatter).
+TEST(SoundRecording, TapsDoNotBuryTheBossTrack) {
+  auto fight = [](float se, float bgm, Stereo* taps, std::string* why) {
+    std::string s = "audio ready\nwait 1.5\nclick DialogForceFront/BtnOK\nwait 0.5\nset volSE float " +
+                    std::to_string(se) + "\nset volBGM float " + std::to_string(bgm) +
+                    "\nset stageNo int 10\nrestart\nwait 3.5\naudio music\n";
+    // Taps over the whole battle view, left to right and back, as a thumb and a finger would.
+    for (int i = 0; i < 160; ++i) s += "tap " + std::to_string(150 + (i * 37) % 450) + " 620\nwait 0.05\n";
+    Stereo rec;
+    std::string out;
+    if (!RecordOnGameTime(s, &rec, &out, why)) return false;
+    if (out.find("PPAP風４_vol_down2 playing") == std::string::npos) return *why = "no boss track:\n" + out, false;
+    *taps = rec.Slice(rec.Seconds() - 8, rec.Seconds());
+    return true;
+  };
+  Stereo both, music, effects;
+  std::string why;
+  ASSERT_TRUE(fight(0.5f, 0.6f, &both, &why)) << why;
+  ASSERT_TRUE(fight(0, 0.6f, &music, &why)) << why;
+  ASSERT_TRUE(fight(0.5f, 0, &effects, &why)) << why;
+  std::printf(
+      "boss fight at 20 taps/s, first start's volumes: music %.1f LUFS, effects %.1f LUFS, both %.1f LUFS; "
+      "L/R %.2f (effects alone %.2f), peak %.1f dBFS\n",
+      Lufs(music), Lufs(effects), Lufs(both), LeftRightCorrelation(both), LeftRightCorrelation(effects), PeakDb(both));
+  // Twenty shots and hits a second overlap six deep: the stream is kept within 3 LU of the
+  // music (a single shot sits 8 LU under it), so the track is heard through it.
+  EXPECT_LE(Lufs(effects), Lufs(music) + 3) << "the taps bury the boss track";
+  EXPECT_GT(Lufs(effects), Lufs(music) - 10) << "the taps are heard";
+  EXPECT_LT(LeftRightCorrelation(both), 0.95f) << "the session is stereo";
+  EXPECT_LT(LeftRightCorrelation(effects), 0.95f) << "the effects stand where they come from";
 }
 
 // ALSA on a card that is not there (as on a machine without sound): the libraries' own error

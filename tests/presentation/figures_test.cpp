@@ -13,6 +13,7 @@
 #include <span>
 
 #include "battle/chara.h"
+#include "content/components/tween_components.h"
 #include "content/figure_catalogue.h"
 #include "content/motion_clips.h"
 #include "core/format.h"
@@ -27,7 +28,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/resources/resources.h"
 #include "presentation/ragdoll.h"
-#include "presentation/tween_components.h"
 #include "support/in_game.h"
 
 namespace qv::test {

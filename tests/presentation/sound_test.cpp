@@ -4,10 +4,12 @@
 // and loudness, the start-up volumes, and the mute.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
+#include "platform/render/camera.h"
 #include "platform/render/canvas_fit.h"
 #include "support/in_game.h"
 
@@ -43,6 +45,33 @@ TEST_F(Sound, ShotPitchClimbsInsideItsWindowReversesPastNineAndFallsBackAfterAPa
   Wait(0.45);
   EXPECT_FLOAT_EQ(com->_tapPitch, 0.5f);
   EXPECT_FLOAT_EQ(com->_audioSourceTap->pitch(), played.back()) << "the tap source plays at the value it had";
+}
+
+// The shot stands where the finger tapped (its pitch ramp untouched); the coin players stand
+// spread over both sides, consecutive ones on opposite sides.
+TEST_F(Sound, ShotsFollowTheFingerAndCoinsScatter) {
+  AimInsideBand();
+  const float w = Camera::ScreenSize().x;
+  struct Case {
+    float x, low, high;
+  } cases[] = {{0, -1, -0.8f}, {w * 0.25f, -0.6f, -0.3f}, {w * 0.5f, -0.01f, 0.01f}, {w, 0.8f, 1}};
+  for (const Case& c : cases) {
+    com->_mousePos.x = c.x;
+    com->SE_shoot(false);
+    EXPECT_GE(com->_audioSourceTap->panStereo(), c.low) << c.x;
+    EXPECT_LE(com->_audioSourceTap->panStereo(), c.high) << c.x;
+    Frames(3);
+  }
+  float sum = 0;
+  for (size_t i = 0; i < com->_audioCoin_SEs.size(); ++i) {
+    const float pan = com->_audioCoin_SEs[i]->panStereo();
+    sum += pan;
+    EXPECT_LE(std::fabs(pan), 0.5f);
+    if (i > 0) {
+      EXPECT_GT(std::fabs(pan - com->_audioCoin_SEs[i - 1]->panStereo()), 0.1f) << i;
+    }
+  }
+  EXPECT_NEAR(sum, 0, 1e-4f) << "the burst is centred";
 }
 
 TEST_F(Sound, ShotsAreThrottledAndSilentOutsideTheBandOrWhileDeadOrAwayFromTheBattle) {

@@ -5,7 +5,6 @@
 #include <complex>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "platform/audio/score.h"
 
@@ -57,31 +56,38 @@ Stereo Stereo::Slice(float from, float to) const {
   return o;
 }
 
-bool LoadWav(const std::string& path, Stereo* r, std::string* why) {
+bool LoadWav(const std::string& path, Stereo* r, std::string* why, float from, float to) {
   std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  const std::string d = ss.str();
-  if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0)
+  char head[12];
+  if (!f.read(head, 12) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
     return *why = "not a wave file", false;
   int channels = 0, bits = 0, format = 0;
-  for (size_t i = 12; i + 8 <= d.size();) {
-    std::string id = d.substr(i, 4);
-    uint32_t size = Read<uint32_t>(d, i + 4);
-    size_t body = i + 8;
-    if (id == "fmt ") {
-      format = Read<uint16_t>(d, body);
-      channels = Read<uint16_t>(d, body + 2);
-      r->rate = static_cast<int>(Read<uint32_t>(d, body + 4));
-      bits = Read<uint16_t>(d, body + 14);
-      if (format == 0xFFFE) format = Read<uint16_t>(d, body + 24);
-    } else if (id == "data") {
-      if (channels <= 0 || (bits != 16 && bits != 32)) return *why = "unsupported sample format", false;
-      size_t frame = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
-      size_t n = std::min<size_t>(size, d.size() - body) / frame;
+  char chunk[8];
+  while (f.read(chunk, 8)) {
+    uint32_t size = 0;
+    std::memcpy(&size, chunk + 4, 4);
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      std::string d(size, '\0');
+      if (!f.read(d.data(), size)) break;
+      format = Read<uint16_t>(d, 0);
+      channels = Read<uint16_t>(d, 2);
+      r->rate = static_cast<int>(Read<uint32_t>(d, 4));
+      bits = Read<uint16_t>(d, 14);
+      if (format == 0xFFFE) format = Read<uint16_t>(d, 24);
+      if (size & 1) f.ignore(1);
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      if (channels <= 0 || (bits != 16 && bits != 32) || r->rate <= 0) return *why = "unsupported sample format", false;
+      const size_t frame = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
+      const size_t total = size / frame;
+      const size_t a = std::min(total, static_cast<size_t>(std::max(0.0f, from) * static_cast<float>(r->rate)));
+      const size_t b = to < 0 ? total : std::min(total, static_cast<size_t>(to * static_cast<float>(r->rate)));
+      f.seekg(static_cast<std::streamoff>(a * frame), std::ios::cur);
+      std::string d(b > a ? (b - a) * frame : 0, '\0');
+      f.read(d.data(), static_cast<std::streamsize>(d.size()));
+      const size_t n = static_cast<size_t>(f.gcount()) / frame;
       r->s.resize(2 * n);
       auto sample = [&](size_t k, int c) {
-        size_t at = body + k * frame + static_cast<size_t>(c) * static_cast<size_t>(bits / 8);
+        size_t at = k * frame + static_cast<size_t>(c) * static_cast<size_t>(bits / 8);
         return bits == 16
                    ? static_cast<float>(Read<int16_t>(d, at)) / 32768.0f
                    : (format == 3 ? Read<float>(d, at) : static_cast<float>(Read<int32_t>(d, at)) / 2147483648.0f);
@@ -91,8 +97,9 @@ bool LoadWav(const std::string& path, Stereo* r, std::string* why) {
         r->s[2 * k + 1] = sample(k, channels > 1 ? 1 : 0);
       }
       return true;
+    } else {
+      f.seekg(size + (size & 1), std::ios::cur);
     }
-    i = body + size + (size & 1);
   }
   return *why = "no data chunk", false;
 }

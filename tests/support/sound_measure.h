@@ -19,8 +19,8 @@ struct Stereo {
 };
 
 // 16-bit integer or 32-bit float PCM (plain or extensible header); mono becomes two equal
-// channels.
-bool LoadWav(const std::string& path, Stereo* out, std::string* why);
+// channels. Only the stretch from `from` to `to` seconds is read (to < 0: to the end).
+bool LoadWav(const std::string& path, Stereo* out, std::string* why, float from = 0, float to = -1);
 Stereo FromPcm16(const std::vector<int16_t>& interleaved, int rate);
 
 float PeakDb(const Stereo& x);

@@ -92,10 +92,12 @@ class Composer {
     if (seconds() < 62) plan.insert(plan.end() - 1, {Kind::B, unit});
     while (seconds() < 62) plan.insert(plan.end() - 1, {Kind::A2, 4});
     Score& sc = t.score;
+    // The two tunes a little off the middle on either side, the pad and the colour part wide
+    // apart, bass and drums in the middle.
     sc.parts = {
-        {kLead, m_st.lead, 76, 100, 50, 30},       {kPad, m_st.pad, 40, 78, 70, 60},
-        {kBass, m_st.bassProgram, 64, 100, 15, 0}, {kColor, m_st.color, 96, 80, 60, 20},
-        {kLeadB, m_st.leadB, 54, 96, 55, 20},      {kDrum, m_st.kit, 64, 104, 30, 0},
+        {kLead, m_st.lead, 80, 100, 50, 30},       {kPad, m_st.pad, 30, 78, 70, 60},
+        {kBass, m_st.bassProgram, 64, 100, 15, 0}, {kColor, m_st.color, 104, 80, 60, 20},
+        {kLeadB, m_st.leadB, 46, 96, 55, 20},      {kDrum, m_st.kit, 64, 104, 30, 0},
     };
     int bar = 0;
     Motif a = MakeMotif(), b = MakeMotif(), c = MakeMotif();

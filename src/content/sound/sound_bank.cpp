@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "content/sound/cue_mix.h"
 #include "content/sound/mastering.h"
 #include "content/sound/recipes.h"
 #include "content/sound/track_names.h"
@@ -18,7 +19,7 @@ namespace qv::sound {
 namespace {
 
 // Bump when the renderer or the mastering changes what a score sounds like.
-constexpr const char* kRenderVersion = "music-1";
+constexpr const char* kRenderVersion = "music-2";  // 2: a synthesiser of its own per track
 
 template <class T>
 void Put(std::string& s, T v) {
@@ -87,12 +88,14 @@ void SoundBank::StopShared() {
 
 SoundBank::SoundBank(std::string cacheDir) : m_cache(std::move(cacheDir)) {
   for (const Recipe& r : CueRecipes()) {
-    auto render = [r] {
+    const CueMix mix = CueMixOf(r.name);
+    auto render = [r, mix] {
       synth::Buffer b(r.seconds, r.loop);
       r.draw(b);
-      return synth::Finish(b, 0.85f);
+      return MixCue(synth::Finish(b, 0.85f), synth::kRate, mix);
     };
-    m_clips.push_back(std::make_unique<AudioClip>(r.name, synth::kRate, synth::FramesOf(r.seconds), render));
+    m_clips.push_back(
+        std::make_unique<AudioClip>(r.name, synth::kRate, synth::FramesOf(r.seconds), render, mix.width > 0 ? 2 : 1));
     m_standIns.push_back(std::make_unique<AudioClip>(r.name + " (stand-in)", synth::kRate,
                                                      static_cast<size_t>(0.07f * synth::kRate),
                                                      [name = r.name] { return StandIn(name); }));

@@ -39,6 +39,10 @@ class AudioDevice {
   // Seconds over which a playing looping clip that is replaced fades out while the next one
   // fades in (0: a short de-click only). The silent twin has nothing to fade.
   virtual void SetCrossfade(SourceId id, float seconds) = 0;
+  // Where the source's sounds stand between the speakers, -1 (left) to 1 (right), at equal
+  // loudness (constant power; 0, the middle, leaves a sound as it is). One-shots keep the pan
+  // the source had when they started. The silent twin has no sides.
+  virtual void SetPan(SourceId id, float pan) = 0;
   // Position in the clip in seconds; taken by the next Play when the source is stopped.
   virtual void SetTime(SourceId id, float seconds) = 0;
   virtual float Time(SourceId id) const = 0;
@@ -63,12 +67,16 @@ std::unique_ptr<AudioDevice> MakeSilentAudioDevice();
 // OpenAL Soft's default device, or null (with the reason) when none opens. In the game
 // executable this opens the sound module first (OpenAL is not linked into the executable).
 std::unique_ptr<AudioDevice> OpenOpenAlDevice(std::string* why);
+// A recording output: OpenAL Soft's loopback device, whose output goes to a 32-bit float stereo
+// wave file at `path` (made anew) as Update is called, so the file follows the seconds given
+// to Update (game time) rather than a clock. Null, with the reason, when it cannot be made.
+std::unique_ptr<AudioDevice> OpenOpenAlFileDevice(const std::string& path, std::string* why);
 // The sound output of a run: `open` gives the real device, or null with the reason. It is
 // called at the first sound played (or when the device's name or silence is asked), not
 // before: sources made and set up until then are handed over to the device it gives, so a run
 // that plays nothing never opens a device. Without one, sound runs silent (the reason goes to
 // the log) exactly as the silent twin. `opened` runs once when a real device is in place.
-using AudioOpener = std::unique_ptr<AudioDevice> (*)(std::string* why);
+using AudioOpener = std::function<std::unique_ptr<AudioDevice>(std::string* why)>;
 std::unique_ptr<AudioDevice> OpenAudioDevice(AudioOpener open, std::function<void()> opened = {});
 
 }  // namespace qv

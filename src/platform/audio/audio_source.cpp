@@ -11,6 +11,7 @@ AudioSource::AudioSource(const AudioSource& o)
       m_volume(o.m_volume),
       m_pitch(o.m_pitch),
       m_crossfade(o.m_crossfade),
+      m_pan(o.m_pan),
       m_loop(o.m_loop) {}
 
 AudioDevice* AudioSource::Device() const {
@@ -27,6 +28,7 @@ AudioDevice::SourceId AudioSource::Id() const {
     d->SetPitch(m_id, m_pitch);
     d->SetLoop(m_id, m_loop);
     d->SetCrossfade(m_id, m_crossfade);
+    if (m_pan != 0) d->SetPan(m_id, m_pan);
   }
   return m_id;
 }
@@ -50,6 +52,10 @@ void AudioSource::SetLoop(bool on) {
 void AudioSource::SetCrossfade(float seconds) {
   m_crossfade = seconds < 0 ? 0 : seconds;
   if (auto id = Id()) m_device->SetCrossfade(id, m_crossfade);
+}
+void AudioSource::SetPanStereo(float pan) {
+  m_pan = pan < -1 ? -1 : (pan > 1 ? 1 : pan);
+  if (auto id = Id()) m_device->SetPan(id, m_pan);
 }
 float AudioSource::time() const {
   auto id = Id();

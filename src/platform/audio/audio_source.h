@@ -28,6 +28,9 @@ class AudioSource final : public ComponentOf<AudioSource> {
   // Seconds a replaced playing loop takes to fade into the next (the music's track changes).
   float crossfade() const { return m_crossfade; }
   void SetCrossfade(float seconds);
+  // -1 (left) to 1 (right); one-shots keep the pan they started with.
+  float panStereo() const { return m_pan; }
+  void SetPanStereo(float pan);
   float time() const;  // seconds into the clip
   void SetTime(float seconds);
   bool isPlaying() const;
@@ -42,7 +45,7 @@ class AudioSource final : public ComponentOf<AudioSource> {
   AudioDevice* Device() const;
   AudioDevice::SourceId Id() const;
   const AudioClip* m_clip = nullptr;
-  float m_volume = 1, m_pitch = 1, m_crossfade = 0;
+  float m_volume = 1, m_pitch = 1, m_crossfade = 0, m_pan = 0;
   bool m_loop = false;
   mutable AudioDevice* m_device = nullptr;
   mutable AudioDevice::SourceId m_id = 0;

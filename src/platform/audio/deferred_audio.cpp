@@ -14,7 +14,7 @@ namespace {
 class DeferredAudioDevice final : public AudioDevice {
  public:
   DeferredAudioDevice(AudioOpener open, std::function<void()> opened)
-      : m_open(open), m_opened(std::move(opened)), m_silent(MakeSilentAudioDevice()) {}
+      : m_open(std::move(open)), m_opened(std::move(opened)), m_silent(MakeSilentAudioDevice()) {}
 
   std::string Name() const override { return Decided().Name(); }
   bool IsSilent() const override { return Decided().IsSilent(); }
@@ -53,6 +53,10 @@ class DeferredAudioDevice final : public AudioDevice {
     if (Kept* k = Keep(id)) k->crossfade = seconds;
     Out().SetCrossfade(Inner(id), seconds);
   }
+  void SetPan(SourceId id, float pan) override {
+    if (Kept* k = Keep(id)) k->pan = pan;
+    Out().SetPan(Inner(id), pan);
+  }
   void SetTime(SourceId id, float seconds) override { Out().SetTime(Inner(id), seconds); }
   float Time(SourceId id) const override { return Out().Time(Inner(id)); }
   void Play(SourceId id) override { Decided().Play(Inner(id)); }
@@ -68,7 +72,7 @@ class DeferredAudioDevice final : public AudioDevice {
   struct Kept {
     const AudioClip* clip = nullptr;
     bool loop = false;
-    float pitch = 1, gain = 1, crossfade = 0;
+    float pitch = 1, gain = 1, crossfade = 0, pan = 0;
   };
 
   AudioDevice& Out() const { return m_real ? *m_real : *m_silent; }
@@ -104,6 +108,7 @@ class DeferredAudioDevice final : public AudioDevice {
       real->SetPitch(inner, k.pitch);
       real->SetGain(inner, k.gain);
       real->SetCrossfade(inner, k.crossfade);
+      real->SetPan(inner, k.pan);
       real->SetTime(inner, m_silent->Time(twin));
       m_ids[id] = inner;
     }
@@ -126,7 +131,7 @@ class DeferredAudioDevice final : public AudioDevice {
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenAudioDevice(AudioOpener open, std::function<void()> opened) {
-  return std::make_unique<DeferredAudioDevice>(open, std::move(opened));
+  return std::make_unique<DeferredAudioDevice>(std::move(open), std::move(opened));
 }
 
 }  // namespace qv

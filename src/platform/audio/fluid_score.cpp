@@ -1,6 +1,6 @@
-// The sound module's score renderer (FluidSynth) and loudness meter (libebur128). Each thread
-// that renders keeps one synthesiser with the SoundFont loaded (loading it is the slow part),
-// reset before every piece. Linked directly into tests; the game opens it through the module.
+// The sound module's score renderer (FluidSynth) and loudness meter (libebur128). Every piece is
+// rendered by a synthesiser of its own, so the same score always gives the same samples. Linked directly into tests;
+// the game opens it through the module.
 #include <ebur128.h>
 #include <fluidsynth.h>
 #include <sys/stat.h>
@@ -28,10 +28,14 @@ std::string FindSoundFont() {
   return "";
 }
 
+// One synthesiser per piece: its reverb and chorus keep the tail and modulation phase of
+// whatever they last played, and released voices ring on, so a synthesiser shared between
+// pieces would make a piece's sound depend on what was rendered before it on that thread (the
+// render cache, keyed by the score, relies on the same score giving the same samples).
 struct Synth {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
-  int sfont = -1, rate = 0;
+  int sfont = -1;
   ~Synth() {
     if (synth) delete_fluid_synth(synth);
     if (settings) delete_fluid_settings(settings);
@@ -47,14 +51,11 @@ void QuietFluid() {
   (void)once;
 }
 
-Synth* ThreadSynth(int rate, std::string* why) {
-  thread_local std::unique_ptr<Synth> t;
-  if (t && t->rate == rate) return t.get();
+std::unique_ptr<Synth> NewSynth(int rate, std::string* why) {
   QuietFluid();
   std::string path = FindSoundFont();
   if (path.empty()) return *why = "no General MIDI SoundFont is installed", nullptr;
   auto s = std::make_unique<Synth>();
-  s->rate = rate;
   s->settings = new_fluid_settings();
   fluid_settings_setnum(s->settings, "synth.sample-rate", rate);
   fluid_settings_setint(s->settings, "synth.threadsafe-api", 0);
@@ -69,8 +70,7 @@ Synth* ThreadSynth(int rate, std::string* why) {
   if (!s->synth) return *why = "the synthesiser does not start", nullptr;
   s->sfont = fluid_synth_sfload(s->synth, path.c_str(), 1);
   if (s->sfont < 0) return *why = "the SoundFont " + path + " does not load", nullptr;
-  t = std::move(s);
-  return t.get();
+  return s;
 }
 
 struct Event {
@@ -80,10 +80,9 @@ struct Event {
 };
 
 std::vector<float> Render(const Score& score, int rate, std::string* why) {
-  Synth* s = ThreadSynth(rate, why);
+  std::unique_ptr<Synth> s = NewSynth(rate, why);
   if (!s) return {};
   fluid_synth_t* fs = s->synth;
-  fluid_synth_system_reset(fs);
   for (const ScorePart& p : score.parts) {
     int ch = std::clamp(p.channel, 0, 15);
     if (ch == 9) fluid_synth_program_select(fs, ch, s->sfont, 128, std::clamp(p.program, 0, 127));
@@ -132,6 +131,27 @@ double Loudness(const float* stereo, size_t frames, int rate) {
   return std::max(-70.0, lufs);
 }
 
+// The highest momentary loudness (400 ms windows, every 10 ms), with the sound followed by
+// 400 ms of silence so that a cue shorter than a window is measured whole.
+double MaxMomentary(const float* stereo, size_t frames, int rate) {
+  ebur128_state* st = ebur128_init(2, static_cast<unsigned long>(rate), EBUR128_MODE_M);
+  if (!st) return -70;
+  const size_t hop = static_cast<size_t>(rate / 100);
+  const std::vector<float> silence(2 * static_cast<size_t>(rate) * 2 / 5, 0.0f);
+  double best = -70;
+  auto add = [&](const float* p, size_t n) {
+    for (size_t at = 0; at < n; at += hop) {
+      ebur128_add_frames_float(st, p + 2 * at, std::min(hop, n - at));
+      double m = -70;
+      if (ebur128_loudness_momentary(st, &m) == EBUR128_SUCCESS && std::isfinite(m)) best = std::max(best, m);
+    }
+  };
+  add(stereo, frames);
+  add(silence.data(), silence.size() / 2);
+  ebur128_destroy(&st);
+  return best;
+}
+
 }  // namespace
 
 // The module's entries below call the functions above, never these: in the game these names
@@ -139,6 +159,7 @@ double Loudness(const float* stereo, size_t frames, int rate) {
 std::vector<float> RenderScore(const Score& score, int rate, std::string* why) { return Render(score, rate, why); }
 std::string ScoreSoundFont() { return FindSoundFont(); }
 double IntegratedLoudness(const float* stereo, size_t frames, int rate) { return Loudness(stereo, frames, rate); }
+double MaxMomentaryLoudness(const float* stereo, size_t frames, int rate) { return MaxMomentary(stereo, frames, rate); }
 
 }  // namespace qv
 
@@ -149,4 +170,7 @@ extern "C" void QvRenderScore(const qv::Score* score, int rate, std::vector<floa
 extern "C" void QvScoreSoundFont(std::string* out) { *out = qv::FindSoundFont(); }
 extern "C" double QvIntegratedLoudness(const float* stereo, size_t frames, int rate) {
   return qv::Loudness(stereo, frames, rate);
+}
+extern "C" double QvMaxMomentaryLoudness(const float* stereo, size_t frames, int rate) {
+  return qv::MaxMomentary(stereo, frames, rate);
 }

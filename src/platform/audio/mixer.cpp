@@ -27,10 +27,21 @@ const Mixer::Source* Mixer::Find(Id id) const {
 
 void Mixer::FadeAway(Voice& v, float seconds) {
   if (!v.active) return;
+  v.active = false;
+  // Nothing of it has been heard yet (still rendering, or crossfading in from silence): it
+  // just ends. Otherwise its copy fades out from where it is and is gone at 0.
+  if (v.wasSilent || !v.clip || !v.clip->IsRendered() || v.fade <= 0) return;
   Voice out = v;
   out.fadeStep = -out.fade / std::max(1.0f, seconds * static_cast<float>(m_rate));
   m_fading.push_back(out);
-  v.active = false;
+}
+
+// Constant power, scaled so that the middle is 1 on both sides: left^2 + right^2 = 2 anywhere.
+void Mixer::Pan(Voice& v, float pan) {
+  const float a = (std::clamp(pan, -1.0f, 1.0f) + 1) * 0.25f * 3.14159265f;
+  v.panL = std::sqrt(2.0f) * std::cos(a);
+  v.panR = std::sqrt(2.0f) * std::sin(a);
+  if (pan == 0) v.panL = v.panR = 1;
 }
 
 Mixer::Id Mixer::CreateSource() {
@@ -83,6 +94,14 @@ void Mixer::SetCrossfade(Id id, float seconds) {
   if (Source* s = Find(id)) s->crossfade = std::max(0.0f, seconds);
 }
 
+void Mixer::SetPan(Id id, float pan) {
+  std::lock_guard lock(m_mutex);
+  Source* s = Find(id);
+  if (!s) return;
+  s->pan = pan;
+  Pan(s->main, pan);
+}
+
 void Mixer::SetTime(Id id, float seconds) {
   std::lock_guard lock(m_mutex);
   Source* s = Find(id);
@@ -113,6 +132,7 @@ void Mixer::Play(Id id) {
   v.clip = s->clip;
   v.pos = static_cast<double>(s->pendingTime) * s->clip->sampleRate();
   v.pitch = s->pitch;
+  Pan(v, s->pan);
   v.gain = v.gainTarget = s->gain;
   v.loop = s->loop;
   v.active = true;
@@ -146,6 +166,7 @@ void Mixer::PlayOneShot(Id id, const AudioClip* clip) {
   Voice v;
   v.clip = heard;
   v.pitch = s->pitch;
+  Pan(v, s->pan);
   v.gain = v.gainTarget = s->gain;
   v.active = true;
   v.started = ++m_started;
@@ -169,6 +190,13 @@ bool Mixer::IsPlaying(Id id) const {
   if (!s) return false;
   if (s->main.active) return true;
   return std::any_of(s->shots.begin(), s->shots.end(), [](const Voice& v) { return v.active; });
+}
+
+bool Mixer::AwaitsClips() const {
+  std::lock_guard lock(m_mutex);
+  for (const auto& [id, s] : m_sources)
+    if (s.main.active && s.main.clip && !s.main.clip->IsRendered()) return true;
+  return false;
 }
 
 void Mixer::SetListenerGain(float gain) {
@@ -240,8 +268,8 @@ bool Mixer::Render(Voice& v, float* out, size_t frames) {
       }
     }
     float g = v.gain * v.fade * kScale;
-    out[2 * i] += l * g;
-    out[2 * i + 1] += r * g;
+    out[2 * i] += l * g * v.panL;
+    out[2 * i + 1] += r * g * v.panR;
     v.pos += step;
   }
   return true;

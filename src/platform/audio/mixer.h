@@ -37,12 +37,15 @@ class Mixer {
   void SetPitch(Id id, float pitch);
   void SetGain(Id id, float gain);
   void SetCrossfade(Id id, float seconds);
+  void SetPan(Id id, float pan);  // -1 left .. 1 right, constant power; one-shots keep theirs
   void SetTime(Id id, float seconds);
   float Time(Id id) const;
   void Play(Id id);
   void PlayOneShot(Id id, const AudioClip* clip);
   void Stop(Id id);
   bool IsPlaying(Id id) const;
+  // Some playing sound's clip is still being rendered (it runs on silently meanwhile).
+  bool AwaitsClips() const;
   void SetListenerGain(float gain);
   float ListenerGain() const;
 
@@ -55,6 +58,7 @@ class Mixer {
     const AudioClip* clip = nullptr;
     double pos = 0;  // in the clip's frames
     float pitch = 1;
+    float panL = 1, panR = 1;        // the pan as gains of the two sides (1, 1: the middle)
     float gain = 0, gainTarget = 1;  // gain ramps to its target
     float fade = 1, fadeStep = 0;    // < 0: fading out, ends at 0; > 0: fading in
     bool loop = false, active = false, wasSilent = false;
@@ -64,11 +68,12 @@ class Mixer {
     Voice main;
     std::vector<Voice> shots;
     const AudioClip* clip = nullptr;
-    float pitch = 1, gain = 1, crossfade = 0, pendingTime = 0;
+    float pitch = 1, gain = 1, crossfade = 0, pendingTime = 0, pan = 0;
     bool loop = false;
     bool crossing = false;  // the last clip change faded a playing clip out: the next Play fades in
   };
 
+  static void Pan(Voice& v, float pan);
   Source* Find(Id id);
   const Source* Find(Id id) const;
   void FadeAway(Voice& v, float seconds);

@@ -38,5 +38,8 @@ std::vector<float> RenderScore(const Score& score, int rate, std::string* why);
 std::string ScoreSoundFont();
 // Integrated loudness (EBU R 128, LUFS) of interleaved stereo float frames; -70 for silence.
 double IntegratedLoudness(const float* stereo, size_t frames, int rate);
+// The highest momentary loudness (EBU R 128, 400 ms windows, LUFS) of interleaved stereo float
+// frames, the measure of a short sound; -70 for silence.
+double MaxMomentaryLoudness(const float* stereo, size_t frames, int rate);
 
 }  // namespace qv

@@ -35,6 +35,7 @@ class SilentAudioDevice final : public AudioDevice {
   }
   void SetGain(SourceId id, float) override { (void)Find(id); }
   void SetCrossfade(SourceId id, float) override { (void)Find(id); }
+  void SetPan(SourceId id, float) override { (void)Find(id); }
   void SetTime(SourceId id, float seconds) override {
     if (S* s = Find(id)) s->time = Clamp(s, seconds);
   }

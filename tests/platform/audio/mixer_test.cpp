@@ -119,6 +119,41 @@ TEST(Mixer, PitchLoopAndStop) {
   EXPECT_LT(Listen(m, 0.05f), 1e-4f) << "stopped, after its de-click fade";
 }
 
+// Pan at equal loudness: left^2 + right^2 stays what the middle has; a one-shot keeps the pan it
+// started with when the source moves on.
+TEST(Mixer, PanKeepsLoudnessAndOneShotsKeepTheirPan) {
+  auto clip = Level("c", 0.3f, 8000);
+  clip->Samples();
+  auto sides = [&](float pan, float* l, float* r) {
+    Mixer m(kRate);
+    Mixer::Id a = m.CreateSource();
+    m.SetPan(a, pan);
+    m.PlayOneShot(a, clip.get());
+    m.SetPan(a, -pan);  // too late for the shot already playing
+    std::vector<float> v(2 * 4410);
+    m.Mix(v.data(), 4410);
+    double sl = 0, sr = 0;
+    for (size_t i = 2000; i < 4410; ++i) {
+      sl += v[2 * i] * v[2 * i];
+      sr += v[2 * i + 1] * v[2 * i + 1];
+    }
+    *l = static_cast<float>(sl);
+    *r = static_cast<float>(sr);
+  };
+  float l0, r0;
+  sides(0, &l0, &r0);
+  EXPECT_NEAR(l0, r0, l0 * 1e-3f);
+  for (float pan : {-1.0f, -0.4f, 0.5f, 1.0f}) {
+    float l, r;
+    sides(pan, &l, &r);
+    EXPECT_NEAR(l + r, l0 + r0, (l0 + r0) * 0.01f) << pan;
+    EXPECT_GT(pan < 0 ? l - r : r - l, 0) << pan;
+    if (std::fabs(pan) == 1) {
+      EXPECT_LT(std::min(l, r), l0 * 1e-4f) << "all on one side at " << pan;
+    }
+  }
+}
+
 TEST(Mixer, AClipNotRenderedNeverWaitsAndIsHeardWhenItArrives) {
   Mixer m(kRate);
   auto cue = Level("cue", 0.3f, 8000), standIn = Level("stand-in", 0.1f, 4000);
@@ -142,30 +177,30 @@ TEST(Mixer, AClipNotRenderedNeverWaitsAndIsHeardWhenItArrives) {
   EXPECT_GT(Listen(m, 0.1f), 0.2f);
 }
 
-TEST(Mixer, ReplacingThePlayingMusicCrossfades) {
-  Mixer m(kRate);
-  auto loud = Level("loud", 1.0f, 10000), quiet = Level("quiet", 1.0f, 0);
-  loud->Samples();
-  quiet->Samples();
-  Mixer::Id bgm = m.CreateSource();
-  m.SetLoop(bgm, true);
-  m.SetCrossfade(bgm, 0.2f);
-  m.SetClip(bgm, loud.get());
-  m.Play(bgm);
-  float before = Listen(m, 0.1f);
-  m.SetClip(bgm, quiet.get());
-  m.SetTime(bgm, 0.5f);
-  m.Play(bgm);
-  // The old track fades out over 0.2 s: neither cut nor left at full level.
-  float first = Listen(m, 0.02f);
-  Listen(m, 0.07f);
-  float middle = Listen(m, 0.02f);
-  Listen(m, 0.11f);
-  float after = Listen(m, 0.05f);
-  EXPECT_GT(first, before * 0.8f);
-  EXPECT_NEAR(middle, before * 0.5f, before * 0.1f);
-  EXPECT_LT(after, before * 0.01f);
-  EXPECT_NEAR(m.Time(bgm), 0.77f, 0.01f) << "the new track from its resume position";
+// A track switched away from (or stopped) before it was rendered must not come back when its
+// samples arrive: the cut copy of a silent voice once faded in and played on for good, out of
+// reach of every control (two tracks at once, and music at music volume 0). With a crossfade
+// the cut track had come in after one that was heard.
+TEST(Mixer, MusicCutWhileStillRenderingStaysCut) {
+  for (bool crossfade : {false, true}) {
+    Mixer m(kRate);
+    auto opening = Level("opening", 2.0f, 8000), first = Level("first", 2.0f, 8000), second = Level("second", 2.0f, 0);
+    opening->Samples();
+    second->Samples();
+    Mixer::Id bgm = m.CreateSource();
+    m.SetLoop(bgm, true);
+    m.SetCrossfade(bgm, crossfade ? 0.2f : 0);
+    for (AudioClip* c : {crossfade ? opening.get() : nullptr, first.get(), second.get()}) {
+      if (!c) continue;
+      m.SetClip(bgm, c);
+      m.Play(bgm);
+      Listen(m, 0.1f);
+    }
+    first->Samples();
+    Listen(m, 0.3f);
+    EXPECT_LT(Listen(m, 0.2f), 1e-4f) << "crossfade " << crossfade << ": only the silent second track plays";
+    m.Stop(bgm);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "presentation/tween_components.h"
+#include "content/components/tween_components.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <set>
 
+#include "content/components/tween_components.h"
 #include "platform/anim/animation.h"
 #include "platform/scene/scene.h"
-#include "presentation/tween_components.h"
 #include "support/in_game.h"
 
 namespace qv::test {
