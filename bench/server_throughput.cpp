@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <pqxx/pqxx>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,10 +52,11 @@ local function esc(s) return (s:gsub("[^%w%-%._~]", function(ch) return string.f
 local suffix = ")" +
          suffix + R"("
 local counter = 0
-local salt, index = 0, 0
+local salt = 0
 -- Every wrk thread has its own Lua state with the same unseeded random numbers: what keeps the
 -- players of threads, of wrk processes run at once (their number is the script's argument) and
--- of earlier runs apart is the thread's index, that number and the clock.
+-- of earlier runs apart is the thread's index (a global that setup gives each thread's state:
+-- a local of the same name would hide it), that number and the clock.
 local threads = 0
 function setup(thread)
   threads = threads + 1
@@ -143,6 +145,12 @@ int main() {
     }
     // Warm-up: connections (the read pool's too), pages, prepared statements.
     for (const std::string* script : {&trivial, &save, &page}) RunWrk(server.BaseUrl(), *script, 1);
+    // The statistics autovacuum gathers within a minute of a database's growth: without them
+    // PostgreSQL plans for the empty tables of the start, and this run lasts less than that.
+    if (store.name == "postgresql") {
+      pqxx::connection c(store.dbUrl);
+      pqxx::nontransaction(c).exec("ANALYZE");
+    }
     // Trivial and measured runs alternate, each ratio against the trivial run next to it.
     struct Step {
       const char* what;

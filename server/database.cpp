@@ -60,22 +60,22 @@ int64_t DayOf(int64_t unixSeconds) {
 }
 
 void SaveSnapshot(Store& store, const SnapshotUpload& up, int64_t now) {
-  store.Run(Stmt::kUpsertPlayerFromSnapshot, {up.uid, up.userName, up.dev, up.ver, now, up.totalPlayTime});
-  store.Run(Stmt::kInsertSnapshot,
-            {up.uid, now, up.userName, up.startDate, up.totalPlayTime, up.tapLv, up.coin, up.gem, up.lang, up.ver,
-             up.dev, up.rewardRequest, up.rewardGet, up.isIOS, up.nowPlayTime, up.stageNo, up.otherData});
-  store.Run(Stmt::kTrimSnapshots, {up.uid, kSnapshotsKept});
+  store.Defer(Stmt::kUpsertPlayerFromSnapshot, {up.uid, up.userName, up.dev, up.ver, now, up.totalPlayTime});
+  store.Defer(Stmt::kInsertSnapshot,
+              {up.uid, now, up.userName, up.startDate, up.totalPlayTime, up.tapLv, up.coin, up.gem, up.lang, up.ver,
+               up.dev, up.rewardRequest, up.rewardGet, up.isIOS, up.nowPlayTime, up.stageNo, up.otherData});
+  store.Defer(Stmt::kTrimSnapshots, {up.uid, kSnapshotsKept});
 }
 
 void SaveLog(Store& store, const std::string& uid, const std::string& type, int64_t now) {
-  store.Run(Stmt::kInsertLog, {uid, type, now});
+  store.Defer(Stmt::kInsertLog, {uid, type, now});
 }
 
 void FlushRankDeltas(Store& store, RankDeltas& deltas) {
   JsonRows rows;
   for (const auto& [key, delta] : deltas.byKey)
     if (delta != 0) rows.Add({key[0], key[1], key[2], key[3], delta});  // 0: left and came back
-  if (!rows.Empty()) store.Run(Stmt::kAddRankCountsOf, rows.Param());
+  if (!rows.Empty()) store.Defer(Stmt::kAddRankCountsOf, rows.Param());
   deltas.byKey.clear();
 }
 
@@ -147,13 +147,13 @@ void SaveRankings(Store& store, std::span<RankingWrite* const> writes, RankDelta
 
   JsonRows upserts;
   for (auto& [uid, row] : playerRows) upserts.Add(std::move(row));
-  store.Run(Stmt::kUpsertPlayersFromUpload, upserts.Param());
+  store.Defer(Stmt::kUpsertPlayersFromUpload, upserts.Param());
   if (!scoreRows.empty()) {
     JsonRows changed;
     for (auto& [key, row] : scoreRows) changed.Add(std::move(row));
-    store.Run(Stmt::kUpsertScoresOf, changed.Param());
+    store.Defer(Stmt::kUpsertScoresOf, changed.Param());
   }
-  if (!flaggedRows.Empty()) store.Run(Stmt::kInsertFlaggedOf, flaggedRows.Param());
+  if (!flaggedRows.Empty()) store.Defer(Stmt::kInsertFlaggedOf, flaggedRows.Param());
 }
 
 Verdict SaveRanking(Store& store, const RankingUpload& up, int64_t now, RankDeltas& deltas) {

@@ -188,10 +188,16 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
         "(SELECT id FROM snapshots WHERE uid = $1 ORDER BY id DESC LIMIT 1 OFFSET $2)");
     set(Stmt::kCountSnapshots, "SELECT COUNT(*) FROM snapshots WHERE uid = $1");
     set(Stmt::kInsertLog, "INSERT INTO logs (uid, type, received_at) VALUES ($1, $2, $3)");
-    set(Stmt::kScoresOf,
-        "SELECT s.uid, s.board, s.day, s.score, s.flagged FROM @rows JOIN scores s"
-        " ON s.board = CAST(j.value ->> 0 AS BIGINT) AND s.day = CAST(j.value ->> 1 AS BIGINT)"
-        " AND s.uid = j.value ->> 2");
+    // One key lookup per wanted row: as a join, PostgreSQL may hash the whole board instead
+    // when it planned the statement while the board was small.
+    set(Stmt::kScoresOf, [] {
+      const std::string key =
+          " FROM scores s WHERE s.board = CAST(j.value ->> 0 AS BIGINT) AND s.day = CAST(j.value ->> 1 AS BIGINT)"
+          " AND s.uid = j.value ->> 2)";
+      return "SELECT k.uid, k.board, k.day, k.score, k.flagged FROM (SELECT j.value ->> 2 AS uid,"
+             " CAST(j.value ->> 0 AS BIGINT) AS board, CAST(j.value ->> 1 AS BIGINT) AS day, (SELECT s.score" +
+             key + " AS score, (SELECT s.flagged" + key + " AS flagged FROM @rows) AS k WHERE k.score IS NOT NULL";
+    }());
     set(Stmt::kUpsertScore,
         "INSERT INTO scores (board, day, uid, score, flagged, updated_at) VALUES ($1, $2, $3, $4, $5, $6)"
         " ON CONFLICT (board, day, uid) DO UPDATE SET score = excluded.score, flagged = excluded.flagged,"

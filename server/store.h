@@ -80,6 +80,9 @@ class Store {
   virtual void Rollback() noexcept = 0;
   // Runs one prepared statement with its parameters in order; returns its rows.
   virtual std::vector<Row> Run(Stmt stmt, const Params& params) = 0;
+  // A statement whose rows nobody reads: inside a transaction it may wait and go to the
+  // database with the next Run or the Commit, which then report its failure. In order with Run.
+  virtual void Defer(Stmt stmt, const Params& params) { Run(stmt, params); }
   virtual std::string_view Kind() const = 0;  // "sqlite" or "postgresql"
   // Moves committed pages from SQLite's log into the database file without blocking writers or
   // readers; nothing to do for PostgreSQL.
@@ -96,6 +99,11 @@ struct StoreAddress {
   // The schema is known to be current (the server's first connection migrated it): a further
   // connection only prepares its statements, and never waits on another server's migration.
   bool migrated = false;
+  // A connection of the write queue: PostgreSQL plans its statements anew at every run, for
+  // the tables as they are then. A batch runs a few statements for many uploads, so planning
+  // costs little, and the best plans change as the boards grow from empty (a plan kept from a
+  // small board scans a large one). Readers keep their plans: a page runs one statement.
+  bool writer = false;
 };
 // "" or "sqlite" → DATA/quorvane.db; "sqlite:FILE" → FILE; postgres URLs as given.
 StoreAddress ParseStoreAddress(std::string_view db, std::string_view dataDir);
