@@ -48,18 +48,22 @@ TEST(DefeatThrow, TheFigureTumblesInFrameForMoreThanHalfASecond) {
     }
     int inFrame = 0;
     float turned = 0;
-    for (int f = 0; f < 180; ++f) {
+    // Watched until the next enemy replaces it, 2 s after the defeat.
+    Ref<GameObject> model(m);
+    Ref<Transform> spunRef(spun);
+    for (int f = 0; f < 110; ++f) {
       g.game->Run("frames 1");
+      if (!model || !spunRef) break;
       Box3 box;
       Rect r;
-      if (!RenderedBounds(*m, &box) || !ScreenRect(cam, box, &r)) break;
+      if (!RenderedBounds(*model, &box) || !ScreenRect(cam, box, &r)) break;
       bool seen = r.x < area.x + area.w && r.x + r.w > area.x && r.y < area.y + area.h && r.y + r.h > area.y &&
                   r.h > area.h * 0.02f;
       // Mostly behind the wall is out of sight too.
       seen = seen && box.Centre().z < wall;
       if (!seen) break;
       ++inFrame;
-      Quat q = spun->Rotation();
+      Quat q = spunRef->Rotation();
       float dot = std::fabs(q.x * start.x + q.y * start.y + q.z * start.z + q.w * start.w);
       turned = std::max(turned, 2 * std::acos(std::min(1.0f, dot)) * 57.2958f);
     }
