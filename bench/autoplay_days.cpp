@@ -2,10 +2,13 @@
 // for every second played, the device clock moved on while the player is away. Reports the
 // simulated device seconds per real second, the played (framed) seconds per real second and
 // the CPU the process used; the real time of the whole run is the goal's figure.
-//   bench_autoplay_days [DAYS=30] [POLICY=active] [SEED=1]
+//   bench_autoplay_days [DAYS=30] [POLICY=active] [SEED=1] [CSV_COPY]
+// CSV_COPY: where to keep the run's CSV (runs of several builds side by side are compared byte
+// for byte that way; each run works in a folder of its own process id).
 // Goal: 30 days of the active policy in <= 60 s on one core (judge it on a quiet machine:
 // the load average is printed before and after).
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -62,7 +65,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_autoplay_days [DAYS>0] [%s] [SEED>0]\n", qv::AutoplayPolicyNames().c_str());
     return 2;
   }
-  const std::string dir = "/tmp/qv-bench-autoplay";
+  const std::string dir = "/tmp/qv-bench-autoplay-" + std::to_string(getpid());
   std::filesystem::remove_all(dir);
   qv::AppOptions options;
   options.headless = true;
@@ -99,5 +102,10 @@ int main(int argc, char** argv) {
               policy != "active" || days != 30 ? "not this run" : (real <= 60 ? "met" : "not met"));
   std::printf("RESULT days %g policy %s real_s %.2f cpu_s %.2f sim_per_real %.0f played_per_real %.0f\n", days,
               policy.c_str(), real, cpu, simulated / real, played / real);
-  return 0;
+  std::error_code kept, removed;
+  if (argc > 4)
+    std::filesystem::copy_file(options.csv, argv[4], std::filesystem::copy_options::overwrite_existing, kept);
+  std::filesystem::remove_all(dir, removed);
+  if (kept) std::fprintf(stderr, "the CSV was not kept: %s\n", kept.message().c_str());
+  return kept ? 1 : 0;
 }

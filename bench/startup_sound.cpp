@@ -7,11 +7,19 @@
 // main thread. Prints the median of 5 starts of each and the ratio device / silent.
 // Goal: device <= 400 ms.
 //
+// Then the same in a window (1080 x 1920, SDL's offscreen driver without a display), as whole
+// processes from exec to the first drawn battle frame, frames paced to real time as a player's
+// are: "sound off" finds no device (the silent twin), "sound on" opens OpenAL's null output at
+// the boot jingle, with the render cache as the warm-ups below leave it (a returning player's).
+// Interleaved; prints the medians of 5 and their ratio. Goal: sound on <= 400 ms.
+//
 // Then the sound bank's warm-up on its own, in fresh child processes on one cache folder: the
 // first with the folder empty (every track rendered through FluidSynth), the second with the
 // folder as the first left it. Prints for each the milliseconds until the first cue can be
 // played (its stand-in or itself) and until every clip is ready, and FluidSynth's share.
 // Goals: the first cue playable within 50 ms; the second warm-up renders at least 10 x faster.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -29,6 +38,8 @@
 #include "app/driver.h"
 #include "battle/com.h"
 #include "content/sound/sound_bank.h"
+
+extern char** environ;
 
 namespace {
 
@@ -115,6 +126,30 @@ WarmUp WarmUpInChild(const std::string& cache) {
   return w;
 }
 
+// Wall milliseconds of the game run as its own process with `env` added (-1: it failed).
+double WindowedStart(const std::string& game, const std::vector<std::string>& args, std::vector<std::string> env) {
+  std::vector<char*> argv{const_cast<char*>(game.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  auto t0 = Clock::now();
+  pid_t pid = 0;
+  const bool spawned = posix_spawn(&pid, game.c_str(), &fa, nullptr, argv.data(), envp.data()) == 0;
+  posix_spawn_file_actions_destroy(&fa);
+  if (!spawned) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -152,7 +187,8 @@ int main() {
               s > 0 ? d / s : 0);
   std::printf("goal: device <= 400 ms: %s\n", d > 0 && d <= 400 ? "met" : "NOT met");
 
-  const std::string cache = (dir / "cache").string();
+  // The render cache where a start with XDG_CACHE_HOME=dir looks for it.
+  const std::string cache = (dir / "quorvane").string();
   WarmUp cold = WarmUpInChild(cache), warm = WarmUpInChild(cache);
   for (auto [name, w] : {std::pair{"empty cache", cold}, std::pair{"warm cache ", warm}})
     std::printf("sound warm-up, %s: first cue playable %.1f ms, every clip ready %.0f ms, FluidSynth %.2f s\n", name,
@@ -162,6 +198,30 @@ int main() {
               cold.firstCueMs >= 0 && cold.firstCueMs <= 50 && warm.firstCueMs <= 50 ? "met" : "NOT met");
   std::printf("goal: the cache makes the warm-up >= 10 x faster: %.1f x, %s\n", speedup,
               speedup >= 10 ? "met" : "NOT met");
+  {
+    const std::string game =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "quorvane").string();
+    const std::string script = (dir / "first_frame.qvs").string();
+    std::ofstream(script) << "repeat 600 frames 1 until field _isInit = 1\nframes 1\nquit\n";
+    const std::string xdg = "XDG_CACHE_HOME=" + dir.string();  // as the warm-ups above left it
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::vector<std::string> args = {"--data-dir", data, "--size", "1080x1920", "--realtime", "--script", script};
+    const std::vector<std::string> off = {"ALSOFT_DRIVERS=alsa", "ALSA_CARD=QvNoSuchCard", "ALSOFT_CONF=/dev/null",
+                                          xdg},
+                                   on = {"ALSOFT_DRIVERS=null", "ALSOFT_CONF=/dev/null", xdg};
+    WindowedStart(game, args, off);  // the page cache
+    std::vector<double> a, b;
+    for (int i = 0; i < 5; ++i) {
+      a.push_back(WindowedStart(game, args, off));
+      b.push_back(WindowedStart(game, args, on));
+    }
+    const double ma = Median(a), mb = Median(b);
+    std::printf(
+        "windowed start to the first drawn battle frame, median of 5: sound off %.1f ms, sound on %.1f ms, "
+        "ratio %.2f\n",
+        ma, mb, ma > 0 ? mb / ma : 0);
+    std::printf("goal: sound on <= 400 ms: %s\n", mb > 0 && mb <= 400 ? "met" : "NOT met");
+  }
   std::filesystem::remove_all(dir);
   return 0;
 }

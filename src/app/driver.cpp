@@ -39,10 +39,16 @@ constexpr float kFrame = 1.0f / 60.0f;
 // A point of the reference canvas given from its top-left corner, as scripts write them.
 Vec2 FromTop(double x, double y) { return {static_cast<float>(x), kReferenceCanvas.y - static_cast<float>(y)}; }
 
+// Words split at white space, as a stream reads them (without a stream: the autoplayer sends
+// thousands of commands a simulated minute).
 std::vector<std::string> Split(const std::string& s) {
+  static constexpr const char* kSpace = " \t\n\v\f\r";
   std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string w; in >> w;) out.push_back(w);
+  for (size_t at = s.find_first_not_of(kSpace); at != std::string::npos; at = s.find_first_not_of(kSpace, at)) {
+    const size_t end = s.find_first_of(kSpace, at);
+    out.push_back(s.substr(at, end - at));
+    at = end;
+  }
   return out;
 }
 

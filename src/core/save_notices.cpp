@@ -41,6 +41,9 @@ Bilingual SaveDamageNotice(const PrefsDamage& d) {
       return {(d.rows == 1 ? std::string("1 saved value was") : rows + " saved values were") +
                   " damaged and could not be read.",
               "保存された値のうち" + rows + "件が壊れていて読み込めませんでした。"};
+    case K::DatabaseMissing:
+      return {"The saved data was not found beside its key. The game starts fresh.",
+              "セーブデータが鍵のそばに見つかりませんでした。新しく始めます。"};
     case K::LogDamaged:
       return {"The latest saved progress could not be read and may be lost." +
                   (kept.empty() ? std::string() : " A copy of the saved data was kept as " + kept + "."),

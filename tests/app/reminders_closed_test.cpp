@@ -266,7 +266,13 @@ class PrivateUserManager {
     m_pid = Start(args, {"XDG_RUNTIME_DIR=" + m_runtime.string(), "DBUS_SESSION_BUS_ADDRESS=" + busAddress},
                   dir / "manager.log");
     const fs::path socket = m_runtime / "systemd" / "private";
-    for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 200 && !fs::exists(socket); ++i) {
+      if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {  // refused (no mount namespace here, say)
+        m_pid = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     if (!fs::exists(socket)) m_whyNot = "systemd --user did not come up: " + ReadFile(dir / "manager.log");
   }
   ~PrivateUserManager() {

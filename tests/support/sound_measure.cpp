@@ -168,6 +168,25 @@ float HighShareDb(const Stereo& x) {
   return all > 0 && high > 0 ? static_cast<float>(10 * std::log10(high / all)) : -120.0f;
 }
 
+float CentroidHz(const Stereo& x) {
+  constexpr size_t kBlock = 8192;
+  std::vector<Cx> a(kBlock);
+  double power = 0, moment = 0;
+  for (size_t at = 0; at + kBlock <= x.Frames(); at += kBlock) {
+    for (size_t i = 0; i < kBlock; ++i) {
+      const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / kBlock);
+      a[i] = hann * (x.s[2 * (at + i)] + x.s[2 * (at + i) + 1]);
+    }
+    Fft(a, false);
+    for (size_t k = 1; k < kBlock / 2; ++k) {
+      const double p = std::norm(a[k]);
+      power += p;
+      moment += p * static_cast<double>(k) * x.rate / kBlock;
+    }
+  }
+  return power > 0 ? static_cast<float>(moment / power) : 0.0f;
+}
+
 double Lufs(const Stereo& x) { return IntegratedLoudness(x.s.data(), x.Frames(), x.rate); }
 
 float RmsDb(const Stereo& x) {

@@ -31,6 +31,8 @@ float DcDb(const Stereo& x);
 float LeftRightCorrelation(const Stereo& x);
 // Energy above 4 kHz relative to all of it, in dB.
 float HighShareDb(const Stereo& x);
+// The spectral centroid (the power-weighted mean frequency of both channels summed), in Hz.
+float CentroidHz(const Stereo& x);
 double Lufs(const Stereo& x);
 float RmsDb(const Stereo& x);
 // The highest correlation between a 10 s window (starting every 5 s) of the first `seconds`

@@ -14,9 +14,9 @@ double ExpectTrackGoals(const std::string& name, const Stereo& x, double targetL
   const double lufs = Lufs(x);
   const float corr = LeftRightCorrelation(x), dc = DcDb(x), high = HighShareDb(x), rep = RepeatWithin(x, 60, &a, &b);
   std::printf(
-      "%-28s %5.1f s  %6.1f LUFS  peak %5.1f dBFS  L/R %.2f  DC %6.1f dB  >4 kHz %5.1f dB  repeat %.2f (%.0f s ~ "
-      "%.0f s)\n",
-      name.c_str(), x.Seconds(), lufs, PeakDb(x), corr, dc, high, rep, a, b);
+      "%-28s %5.1f s  %6.1f LUFS  peak %5.1f dBFS  L/R %.2f  DC %6.1f dB  centroid %4.0f Hz  >4 kHz %5.1f dB  repeat "
+      "%.2f (%.0f s ~ %.0f s)\n",
+      name.c_str(), x.Seconds(), lufs, PeakDb(x), corr, dc, CentroidHz(x), high, rep, a, b);
   EXPECT_NEAR(lufs, targetLufs, 1.0) << name;
   EXPECT_LT(corr, 0.95f) << name << " is stereo";
   EXPECT_LT(dc, -60.0f) << name;

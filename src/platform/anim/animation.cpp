@@ -62,9 +62,11 @@ bool Animation::CrossFade(std::string_view state, float fade) {
   if (it == m_clips.end()) return false;
   // Learn the new clip's bones first, so their pose at the start of the fade is known.
   for (const BoneTrack& track : it->second->tracks) Bone(track.bone);
-  m_fadeFrom.clear();
-  for (auto& [bone, ref] : m_bones)
-    if (Transform* t = ref.t.get()) m_fadeFrom[bone] = t->LocalRotation();
+  for (auto& [bone, ref] : m_bones) {
+    Transform* t = ref.t.get();
+    ref.hasFrom = t != nullptr;
+    if (t) ref.from = t->LocalRotation();
+  }
   if (Transform* root = Bone("Root")) {
     if (!m_hasRootRest) {
       m_rootRest = root->LocalPosition();
@@ -97,8 +99,26 @@ Transform* Animation::Bone(const std::string& name) {
     return nullptr;
   };
   Transform* t = find(&transform());
-  m_bones[name] = {Ref<Transform>(t), t ? t->LocalRotation() : Quat{}};
+  BoneRef& ref = m_bones[name];
+  ref.t = Ref<Transform>(t);
+  ref.rest = t ? t->LocalRotation() : Quat{};
   return t;
+}
+
+void Animation::LearnTracks() {
+  m_trackBones.clear();
+  for (const BoneTrack& track : m_current->tracks) {
+    Bone(track.bone);
+    m_trackBones.push_back(&m_bones.find(track.bone)->second);
+  }
+  for (auto& [bone, ref] : m_bones) {
+    ref.animated = false;
+    for (const BoneTrack& track : m_current->tracks) ref.animated = ref.animated || track.bone == bone;
+  }
+  auto root = m_bones.find("Root");
+  m_rootBone = root == m_bones.end() ? nullptr : &root->second;
+  m_tracksOf = m_current;
+  m_bonesKnown = m_bones.size();
 }
 
 Vec3 Animation::Sample(const std::vector<AnimKey>& keys, float t) {
@@ -126,28 +146,24 @@ void Animation::Update() {
     m_fadeTime += dt;
     w = std::min(1.0f, m_fadeTime / m_fade);
   }
-  auto blend = [&](const std::string& bone, Transform* b, Quat target) {
-    if (w < 1) {
-      auto from = m_fadeFrom.find(bone);
-      if (from != m_fadeFrom.end()) target = Quat::Slerp(from->second, target, w);
-    }
+  auto blend = [&](const BoneRef& ref, Transform* b, Quat target) {
+    if (w < 1 && ref.hasFrom) target = Quat::Slerp(ref.from, target, w);
     b->SetLocalRotation(target);
   };
-  for (const BoneTrack& track : m_current->tracks) {
-    Transform* b = Bone(track.bone);
-    if (!b) continue;
-    blend(track.bone, b, m_bones[track.bone].rest * Quat::FromEuler(Sample(track.keys, t)));
+  if (m_current != m_tracksOf || m_bones.size() != m_bonesKnown) LearnTracks();
+  const std::vector<BoneTrack>& tracks = m_current->tracks;
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const BoneRef& ref = *m_trackBones[i];
+    if (Transform* b = ref.t.get()) blend(ref, b, ref.rest * Quat::FromEuler(Sample(tracks[i].keys, t)));
   }
   // Bones the current clip leaves alone go back to rest (only while fading: after it they are there).
   if (!m_settled)
     for (auto& [bone, ref] : m_bones) {
       Transform* b = ref.t.get();
-      if (!b) continue;
-      bool animated = false;
-      for (const BoneTrack& track : m_current->tracks) animated = animated || track.bone == bone;
-      if (!animated) blend(bone, b, ref.rest);
+      if (b && !ref.animated) blend(ref, b, ref.rest);
     }
-  if (Transform* root = m_hasRootRest ? Bone("Root") : nullptr) {
+  Transform* root = !m_hasRootRest ? nullptr : m_rootBone ? m_rootBone->t.get() : Bone("Root");
+  if (root) {
     Vec3 off = m_current->rootOffset.empty() ? m_rootRest : m_rootRest + Sample(m_current->rootOffset, t);
     root->SetLocalPosition(w < 1 ? Vec3::Lerp(m_rootFrom, off, w) : off);
   }

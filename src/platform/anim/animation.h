@@ -78,8 +78,15 @@ class Animation final : public ComponentOf<Animation> {
   struct BoneRef {
     Ref<Transform> t;
     Quat rest;
+    Quat from;              // pose when the fade began
+    bool hasFrom = false;   // the bone was there when the fade began
+    bool animated = false;  // the current clip has a track for it
   };
   Transform* Bone(const std::string& name);
+  // Resolves the current clip's tracks to bone entries once (names looked up in the bone cache
+  // per track and frame were most of the sampling's cost); again when the clip or the cache
+  // changed.
+  void LearnTracks();
 
   std::map<std::string, std::shared_ptr<const AnimClip>, std::less<>> m_clips;
   std::map<std::string, float, std::less<>> m_speeds;
@@ -87,12 +94,17 @@ class Animation final : public ComponentOf<Animation> {
   std::string m_currentState;
   float m_time = 0;
   float m_fade = 0, m_fadeTime = 0;
-  std::map<std::string, Quat> m_fadeFrom;  // bone -> pose when the fade began
-  Vec3 m_rootFrom{};                       // root offset when the fade began
-  bool m_settled = false;                  // the untouched bones are back at rest
+  Vec3 m_rootFrom{};       // root offset when the fade began
+  bool m_settled = false;  // the untouched bones are back at rest
   bool m_hasRootRest = false;
   Vec3 m_rootRest{};
-  std::map<std::string, BoneRef, std::less<>> m_bones;
+  std::map<std::string, BoneRef, std::less<>> m_bones;  // entries are never removed
+  // The entry of each track of m_tracksOf, in track order, and of "Root"; valid while the clip
+  // is current and the cache has m_bonesKnown entries.
+  std::vector<BoneRef*> m_trackBones;
+  BoneRef* m_rootBone = nullptr;
+  std::shared_ptr<const AnimClip> m_tracksOf;
+  size_t m_bonesKnown = 0;
 };
 
 }  // namespace qv

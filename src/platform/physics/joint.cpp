@@ -25,7 +25,11 @@ void CharacterJoint::Awake() {
 }
 
 void CharacterJoint::Update() {
-  Rigidbody* rb = gameObject()->GetComponent<Rigidbody>();
+  // The first Rigidbody stays the first while it lives (components are only ever appended); a
+  // copy made from a template holds the template's until it looks for its own.
+  Rigidbody* rb = m_body.get();
+  if (!rb || rb->IsDestroying() || rb->gameObject() != gameObject())
+    m_body = rb = gameObject()->GetComponent<Rigidbody>();
   if (!rb || rb->isKinematic) {
     m_active = false;
     return;
@@ -39,7 +43,7 @@ void CharacterJoint::Update() {
   Transform& t = transform();
   Transform* p = t.Parent();
   Quat parentRot = p ? p->Rotation() : Quat::Identity();
-  Quat world = t.Rotation();
+  Quat world = p ? parentRot * t.LocalRotation() : t.LocalRotation();  // t.Rotation(), without a second walk
   Vec3 along = world.Rotate(hangAxis);
   m_w += Vec3::Cross(along, Vec3{0, -1, 0}) * (gravityGain * dt);
   m_w *= std::max(0.0f, 1.0f - damping * dt);

@@ -10,6 +10,8 @@
 
 namespace qv {
 
+class Rigidbody;
+
 class CharacterJoint final : public ComponentOf<CharacterJoint> {
  public:
   Vec3 lowLimit{-40, -40, -40};  // degrees per local axis, relative to the rest pose
@@ -27,7 +29,8 @@ class CharacterJoint final : public ComponentOf<CharacterJoint> {
   Quat m_rest{};
   bool m_hasRest = false;
   bool m_active = false;
-  Vec3 m_w{};  // world angular velocity, radians per second
+  Vec3 m_w{};             // world angular velocity, radians per second
+  Ref<Rigidbody> m_body;  // GetComponent<Rigidbody>() of the owner, looked up once
 };
 
 }  // namespace qv

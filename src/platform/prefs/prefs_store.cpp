@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -46,6 +47,10 @@ constexpr size_t kMaxPlain = 1'000'000'000 - kNonce - kTag;
 constexpr int kSoftLogFrames = 128;
 constexpr int kHardLogFrames = 512;
 constexpr const char* kLogBytes = "1048576";
+// How long a write waits for a lock another connection holds. The store's own background
+// checkpoint takes the write lock for a moment when it reads the log's index while a commit
+// rewrites it; without a wait, a write arriving in that moment failed "database is locked".
+constexpr int kBusyWaitMs = 500;
 
 PrefsOpenFailure::Kind KindOfErrno(int e) {
   using K = PrefsOpenFailure::Kind;
@@ -213,6 +218,16 @@ bool MakeFolder(const fs::path& dir, std::vector<fs::path>* created, PrefsOpenFa
       return false;
     }
     MakeFolderPrivate(dir, st);
+    // The store creates and renames files in its folder at any time (its log after a clean
+    // close, a key, damage kept aside), so a folder it may not write is refused as it is, also
+    // when a killed game's log lets SQLite write its pages for a while.
+    if (::access(dir.c_str(), W_OK) != 0) {
+      const int e = errno;
+      FailErrno(failure, e, dir, "the folder cannot be written");
+      // The player's own folder without the right to write: readable, to be made writable.
+      if (e == EACCES && st.st_uid == ::geteuid()) failure->kind = PrefsOpenFailure::Kind::ReadOnly;
+      return false;
+    }
     return true;
   }
   std::vector<fs::path> missing;  // innermost first
@@ -372,7 +387,10 @@ constexpr const char* kSchema =
 // once it exists, always holds the schema: an empty or table-less prefs.db is damage.
 // SQLite gives the log and shared-memory files the mode of the database, so creating the file
 // 0600 first keeps all three private.
-bool CreateDatabase(const fs::path& path, PrefsOpenFailure* failure, std::string* why) {
+// `beforeRename` runs once the new database is complete under its temporary name; false from it
+// (with *failure and *why set) abandons the database.
+bool CreateDatabase(const fs::path& path, PrefsOpenFailure* failure, std::string* why,
+                    const std::function<bool()>& beforeRename) {
   const fs::path tmp = WithSuffix(path, ".new");
   std::error_code ec;
   for (const char* companion : {"", "-wal", "-shm"}) fs::remove(WithSuffix(tmp, companion), ec);
@@ -391,9 +409,14 @@ bool CreateDatabase(const fs::path& path, PrefsOpenFailure* failure, std::string
     rc = SQLITE_ERROR;
     *why = "closing the new database failed";
   }
-  if (rc == SQLITE_OK) fs::rename(tmp, path, ec);
+  bool ready = rc == SQLITE_OK;
+  if (ready && !beforeRename()) {
+    for (const char* companion : {"", "-wal", "-shm"}) fs::remove(WithSuffix(tmp, companion), ec);
+    return false;
+  }
+  if (ready) fs::rename(tmp, path, ec);
   if (ec) *why = ec.message();
-  if (rc != SQLITE_OK || ec) {
+  if (!ready || ec) {
     // Creating an empty database fails for the environment only (space, rights).
     Fail(failure,
          rc == SQLITE_FULL ? PrefsOpenFailure::Kind::DiskFull
@@ -449,6 +472,7 @@ PrefsStore::~PrefsStore() {
   if (m_mark && !Exists(WithSuffix(m_dir / kDbName, "-wal"))) m_mark->Emptied();
   sodium_memzero(m_idKey.data(), m_idKey.size());
   sodium_memzero(m_sealKey.data(), m_sealKey.size());
+  sodium_memzero(m_newKey.data(), m_newKey.size());
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir, PrefsOpenFailure* failure) {
@@ -542,6 +566,12 @@ bool PrefsStore::LoadKey(PrefsOpenFailure* failure) {
   } else if (Exists(dbPath)) {
     problem = "the key file is missing";
   }
+  // A key is written only just before its new database takes its name, so a key without a
+  // database was left by a start killed in that moment (its database still under the new
+  // name) or its database was lost since.
+  if (haveKey && !Exists(dbPath) && !Exists(WithSuffix(dbPath, ".new")))
+    Report({PrefsDamage::Kind::DatabaseMissing, ""},
+           "The saved data was not found beside its key; the game starts fresh.", "prefs.db is missing");
 
   if (!problem.empty()) {
     fs::path keyAside, dbAside;
@@ -555,17 +585,28 @@ bool PrefsStore::LoadKey(PrefsOpenFailure* failure) {
            problem);
   }
   if (!haveKey) {
+    // Written with the database it seals (see WritePendingKey).
     randombytes_buf(buf.data(), kKeyBytes);
-    if (!WriteKeyFile(keyPath, buf.data())) {
-      FailErrno(failure, errno, keyPath, "cannot write the key");
-      sodium_memzero(buf.data(), buf.size());
-      return false;
-    }
+    std::copy_n(buf.begin(), kKeyBytes, m_newKey.begin());
+    m_keyPending = true;
   }
   crypto_kdf_derive_from_key(m_idKey.data(), m_idKey.size(), kIdSubkey, kKdfContext, buf.data());
   crypto_kdf_derive_from_key(m_sealKey.data(), m_sealKey.size(), kSealSubkey, kKdfContext, buf.data());
   sodium_memzero(buf.data(), buf.size());
   return true;
+}
+
+bool PrefsStore::WritePendingKey(PrefsOpenFailure* failure, std::string* why) {
+  if (!m_keyPending) return true;
+  const fs::path keyPath = m_dir / kKeyName;
+  const bool ok = WriteKeyFile(keyPath, m_newKey.data());
+  if (!ok) {
+    FailErrno(failure, errno, keyPath, "cannot write the key");
+    *why = failure->detail;
+  }
+  m_keyPending = false;
+  sodium_memzero(m_newKey.data(), m_newKey.size());
+  return ok;
 }
 
 // A log whose damage can be seen is copied aside with its database before SQLite reads it (and
@@ -593,7 +634,10 @@ PrefsStore::DbState PrefsStore::OpenDatabase(PrefsOpenFailure* failure, std::str
   const fs::path dbPath = m_dir / kDbName;
   std::error_code ec;
   if (!Exists(dbPath)) {
-    if (!CreateDatabase(dbPath, failure, why)) return DbState::Unwritable;
+    if (!CreateDatabase(dbPath, failure, why, [&] { return WritePendingKey(failure, why); }))
+      return DbState::Unwritable;
+  } else if (!WritePendingKey(failure, why)) {
+    return DbState::Unwritable;
   } else if (fs::file_size(dbPath, ec) == 0 && !ec) {
     *why = "the file is empty";
     return DbState::Damaged;
@@ -729,7 +773,7 @@ void PrefsStore::CheckpointIfLogTooLong() {
   sqlite3_busy_timeout(m_db, 2000);
   if (sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
     MarkIfLogEmpty();
-  sqlite3_busy_timeout(m_db, 0);
+  sqlite3_busy_timeout(m_db, kBusyWaitMs);
 }
 
 void PrefsStore::MarkIfLogEmpty() {
@@ -745,6 +789,7 @@ bool PrefsStore::StartSyncer() {
   m_mark = std::make_unique<LogMarkWriter>(m_dir / kDbName);
   MarkIfLogEmpty();
   sqlite3_wal_hook(m_db, OnCommit, this);  // replaces SQLite's checkpoint-on-commit hook
+  sqlite3_busy_timeout(m_db, kBusyWaitMs);
   std::string why;
   m_syncer = WalSyncer::Start(m_dir / kDbName, &why);
   if (!m_syncer) {
@@ -939,6 +984,7 @@ bool PrefsStore::Reconnect() {
   m_upsert = upsert;
   m_delete = del;
   if (m_mark) sqlite3_wal_hook(m_db, OnCommit, this);
+  sqlite3_busy_timeout(m_db, kBusyWaitMs);
   return true;
 }
 

@@ -55,7 +55,15 @@ struct PrefsOpenFailure {
 
 // One problem found at Open, for the game to tell the player in its own words.
 struct PrefsDamage {
-  enum class Kind { DatabaseSetAside, KeyMissing, KeyDamaged, RowsDropped, RowsUnreadable, LogDamaged };
+  enum class Kind {
+    DatabaseSetAside,
+    KeyMissing,
+    KeyDamaged,
+    RowsDropped,
+    RowsUnreadable,
+    LogDamaged,
+    DatabaseMissing
+  };
   Kind kind;
   std::string kept;  // the file names kept aside, quoted and joined by " and "; may be empty
   size_t rows = 0;   // RowsDropped, RowsUnreadable: how many values
@@ -123,6 +131,8 @@ class PrefsStore {
 
   explicit PrefsStore(std::filesystem::path dir);
   bool LoadKey(PrefsOpenFailure* failure);
+  // Writes the key made by LoadKey for a new database, if any; false (reason set) when it cannot.
+  bool WritePendingKey(PrefsOpenFailure* failure, std::string* why);
   DbState OpenDatabase(PrefsOpenFailure* failure, std::string* why);
   void KeepDamagedLog(const std::string& why);
   bool StartSyncer();
@@ -152,6 +162,8 @@ class PrefsStore {
   std::filesystem::path m_dir;
   std::array<unsigned char, 32> m_idKey{};    // keys the row-id hash
   std::array<unsigned char, 32> m_sealKey{};  // seals values
+  std::array<unsigned char, 32> m_newKey{};   // a new key, until its database exists
+  bool m_keyPending = false;
   sqlite3* m_db = nullptr;
   sqlite3_stmt* m_upsert = nullptr;
   sqlite3_stmt* m_delete = nullptr;

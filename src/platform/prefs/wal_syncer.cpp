@@ -77,30 +77,31 @@ uint64_t WalSyncer::Failures() const {
   return m_failures;
 }
 
-bool WalSyncer::Checkpoint() {
+WalSyncer::Outcome WalSyncer::Checkpoint() {
   if (!m_db) {
     std::string why;
     m_db = Connect(m_path, &why);
     if (!m_db) {
       LogLine("prefs: background sync cannot open the database, retrying: " + why);
-      return false;
+      return Outcome::Failed;
     }
   }
   int log = 0, done = 0;
   const int rc = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done);
   // A checkpoint that could not copy every frame still synced the log it read, so the
   // commits are on the disk either way; only an error means they may not be.
-  if (rc == SQLITE_OK) return true;
+  if (rc == SQLITE_OK) return Outcome::Synced;
+  // A lock held for a moment (the writer's own checkpoint, a commit rewriting the index) is
+  // no failure: the sync is tried again shortly.
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return Outcome::Busy;
   LogLine(std::string("prefs: background sync failed, retrying: ") + sqlite3_errmsg(m_db));
   // A connection that met a full disk keeps failing after space is back; a new one does not.
-  if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) {
-    std::string why;
-    if (sqlite3* fresh = Connect(m_path, &why)) {
-      sqlite3_close(m_db);
-      m_db = fresh;
-    }
+  std::string why;
+  if (sqlite3* fresh = Connect(m_path, &why)) {
+    sqlite3_close(m_db);
+    m_db = fresh;
   }
-  return false;
+  return Outcome::Failed;
 }
 
 void WalSyncer::Run() {
@@ -112,11 +113,13 @@ void WalSyncer::Run() {
     const uint64_t target = m_commits;
     m_urgent = false;
     lock.unlock();
-    const bool ok = Checkpoint();
+    const Outcome outcome = Checkpoint();
     lock.lock();
-    if (ok) {
+    if (outcome == Outcome::Synced) {
       m_syncedUpTo = std::max(m_syncedUpTo, target);
       m_synced.notify_all();
+    } else if (outcome == Outcome::Busy) {
+      m_firstUnsynced = std::chrono::steady_clock::now() - kDelay + kBusyRetry;
     } else {
       ++m_failures;
       // Try again after the usual delay rather than spinning on a full disk.

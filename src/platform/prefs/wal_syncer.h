@@ -46,9 +46,12 @@ class WalSyncer {
   uint64_t Failures() const;
 
  private:
+  enum class Outcome { Synced, Busy, Failed };
+  static constexpr std::chrono::milliseconds kBusyRetry{20};
+
   explicit WalSyncer(std::filesystem::path path);
   void Run();
-  bool Checkpoint();
+  Outcome Checkpoint();
 
   sqlite3* m_db = nullptr;  // the thread's own, opened at its first checkpoint
   std::filesystem::path m_path;

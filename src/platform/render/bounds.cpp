@@ -32,7 +32,8 @@ bool RenderedBounds(const GameObject& o, Box3* out) {
     if (!r->mesh || r->materials.empty() || !r->Enabled()) continue;
     Box3 local;
     r->mesh->Bounds(&local.lo, &local.hi);
-    for (int k = 0; k < 8; ++k) Grow(out, r->transform().TransformPoint(Corner(local, k)), &any);
+    const Transform::World world = r->transform().WorldPlacement();
+    for (int k = 0; k < 8; ++k) Grow(out, world.Point(Corner(local, k)), &any);
   }
   return any;
 }

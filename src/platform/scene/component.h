@@ -79,6 +79,7 @@ class Component : public Object {
   virtual void Start() {}
   virtual void Update() {}
   virtual void OnDestroy() {}
+  // A property of the class, the same over a component's whole life (the scene counts on it).
   virtual bool WantsUpdate() const { return false; }
   virtual std::unique_ptr<Component> Clone() const = 0;
 

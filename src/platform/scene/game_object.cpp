@@ -11,6 +11,7 @@ GameObject::GameObject() {
   m_transform = t.get();
   t->m_owner = this;
   m_components.push_back(std::move(t));
+  m_inPass = 1;
 }
 
 GameObject::~GameObject() {
@@ -48,6 +49,7 @@ GameObject* GameObject::Clone(Scene& scene, Transform* parent) const {
   o->m_active = m_active;
   // Replace the fresh transform by a copy of ours (keeps rect data and local placement).
   o->m_components.clear();
+  o->m_inPass = 0;
   for (auto& c : m_components) {
     if (c->IsDestroying()) continue;
     auto copy = c->Clone();
@@ -56,6 +58,7 @@ GameObject* GameObject::Clone(Scene& scene, Transform* parent) const {
     copy->m_started = false;
     if (auto* t = copy->As<Transform>()) o->m_transform = t;
     o->m_components.push_back(std::move(copy));
+    ++o->m_inPass;
   }
   GameObject* raw = o.get();
   Scene* target = parent ? parent->gameObject()->m_scene : &scene;
@@ -93,6 +96,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->m_owner = this;
   Component* raw = c.get();
   m_components.push_back(std::move(c));
+  AddToPass(1);
   raw->Awake();
 }
 
@@ -101,15 +105,23 @@ std::unique_ptr<GameObject> GameObject::Detach() {
   auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
   list.erase(it);
+  if (m_parent) m_parent->AddToPass(-m_inPass);
   m_parent = nullptr;
+  ++s_hierarchyChanges;
   return self;
 }
 
 void GameObject::AdoptAt(std::unique_ptr<GameObject> child, int index) {
   child->m_parent = this;
   child->SetSceneRecursive(m_scene);
+  AddToPass(child->m_inPass);
+  ++s_hierarchyChanges;
   if (index < 0 || index >= static_cast<int>(m_children.size())) m_children.push_back(std::move(child));
   else m_children.insert(m_children.begin() + index, std::move(child));
+}
+
+void GameObject::AddToPass(int n) {
+  for (GameObject* o = this; o; o = o->m_parent) o->m_inPass += n;
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

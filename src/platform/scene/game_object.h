@@ -6,6 +6,7 @@
 // resource templates become scene objects. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +33,13 @@ class GameObject final : public Object {
 
   bool ActiveSelf() const { return m_active; }
   bool ActiveInHierarchy() const;
-  void SetActive(bool on) { m_active = on; }
+  void SetActive(bool on) {
+    if (m_active != on) ++s_hierarchyChanges;
+    m_active = on;
+  }
+  // Moves on whenever an object's activity or parent changes: while it stands still, an
+  // ActiveInHierarchy() answer already had still holds.
+  static uint64_t HierarchyChanges() { return s_hierarchyChanges; }
 
   // Creates a new empty object under parent (or as a root of scene when parent is null).
   static GameObject* Create(Scene& scene, std::string name, Transform* parent = nullptr);
@@ -92,6 +99,8 @@ class GameObject final : public Object {
   void AdoptAt(std::unique_ptr<GameObject> child, int index);
   void SetSceneRecursive(Scene* scene);
   void MarkDestroying();
+  // Moves the pass count of this object and every ancestor by `n`.
+  void AddToPass(int n);
 
   std::string m_name;
   int m_layer = 0;
@@ -99,6 +108,11 @@ class GameObject final : public Object {
   Scene* m_scene = nullptr;
   GameObject* m_parent = nullptr;
   Transform* m_transform = nullptr;
+  // Components at or below this object that the scene's component pass has to visit: those not
+  // started yet and those that update every frame. A subtree at 0 is not entered; the count
+  // leaves out activity and enabling, which the pass checks itself.
+  int m_inPass = 0;
+  static inline uint64_t s_hierarchyChanges = 0;
   std::vector<std::unique_ptr<Component>> m_components;
   std::vector<std::unique_ptr<GameObject>> m_children;
 };

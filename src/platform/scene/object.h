@@ -10,8 +10,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace qv {
+
+class Object;
+
+namespace handles {
+struct Slot {
+  Object* ptr = nullptr;
+  uint32_t gen = 1;
+};
+struct Table {
+  std::vector<Slot> slots{Slot{}};  // slot 0 is never handed out
+  std::vector<uint32_t> free;
+  size_t live = 0;
+};
+// In the header so that resolving a handle, done for every component of every frame's pass,
+// compiles to a few loads where it is used.
+inline Table& Get() {
+  static Table t;
+  return t;
+}
+}  // namespace handles
 
 class Object {
  public:
@@ -22,11 +43,16 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   uint32_t Slot() const { return m_slot; }
-  uint32_t Generation() const;
+  uint32_t Generation() const { return handles::Get().slots[m_slot].gen; }
   bool IsDestroying() const { return m_destroying; }
 
   // Resolves a slot/generation pair; null when that object is gone.
-  static Object* Resolve(uint32_t slot, uint32_t generation);
+  static Object* Resolve(uint32_t slot, uint32_t generation) {
+    const handles::Table& t = handles::Get();
+    if (slot >= t.slots.size()) return nullptr;
+    const handles::Slot& s = t.slots[slot];
+    return s.gen == generation ? s.ptr : nullptr;
+  }
   // Objects currently alive (tests and leak checks).
   static size_t LiveCount();
 

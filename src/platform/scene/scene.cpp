@@ -43,10 +43,10 @@ void Scene::UpdateComponents() {
   // A pass holds only what has something to do in it: components that have not started and
   // those that update. Most components (transforms, images, texts, renderers) do neither once
   // started, and a handle and a hierarchy check for each of them every frame were most of
-  // the pass's cost.
+  // the pass's cost; a subtree with nothing of either kind (its pass count at 0) is not entered.
   struct Pass {
     static void Collect(const GameObject& o, std::vector<Ref<Component>>& out) {
-      if (!o.ActiveSelf() || o.IsDestroying()) return;
+      if (o.m_inPass == 0 || !o.ActiveSelf() || o.IsDestroying()) return;
       for (auto& c : o.Components())
         if (c->Enabled() && !c->IsDestroying() && (!c->m_started || c->WantsUpdate())) out.emplace_back(c.get());
       for (auto& ch : o.Children()) Collect(*ch, out);
@@ -54,13 +54,20 @@ void Scene::UpdateComponents() {
   };
   m_pass.clear();
   for (auto& r : m_roots) Pass::Collect(*r, m_pass);
+  // Every collected component's object was active in the hierarchy; until some object's
+  // activity or parent changes it still is, and only the component's own flags need a look.
+  const uint64_t hierarchy = GameObject::HierarchyChanges();
+  auto live = [hierarchy](const Component* c) {
+    return GameObject::HierarchyChanges() == hierarchy ? c->Enabled() && !c->IsDestroying() : c->IsActiveAndEnabled();
+  };
   for (auto& ref : m_pass) {
     Component* c = ref.get();
-    if (!c || !c->IsActiveAndEnabled()) continue;
+    if (!c || !live(c)) continue;
     if (!c->m_started) {
       c->m_started = true;
+      if (!c->WantsUpdate()) c->gameObject()->AddToPass(-1);
       c->Start();
-      if (!ref.get() || !c->IsActiveAndEnabled()) continue;
+      if (!ref.get() || !live(c)) continue;
     }
     if (c->WantsUpdate()) c->Update();
   }
@@ -85,6 +92,7 @@ void Scene::FlushDestroyed() {
         if (it != list.end()) {
           std::unique_ptr<Component> owned = std::move(*it);
           list.erase(it);
+          if (!owned->m_started || owned->WantsUpdate()) owner->AddToPass(-1);
           owned->OnDestroy();
         }
       }

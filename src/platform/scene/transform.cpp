@@ -131,10 +131,10 @@ void Transform::SetLocalPosition(Vec3 p) {
   m_localPos.z = p.z;
 }
 
-Vec3 Transform::Position() const {
-  Transform* p = Parent();
-  return p ? p->TransformPoint(LocalPosition()) : LocalPosition();
-}
+// Position, TransformPoint, InverseTransformPoint and WorldRect take their world values from one
+// walk up the parents (WorldPlacement), the same formulas as the accessors step by step: a deep
+// object costs one step per ancestor instead of a walk per ancestor.
+Vec3 Transform::Position() const { return WorldPlacement().position; }
 
 void Transform::SetPosition(Vec3 world) {
   Transform* p = Parent();
@@ -156,22 +156,16 @@ Vec3 Transform::LossyScale() const {
   return p ? p->LossyScale().Scale(m_localScale) : m_localScale;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Position() + Rotation().Rotate(LossyScale().Scale(local)); }
+Vec3 Transform::TransformPoint(Vec3 local) const { return WorldPlacement().Point(local); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Vec3 v = Rotation().Inverse().Rotate(world - Position());
-  Vec3 s = LossyScale();
+  const World w = WorldPlacement();
+  Vec3 v = w.rotation.Inverse().Rotate(world - w.position);
   auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-  return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+  return {div(v.x, w.scale.x), div(v.y, w.scale.y), div(v.z, w.scale.z)};
 }
 
-qv::Rect Transform::WorldRect() const {
-  Vec3 pos = Position();
-  Vec3 s = LossyScale();
-  Vec2 size = RectSize() * Vec2{std::fabs(s.x), std::fabs(s.y)};
-  Vec2 min = Vec2{pos.x, pos.y} - size * m_rect.pivot;
-  return {min.x, min.y, size.x, size.y};
-}
+qv::Rect Transform::WorldRect() const { return WorldPlacement().RectArea(); }
 
 // Each line is the formula of the accessor named beside it, on the parent's values.
 Transform::World Transform::Placement(const World* parent) const {
@@ -202,6 +196,13 @@ Transform::World Transform::Placement(const World* parent) const {
   w.pivot = m_rect.pivot;
   w.isRect = m_isRect;
   return w;
+}
+
+Transform::World Transform::WorldPlacement() const {
+  const Transform* p = Parent();
+  if (!p) return Placement(nullptr);
+  const World up = p->WorldPlacement();
+  return Placement(&up);
 }
 
 qv::Rect Transform::World::RectArea() const {

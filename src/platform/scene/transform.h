@@ -3,7 +3,8 @@
 // pivot, anchored position, size) from which their local position is derived.
 //
 // The hierarchy itself (parent, ordered children) is owned by GameObject; Transform offers the
-// usual navigation over it. World values are computed on demand by walking the parents.
+// usual navigation over it. World values are computed on demand by walking the parents, once
+// per call (nothing is cached, so a placement set anywhere above is seen at once).
 // UI objects live in canvas space: reference units (750 x 1334 for the game), y up, origin at
 // the canvas's lower-left corner.
 #pragma once
@@ -91,10 +92,13 @@ class Transform final : public ComponentOf<Transform> {
     Vec2 rectSize{};
     Vec2 pivot{};
     bool isRect = false;
-    qv::Rect RectArea() const;  // WorldRect()
+    qv::Rect RectArea() const;                                                               // WorldRect()
+    Vec3 Point(Vec3 local) const { return position + rotation.Rotate(scale.Scale(local)); }  // TransformPoint
   };
   // `parent`: the World of Parent(), null for a root.
   World Placement(const World* parent) const;
+  // This transform's World, one step per ancestor: for several world values or points at once.
+  World WorldPlacement() const;
 
  private:
   // Point of the parent's local space from which anchoredPosition counts.

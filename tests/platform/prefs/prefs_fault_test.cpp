@@ -4,6 +4,7 @@
 // log, background syncing and batches cut short by a kill.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -268,6 +269,78 @@ TEST(PrefsStoreFault, ForbiddenKeyChangesNothingAndSaysSo) {
   EXPECT_EQ(Snapshot(dir.path()), before);
 }
 
+// A folder of the player's own that the player may not write is refused the same way whether
+// the last game was closed cleanly or killed: with the log and its index left behind SQLite
+// could write its pages, but nothing else the store must be able to do (keep damage aside,
+// create the log again after a clean close) would work.
+TEST(PrefsStoreFault, FolderThePlayerMayNotWriteIsRefusedWithOrWithoutALog) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another user";
+  constexpr uid_t kPlayer = 65534;
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "the last game was killed" : "the last game closed cleanly");
+    ScratchDir dir;
+    if (killed) {
+      InKilledChild([&] {
+        auto store = PrefsStore::Open(dir.path());
+        if (!store) ::_exit(2);
+        WriteCounters(*store, 0, 5);
+        return store;
+      });
+      ASSERT_TRUE(fs::exists(Wal(dir.path())));
+    } else {
+      auto store = PrefsStore::Open(dir.path());
+      ASSERT_TRUE(store);
+      WriteCounters(*store, 0, 5);
+    }
+    for (const auto& e : fs::directory_iterator(dir.path())) ASSERT_EQ(::chown(e.path().c_str(), kPlayer, kPlayer), 0);
+    ASSERT_EQ(::chown(dir.path().c_str(), kPlayer, kPlayer), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
+    const auto before = Snapshot(dir.path());
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0) ::_exit(3);
+      PrefsOpenFailure failure;
+      const bool opened = PrefsStore::Open(dir.path(), &failure) != nullptr;
+      ::_exit(opened ? 1 : failure.kind == Kind::ReadOnly ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened anyway, 2: another reason, 3: no user change";
+    EXPECT_EQ(Snapshot(dir.path()), before);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
+  }
+}
+
+// A key whose database is gone is told once; a key beside a new database not yet renamed is a
+// first start killed in that moment, and nothing was lost.
+TEST(PrefsStoreFault, KeyWithoutItsDatabaseIsToldUnlessAFirstStartWasKilled) {
+  for (const bool killedFirstStart : {false, true}) {
+    SCOPED_TRACE(killedFirstStart ? "killed before the new database took its name" : "the database was lost");
+    ScratchDir dir;
+    {
+      auto store = PrefsStore::Open(dir.path());
+      ASSERT_TRUE(store);
+      WriteCounters(*store, 0, 5);
+    }
+    const fs::path db = dir.path() / "prefs.db";
+    if (killedFirstStart) fs::rename(db, dir.path() / "prefs.db.new");
+    else fs::remove(db);
+    auto store = PrefsStore::Open(dir.path());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("counter4", -1), -1) << "a fresh start";
+    if (killedFirstStart) {
+      EXPECT_TRUE(store->Damage().empty()) << store->Damage()[0];
+      EXPECT_FALSE(fs::exists(dir.path() / "prefs.db.new"));
+      continue;
+    }
+    ASSERT_EQ(store->Findings().size(), 1u);
+    EXPECT_EQ(store->Findings()[0].kind, PrefsDamage::Kind::DatabaseMissing);
+    ExpectToldOnce(std::move(store), dir.path());
+  }
+}
+
 // A header whose write-version byte asks for a newer writer makes SQLite open the file
 // read-only although the file and folder may be written: that is damage, not the player's rights.
 // It is set aside unchanged and the game starts fresh, instead of refusing every start.
@@ -516,6 +589,33 @@ TEST(PrefsStoreFault, LogMarkOfAnotherLogSaysNothing) {
 }
 
 // ---- the log and syncing ------------------------------------------------------------------
+
+// A write that meets the write lock held by another connection of the database for a moment —
+// as the background sync's connection takes it when it reads the log's index while a commit
+// rewrites it — waits for it instead of failing "database is locked".
+TEST(PrefsStoreFault, WriteWaitsOutALockHeldForAMoment) {
+  ScratchDir dir;
+  auto store = PrefsStore::Open(dir.path());
+  ASSERT_TRUE(store);
+  WriteCounters(*store, 0, 5);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir.path() / "prefs.db").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    store->SetInt("during" + std::to_string(round), round);
+    release.join();
+  }
+  sqlite3_close(other);
+  EXPECT_EQ(store->SaveFailures(), 0u);
+  store.reset();
+  store = PrefsStore::Open(dir.path());
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("during2", -1), 2);
+}
 
 // The log stays bounded however many writes come, and commits are checkpointed (synced to the
 // disk) in the background without any flush.

@@ -98,6 +98,46 @@ TEST(Scene, ComponentsStartOnceUpdateWhileActiveAndAreToldOfDestruction) {
   EXPECT_EQ(destroyed, 1);
 }
 
+// The pass skips subtrees where every component has started and none updates; work that
+// arrives there later by any route (a component added deep down, a subtree moved in, a clone)
+// is still started and updated, and what stays keeps updating when a neighbour goes.
+TEST(Scene, WorkArrivingUnderQuietSubtreesIsStartedAndUpdated) {
+  struct Tally {
+    int starts = 0, updates = 0, destroyed = 0;
+  };
+  Tally added, moved, kept, gone;  // outlive the scene, whose end tells every counter
+  World w;
+  auto counter = [](GameObject* o, Tally& t) {
+    auto* c = o->AddComponent<Counter>();
+    c->starts = &t.starts, c->updates = &t.updates, c->destroyed = &t.destroyed;
+    return c;
+  };
+  GameObject* a = GameObject::Create(*w.scene, "a");
+  GameObject* deep =
+      GameObject::Create(*w.scene, "deep", &GameObject::Create(*w.scene, "mid", &a->transform())->transform());
+  deep->AddComponent<Image>();
+  GameObject* b = GameObject::Create(*w.scene, "b");
+  GameObject* mover = GameObject::Create(*w.scene, "mover", &b->transform());
+  counter(mover, moved);
+  w.Frame();  // everything under a has started: a is quiet now
+  counter(deep, added);
+  mover->transform().SetParent(&deep->transform());
+  mover->Clone(*w.scene, &deep->transform());  // the copy counts into the same tally
+  counter(deep, kept);
+  Counter* leaving = counter(deep, gone);
+  w.Frame();
+  deep->DestroyComponent(leaving);
+  w.Frame();
+  w.Frame();
+  EXPECT_EQ(added.starts, 1);
+  EXPECT_EQ(added.updates, 3);
+  EXPECT_EQ(moved.starts, 2);
+  EXPECT_EQ(moved.updates, 1 + 3 + 3);  // one frame under b, then three under a, and the copy's three
+  EXPECT_EQ(kept.updates, 3);
+  EXPECT_EQ(gone.updates, 1);
+  EXPECT_EQ(gone.destroyed, 1);
+}
+
 TEST(Scene, FindByPathAndActivityInHierarchy) {
   World w;
   GameObject* a = GameObject::Create(*w.scene, "a");
