@@ -46,6 +46,7 @@ class AddUpdate;
 class Animation;
 class MeshRenderer;
 class PrefsStore;
+class Rigidbody;
 struct AnimClip;
 struct SaveImage;
 

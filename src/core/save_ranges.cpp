@@ -89,6 +89,12 @@ bool IsNumber(std::string_view s) {
 
 }  // namespace
 
+std::vector<std::string_view> StoredIntKeys() {
+  std::vector<std::string_view> keys;
+  for (const auto& [name, range] : kKeys) keys.push_back(name);
+  return keys;
+}
+
 std::optional<StoredIntRange> StoredIntRangeOf(std::string_view key) {
   for (const auto& [name, range] : kKeys)
     if (name == key) return range;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -17,6 +18,8 @@ struct StoredIntRange {
 };
 
 std::optional<StoredIntRange> StoredIntRangeOf(std::string_view key);
+// The keys with a range of their own (composed keys such as "skillLv" + i are not listed).
+std::vector<std::string_view> StoredIntKeys();
 
 // `stored` brought into the key's range, if it has one.
 inline int64_t StoredIntInRange(std::string_view key, int64_t stored) {

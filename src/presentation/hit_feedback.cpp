@@ -6,9 +6,11 @@
 
 #include "battle/chara.h"
 #include "battle/com.h"
+#include "content/stage_set.h"
 #include "platform/engine.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/bounds.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
@@ -17,6 +19,11 @@
 #include "platform/ui/graphic.h"
 
 namespace qv {
+
+namespace {
+// The pull on a thrown figure, units per second squared.
+constexpr float kThrowGravity = 40;
+}  // namespace
 
 void StyleHitText(GameObject* text, HitSource source) {
   Text* t = text ? text->GetComponent<Text>() : nullptr;
@@ -160,6 +167,32 @@ Vec3 Com::TapPointAt(Vec3 screen, Vec3 onto) {
   return cam->ScreenToWorldPoint({screen.x, screen.y, depth});
 }
 
+void Com::KeepInRoom(Rigidbody& body, GameObject& figure, bool whole) {
+  // The thrown figure's world pulls harder than the Part's scene would: flung up at the Part's
+  // speed it peaks inside the view and comes down within a second.
+  body.gravityScale = kThrowGravity / -Rigidbody::kGravity.y;
+  // The back wall of the backdrop in use (its front face), or the back of what it shows.
+  float wall = 1e9f;
+  if (GameObject* stage = gameObject()->GetScene()->Find("Stage"))
+    for (int i = 0; i < stage->transform().ChildCount(); ++i) {
+      GameObject* b = stage->transform().GetChild(i)->gameObject();
+      if (!b->ActiveSelf() || b->Name().rfind("Backdrop ", 0) != 0) continue;
+      Box3 box;
+      if (Transform* w = b->transform().Find("Wall"); w && RenderedBounds(*w->gameObject(), &box)) wall = box.lo.z;
+      else if (RenderedBounds(*b, &box)) wall = box.hi.z - 0.5f;
+    }
+  // The body's own point is the hips (a ragdoll) or the root at the feet (a figure thrown whole):
+  // how far the figure reaches behind and below it.
+  Vec3 at = body.transform().Position();
+  float back = 0.45f, under = 0.25f;
+  if (Box3 box; whole && RenderedBounds(figure, &box)) back = std::max(0.3f, box.hi.z - at.z), under = 0;
+  body.bounded = true;
+  body.boundsMin = {-1e9f, kStageFloorY + under, -1e9f};
+  body.boundsMax = {1e9f, 1e9f, std::max(at.z, wall - back)};
+  body.bounciness = 0.1f;
+  body.friction = 0.4f;
+}
+
 void Com::ThrowInSight(GameObject* figure) {
   if (!figure) return;
   const bool whole = figure->GetComponent<Rigidbody>() != nullptr;
@@ -179,13 +212,16 @@ void Com::ThrowInSight(GameObject* figure) {
       _fovTween = engine().tweens.To(fov, setFov, home, 0.8f).SetDelay(0.9f).SetEase(Ease::InOutQuad).SetTarget(cam);
     });
   }
-  if (whole) return;
-  // A ragdoll's hips get a turn of their own, the same for the same enemy (no draw of the
-  // battle's random numbers).
   Chara* e = _nowEnemy.get();
   Transform* hip = e ? e->_hip_t.get() : nullptr;
   auto* hb = hip ? hip->gameObject()->GetComponent<Rigidbody>() : nullptr;
+  // A rider thrown with its vehicle may have hips of its own that fly on with it.
+  if (whole) KeepInRoom(*figure->GetComponent<Rigidbody>(), *figure, true);
   if (!hb || hb->isKinematic) return;
+  KeepInRoom(*hb, *figure, false);
+  if (whole) return;
+  // A ragdoll's hips get a turn of their own, the same for the same enemy (no draw of the
+  // battle's random numbers).
   uint32_t h = static_cast<uint32_t>(_nowBootEnemyCount) * 2654435761u;
   auto unit = [&h] {
     h ^= h << 13, h ^= h >> 17, h ^= h << 5;

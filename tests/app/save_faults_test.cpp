@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "battle/com.h"
+#include "core/save_ranges.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/prefs/prefs_test_support.h"
 #include "support/game_run.h"
@@ -166,6 +167,34 @@ TEST(SaveFaults, AbsurdBalancesAndLevelsAreReadWithinTheirRanges) {
   for (const char* label : {"_headerCoinTxt", "_headerGemTxt"}) {
     const std::string shown = game.Run(std::string("text ") + label);
     EXPECT_EQ(shown.find('-'), std::string::npos) << label << ": " << shown;
+  }
+}
+
+// Every stored integer of the catalogue at once at each extreme a damaged or edited save can
+// hold, then a session that touches what they feed: the battle and its taps, every panel, a
+// time away and its offer. Nothing crashes or overflows (the sanitizer build halts on either)
+// and no balance is shown negative.
+TEST(SaveFaults, EveryStoredIntegerAtItsExtremesPlaysASession) {
+  std::vector<std::string> keys;
+  for (std::string_view k : StoredIntKeys()) keys.emplace_back(k);
+  for (const auto& [prefix, count] : {std::pair{"skillLv", 7}, {"skillLastTime", 7}, {"charaLv", 6}, {"shopBuy", 16}})
+    for (int i = 0; i < count; ++i) keys.push_back(prefix + std::to_string(i));
+  for (const char* goal : {"rewardStage100", "rewardStage1000", "rewardStage5000"}) keys.emplace_back(goal);
+  for (const std::string& value : {std::to_string(std::numeric_limits<int64_t>::min()), std::string("-1"), kMax}) {
+    SCOPED_TRACE("every key = " + value);
+    TempDir dir;
+    GameRun game(dir.Path(), "en", 24, kClock);
+    std::string set = "wait 2\n";
+    for (const std::string& k : keys) set += "set " + k + " int " + value + "\n";
+    game.Run(set + "restart\nwait 7");
+    game.Run("repeat 30 tap\nwait 3");
+    for (const char* tab : {"_tab_team_btn", "_tab_skill_btn", "_tab_shop_btn", "_closeBtn"})
+      game.Run(std::string("click ") + tab + "\nwait 1");
+    game.Run("suspend\nclock +3600\nresume\nwait 1\nrestart\nwait 7\nrepeat 10 tap\nwait 1");
+    for (const char* label : {"_headerCoinTxt", "_headerGemTxt"}) {
+      const std::string shown = game.Run(std::string("text ") + label);
+      EXPECT_EQ(shown.find('-'), std::string::npos) << label << ": " << shown;
+    }
   }
 }
 

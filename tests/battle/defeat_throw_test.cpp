@@ -1,5 +1,6 @@
-// The defeat throw as the battle camera shows it: the figure tumbles and stays in the 3D area
-// for at least 0.6 s before it leaves or lands, for people, riders, vehicles and bosses alike.
+// The defeat throw as the battle camera shows it: the figure tumbles and stays in the 3D area,
+// in front of the backdrop's wall (which would hide it), for at least 0.6 s before it leaves or
+// lands, for people, riders, vehicles and bosses alike.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +37,15 @@ TEST(DefeatThrow, TheFigureTumblesInFrameForMoreThanHalfASecond) {
     Transform* spun =
         e->_hip_t && e->_hip_t->gameObject()->GetComponent<Rigidbody>() ? e->_hip_t.get() : &m->transform();
     Quat start = spun->Rotation();
+    // The front face of the wall of the backdrop shown.
+    float wall = 1e9f;
+    for (int i = 0; i < g.T("Stage")->ChildCount(); ++i) {
+      GameObject* b = g.T("Stage")->GetChild(i)->gameObject();
+      Box3 wb;
+      if (Transform* w = b->ActiveSelf() ? b->transform().Find("Wall") : nullptr;
+          w && RenderedBounds(*w->gameObject(), &wb))
+        wall = wb.lo.z;
+    }
     int inFrame = 0;
     float turned = 0;
     for (int f = 0; f < 180; ++f) {
@@ -45,6 +55,8 @@ TEST(DefeatThrow, TheFigureTumblesInFrameForMoreThanHalfASecond) {
       if (!RenderedBounds(*m, &box) || !ScreenRect(cam, box, &r)) break;
       bool seen = r.x < area.x + area.w && r.x + r.w > area.x && r.y < area.y + area.h && r.y + r.h > area.y &&
                   r.h > area.h * 0.02f;
+      // Mostly behind the wall is out of sight too.
+      seen = seen && box.Centre().z < wall;
       if (!seen) break;
       ++inFrame;
       Quat q = spun->Rotation();

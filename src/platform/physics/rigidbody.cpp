@@ -44,11 +44,26 @@ void Rigidbody::Update() {
   velocity += m_pendingAccel * kForceStep;
   angularVelocity += m_pendingAngularAccel * kForceStep;
   m_pendingAccel = m_pendingAngularAccel = {};
-  if (useGravity) velocity += kGravity * dt;
+  if (useGravity) velocity += kGravity * (gravityScale * dt);
   if (drag > 0) velocity *= std::max(0.0f, 1.0f - drag * dt);
   if (angularDrag > 0) angularVelocity *= std::max(0.0f, 1.0f - angularDrag * dt);
   Transform& t = transform();
-  t.SetPosition(t.Position() + velocity * dt);
+  Vec3 p = t.Position() + velocity * dt;
+  if (bounded) {
+    float* pos[3] = {&p.x, &p.y, &p.z};
+    float* vel[3] = {&velocity.x, &velocity.y, &velocity.z};
+    const float lo[3] = {boundsMin.x, boundsMin.y, boundsMin.z}, hi[3] = {boundsMax.x, boundsMax.y, boundsMax.z};
+    for (int a = 0; a < 3; ++a) {
+      const bool below = *pos[a]<lo[a], above = *pos[a]> hi[a];
+      if (!below && !above) continue;
+      *pos[a] = below ? lo[a] : hi[a];
+      if (below ? *vel[a] < 0 : *vel[a] > 0) *vel[a] = -*vel[a] * bounciness;
+      for (int b = 0; b < 3; ++b)
+        if (b != a) *vel[b] *= 1 - friction;
+      angularVelocity *= 1 - friction;
+    }
+  }
+  t.SetPosition(p);
   float speed = angularVelocity.Length();
   if (speed > 1e-4f) t.SetRotation(Quat::AngleAxis(speed * dt, angularVelocity / speed) * t.Rotation());
 }

@@ -1,7 +1,7 @@
 // Rigidbody: a simple rigid body for thrown figures. Linear and angular velocity, gravity,
 // drag, forces as accelerations or impulses, a kinematic switch. Integrated with semi-implicit
-// Euler in the component pass using the frame's delta time; no collisions (a thrown figure
-// leaves the view and is reset by the game).
+// Euler in the component pass using the frame's delta time. No collisions between bodies; a
+// body may be kept inside a box (a room's floor and walls) that it bounces off.
 #pragma once
 
 #include "platform/math.h"
@@ -23,6 +23,13 @@ class Rigidbody final : public ComponentOf<Rigidbody> {
   // joint turns it; its velocities only seed the joint's swing.
   bool jointed = false;
   static constexpr Vec3 kGravity{0, -9.81f, 0};
+  float gravityScale = 1;  // this body's share of kGravity
+  // When set, the body's position stays inside [boundsMin, boundsMax]: at a side it stops,
+  // bounces back with `bounciness` of its speed into that side, and loses `friction` of its
+  // speed along it and of its turn.
+  bool bounded = false;
+  Vec3 boundsMin{}, boundsMax{};
+  float bounciness = 0.1f, friction = 0.4f;
 
   // Force and Acceleration act over the next step (as a physics step of 1/50 s would);
   // Impulse and VelocityChange change the velocity at once.
