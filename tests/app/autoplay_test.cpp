@@ -310,17 +310,22 @@ TEST(Autoplayer, TapsAtThePolicysRateWithPausesAndLeavesWhenTheSessionEnds) {
 }
 
 TEST(Autoplayer, ItsRemindersNeverReachTheDesktop) {
+  // A program that embeds the game (a benchmark) has no game executable: started as the
+  // reminder process, its own program would run again, and again at its own end.
   struct Case {
     bool headless;
     const char* autoplay;
+    const char* executable;
     bool desktop;
   };
-  for (const Case& c :
-       {Case{false, "", true}, Case{false, "casual", false}, Case{true, "", false}, Case{true, "idle", false}}) {
+  for (const Case& c : {Case{false, "", "/opt/quorvane", true}, Case{false, "casual", "/opt/quorvane", false},
+                        Case{true, "", "/opt/quorvane", false}, Case{true, "idle", "/opt/quorvane", false},
+                        Case{false, "", "", false}}) {
     AppOptions o;
     o.headless = c.headless;
     o.autoplay = c.autoplay;
-    EXPECT_EQ(RemindersReachDesktop(o), c.desktop) << c.headless << " " << c.autoplay;
+    o.gameExecutable = c.executable;
+    EXPECT_EQ(RemindersReachDesktop(o), c.desktop) << c.headless << " " << c.autoplay << " " << c.executable;
   }
 }
 
