@@ -1,10 +1,15 @@
 // Cold start, as whole processes: the game headless from exec to the first enemy a tap reaches,
 // against an empty C++ program (process time, user + system, of the child), and the game in a
-// window at 1080 x 1920 from exec to its first drawn battle frame (wall time; SDL's offscreen
-// driver when there is no DISPLAY). Each is run 15 times on a returning player's save;
-// medians. Also: the shared objects the headless game maps.
+// window at 1080 x 1920 from exec to its first drawn frame (the boot scene's, measured to the
+// exit of a run that quits right after it, so an upper bound) and to its first drawn battle
+// frame (wall time; SDL's offscreen driver when there is no DISPLAY). A script's frames run
+// unpaced, so the boot scene's first second on show (60 frames) passes faster than real time
+// here. Each is run 15 times on a returning player's save; medians; the load average is printed
+// before and after.
+// Also: the shared objects the headless game maps.
 //   bench_cold_start [GAME=<build>/quorvane]
-// Goals: headless <= 10 ms of process time beyond the empty program; windowed <= 400 ms.
+// Goals: headless <= 10 ms of process time beyond the empty program; windowed first frame
+// <= 200 ms; windowed battle frame <= 400 ms.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -75,6 +80,13 @@ Series Repeat(const std::vector<std::string>& args, int n) {
   return s;
 }
 
+std::string LoadAverage() {
+  std::ifstream f("/proc/loadavg");
+  std::string one, five, fifteen;
+  f >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
 std::string Beside(const char* self, const std::string& name) {
   std::string dir = std::filesystem::absolute(self).parent_path().string();
   return dir + "/" + name;
@@ -100,6 +112,10 @@ int main(int argc, char** argv) {
   // The battle scene's first frame: its controller has started (a few boot-scene frames
   // before it), then one frame drawn and shown.
   std::ofstream(drawn) << "repeat 600 frames 1 until field _isInit = 1\nframes 1\nquit\n";
+  // The first frame of all: the boot scene's.
+  const std::string first = dir + "/boot_frame.qvs";
+  std::ofstream(first) << "frames 1\nquit\n";
+  std::printf("cold_start: load average before %s\n", LoadAverage().c_str());
 
   const int n = 15;
   Repeat({empty}, 3);  // warm the page cache
@@ -128,13 +144,21 @@ int main(int argc, char** argv) {
 
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Repeat({game, "--data-dir", dir, "--size", "1080x1920", "--script", drawn}, 2);
+  Series boot = Repeat({game, "--data-dir", dir, "--size", "1080x1920", "--script", first}, n);
   Series window = Repeat({game, "--data-dir", dir, "--size", "1080x1920", "--script", drawn}, n);
   std::printf(
-      "cold_start: windowed 1080x1920 to the first drawn battle frame %.1f ms wall (%.1f ms CPU)%s: goal <= "
-      "400 ms %s\n",
+      "cold_start: windowed 1080x1920 to the boot scene's first drawn frame (and exit) %.1f ms wall (%.1f ms "
+      "CPU)%s: goal <= 200 ms %s\n",
+      Median(boot.wall), Median(boot.cpu), boot.ok ? "" : " (a run failed)",
+      Median(boot.wall) <= 200 && boot.ok ? "met" : "not met");
+  std::printf(
+      "cold_start: windowed 1080x1920 to the first drawn battle frame (frames unpaced) %.1f ms wall (%.1f ms CPU)%s: "
+      "goal <= 400 ms %s\n",
       Median(window.wall), Median(window.cpu), window.ok ? "" : " (a run failed)",
       Median(window.wall) <= 400 && window.ok ? "met" : "not met");
-  std::printf("RESULT empty_cpu_ms %.3f headless_cpu_ms %.3f extra_ms %.3f window_wall_ms %.1f\n", Median(base.cpu),
-              Median(headless.cpu), extra, Median(window.wall));
+  std::printf("cold_start: load average after %s\n", LoadAverage().c_str());
+  std::printf(
+      "RESULT empty_cpu_ms %.3f headless_cpu_ms %.3f extra_ms %.3f boot_frame_wall_ms %.1f window_wall_ms %.1f\n",
+      Median(base.cpu), Median(headless.cpu), extra, Median(boot.wall), Median(window.wall));
   return 0;
 }

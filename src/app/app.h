@@ -43,6 +43,10 @@ struct AppOptions {
   std::string remindersDir;   // --reminders: be the reminder process of that data folder
   int postReminder = -1;      // --post: with --reminders, show that one reminder
   std::string reminderToken;  // --token: with --reminders, the hand-over it belongs to
+  // The game's own program, which the reminder process runs: set by the game's main only. A
+  // program that embeds the game (a benchmark, a test) leaves it empty and hands nothing to the
+  // desktop: its own program would run again in place of the reminder process.
+  std::string gameExecutable;
   // The autoplayer's policy (--autoplay; app/autoplay_policy.h), empty: a person plays. Nothing
   // is handed to the desktop (reminders) for a simulated player.
   std::string autoplay;

@@ -24,6 +24,7 @@ constexpr double kReadSec = 1.5;
 constexpr double kPurchaseEvery = 15;
 constexpr double kSkipEvery = 60;
 constexpr double kDrawEvery = 30;
+constexpr double kTreasureEvery = 30;
 // Game seconds between two CSV rows while playing.
 constexpr double kRowEvery = 60;
 // Sessions of a day start within these waking hours after the day's first, each moved by up
@@ -47,7 +48,8 @@ const char* const kCsvHeader =
     "skill_lv0,skill_lv1,skill_lv2,skill_lv3,skill_lv4,skill_lv5,skill_lv6,"
     "team_lv0,team_lv1,team_lv2,team_lv3,team_lv4,team_lv5,"
     "boss_attempts,boss_wins,boss_losses,continues,skips,draws,purchases,"
-    "income_taps,income_team,income_offline,income_rewards,gems_earned,gems_spent,ads_watched\n";
+    "income_taps,income_team,income_offline,income_rewards,gems_earned,gems_spent,ads_watched,"
+    "drinks_used,chests_opened\n";
 
 }  // namespace
 
@@ -106,6 +108,7 @@ void Autoplayer::Decide(PlayerHands& h) {
     if (BuyUpgrades(h)) return;
   }
   if (m_policy.usesSkills && UseSkills(h)) return;
+  if (MaybeDrink(h) || MaybeTreasure(h)) return;
   if (!m_inBoss && h.Active("_BtnBoss")) {
     ReadLevels(h);
     if (!m_haveLoss || RetriesBoss(m_loss, Dps(), g)) {
@@ -169,6 +172,9 @@ bool Autoplayer::HandleScreens(PlayerHands& h) {
       if (TakesContinue(m_policy, gems) && h.Press("_BtnOKContinue")) {
         ++m_continues;
         ++m_bosses[m_bossStage].continues;
+        m_bossClockStart = g;
+        m_bossContinued = true;
+        m_drankThisFight = false;
       } else {
         h.Press("_BtnCancelContinue");
       }
@@ -181,8 +187,13 @@ bool Autoplayer::HandleScreens(PlayerHands& h) {
     return true;
   }
   if (h.Active("Dialog2")) {
-    // Confirmations this player did not ask for (unlocks for gems, video offers) are declined.
-    if (readFor("confirm", kReadSec)) h.CancelNewestConfirm(), answered();
+    // The chest's video is watched; confirmations this player did not ask for (unlocks for
+    // gems, other video offers) are declined.
+    if (readFor("confirm", kReadSec)) {
+      if (!(m_askedTreasure && h.AnswerNewestConfirm("BtnMovie"))) h.AnswerNewestConfirm("BtnCancel");
+      m_askedTreasure = false;
+      answered();
+    }
     return true;
   }
   const std::string state = h.Field("_state");
@@ -212,9 +223,11 @@ void Autoplayer::TrackBoss(PlayerHands& h) {
     m_inBoss = true;
     const int64_t mugen = ParseInt(h.Field("_mugenStageNo"), -1);
     m_bossStage = h.Field("_isMugen") == "1" && mugen > 0 ? mugen : stage;
-    m_bossStartGame = g;
+    m_bossStartGame = m_bossClockStart = g;
+    m_bossContinued = m_drankThisFight = false;
     m_bossHpMax = m_bossHpLeft = 0;
     ++m_bosses[m_bossStage].attempts;
+    ReadLevels(h);  // what the fight is weighed with
   }
   if (isBoss && m_inBoss) {
     const int64_t hpMax = ParseInt(h.Field("_nowEnemy._hp_max"), 0);
@@ -328,6 +341,38 @@ bool Autoplayer::MaybeDraw(PlayerHands& h) {
   return true;
 }
 
+bool Autoplayer::MaybeTreasure(PlayerHands& h) {
+  const double g = h.GameTime();
+  if (g < m_nextTreasure || !OpensTreasure(m_policy, h.Key("boostItem1", 0), m_inBoss)) return false;
+  m_nextTreasure = g + kTreasureEvery;
+  if (!h.Active("_BtnTakara_m") || !h.Press("_BtnTakara")) return false;
+  m_askedTreasure = true;
+  ++m_treasures;
+  return true;
+}
+
+bool Autoplayer::MaybeDrink(PlayerHands& h) {
+  if (!m_inBoss || m_drankThisFight || m_bossHpMax <= 0) return false;
+  const int64_t now = static_cast<int64_t>(std::floor(h.DeviceNow()));
+  BossFight fight;
+  for (int b = 0; b < kSkillButtonLen; ++b) {
+    if (m_levels.skill[static_cast<size_t>(b + 1)] <= 0) continue;
+    ++fight.acquired;
+    if (!rules::isSkillTimeOk(b, h.Key("skillLastTime" + std::to_string(b + 1), 0), now)) ++fight.cooling;
+  }
+  // The limit as the fight's countdown sets it: the base and the shop's seconds, 31 at least
+  // after a continue, 60 at most.
+  int64_t limit = kBaseBossTime + h.Key("bossTimeAdd", 0);
+  if (m_bossContinued) limit = std::max<int64_t>(limit, 31);
+  fight.secondsLeft = static_cast<double>(std::min(limit, kMaxBossTime)) - (h.GameTime() - m_bossClockStart);
+  fight.hpLeft = static_cast<double>(m_bossHpLeft);
+  fight.dps = Dps();
+  if (!TakesDrink(m_policy, h.Key("drink", 0), fight) || !h.Press("_BtnDrink_t")) return false;
+  m_drankThisFight = true;
+  ++m_drinks;
+  return true;
+}
+
 void Autoplayer::MaybeTap(PlayerHands& h) {
   if (m_policy.tapsPerSecond <= 0 || !m_canTap || !m_enemyStands) return;
   const double g = h.GameTime();
@@ -427,7 +472,7 @@ void Autoplayer::Record(PlayerHands& h, const char* event) {
   int64_t attempts = 0, wins = 0, losses = 0;
   for (const auto& [stage, r] : m_bosses) attempts += r.attempts, wins += r.wins, losses += r.losses;
   for (int64_t v : {attempts, wins, losses, m_continues, m_skips, m_draws, m_purchases, m_incomeTaps, m_incomeTeam,
-                    m_incomeOffline, m_incomeRewards, m_gemsEarned, m_gemsSpent, m_adsWatched})
+                    m_incomeOffline, m_incomeRewards, m_gemsEarned, m_gemsSpent, m_adsWatched, m_drinks, m_treasures})
     add(v);
   m_rows.push_back(std::move(row));
 }

@@ -6,7 +6,7 @@
 //
 // What it records for the balance lab: a CSV row per minute of play and at each leaving and
 // return (device time since the start, stage, balances, powers, levels, boss fights, income by
-// source, ads), and a table of boss fights by stage.
+// source, ads, drinks and chests), and a table of boss fights by stage.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +39,9 @@ class PlayerHands {
   virtual bool PressNewestNotice() = 0;
   // Whether a one-button notice is open.
   virtual bool NoticeOpen() = 0;
-  // The newest open confirmation dialog ("Dialog2") is answered with its cancel button.
-  virtual bool CancelNewestConfirm() = 0;
+  // The newest open confirmation dialog ("Dialog2") is answered with its button of that name
+  // ("BtnCancel", "BtnMovie"); false when it is not there to be pressed.
+  virtual bool AnswerNewestConfirm(const std::string& button) = 0;
   // The full-screen ad on screen: 0 none, 1 an interstitial, 2 a video; its close works.
   virtual int AdShown(bool* closable) = 0;
   virtual void CloseAd() = 0;
@@ -81,6 +82,8 @@ class Autoplayer {
   bool UseSkills(PlayerHands& h);
   bool MaybeSkip(PlayerHands& h);
   bool MaybeDraw(PlayerHands& h);
+  bool MaybeTreasure(PlayerHands& h);
+  bool MaybeDrink(PlayerHands& h);
   void MaybeTap(PlayerHands& h);
   void EndSession(PlayerHands& h);
   double NextSessionStart(double now);
@@ -101,6 +104,8 @@ class Autoplayer {
   double m_nextPurchase = 0;  // game seconds
   double m_nextSkip = 0;
   double m_nextDraw = 0;
+  double m_nextTreasure = 0;
+  bool m_askedTreasure = false;  // the chest's video offer is this player's own
   double m_nextTap = 0;
   double m_tapRunEnd = 0;  // the current run of taps ends, then a pause until m_pauseEnd
   double m_pauseEnd = 0;
@@ -119,6 +124,9 @@ class Autoplayer {
   bool m_inBoss = false;
   int64_t m_bossStage = 0;
   double m_bossStartGame = 0;
+  double m_bossClockStart = 0;  // game seconds the time limit last started (the fight, a continue)
+  bool m_bossContinued = false;
+  bool m_drankThisFight = false;
   int64_t m_bossHpMax = 0, m_bossHpLeft = 0;
   bool m_haveLoss = false;
   BossLoss m_loss;
@@ -132,7 +140,7 @@ class Autoplayer {
   int64_t m_gemsEarned = 0, m_gemsSpent = 0;
   int64_t m_tapsSinceCount = 0;
   double m_lastCountGame = 0;
-  int64_t m_adsWatched = 0, m_continues = 0, m_skips = 0, m_draws = 0, m_purchases = 0;
+  int64_t m_adsWatched = 0, m_continues = 0, m_skips = 0, m_draws = 0, m_purchases = 0, m_drinks = 0, m_treasures = 0;
   bool m_adWasShown = false;
 
   std::vector<std::string> m_rows;

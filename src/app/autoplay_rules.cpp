@@ -94,6 +94,15 @@ std::optional<UpgradeOffer> ChooseUpgrade(const std::vector<UpgradeOffer>& offer
 
 bool TakesContinue(const AutoplayPolicy& policy, int64_t gems) { return policy.takesContinue && gems >= 1; }
 
+bool OpensTreasure(const AutoplayPolicy& policy, int64_t eggs, bool inBoss) {
+  return policy.watchesVideos && eggs > 0 && !inBoss;
+}
+
+bool TakesDrink(const AutoplayPolicy& policy, int64_t drinks, const BossFight& fight) {
+  if (!policy.usesSkills || drinks <= 0 || fight.acquired <= 0 || 2 * fight.cooling < fight.acquired) return false;
+  return fight.hpLeft > fight.dps * std::max(0.0, fight.secondsLeft);
+}
+
 bool RetriesBoss(const BossLoss& loss, double dpsNow, double gameTimeNow) {
   if (gameTimeNow - loss.gameTimeAt >= kBossRetryAfterSec) return true;
   if (loss.hpMax <= 0 || loss.dpsAtLoss <= 0) return false;

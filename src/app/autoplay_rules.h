@@ -53,6 +53,24 @@ std::optional<UpgradeOffer> ChooseUpgrade(const std::vector<UpgradeOffer>& offer
 // On the continue offer: a gem of either kind is held and the policy spends it.
 bool TakesContinue(const AutoplayPolicy& policy, int64_t gems);
 
+// The treasure chest doubles the gems of the video it offers (one golden egg used): opened by a
+// player who watches videos, holding an egg, outside a boss fight (its countdown runs on).
+bool OpensTreasure(const AutoplayPolicy& policy, int64_t eggs, bool inBoss);
+
+// A boss fight as the player sees it when weighing a drink.
+struct BossFight {
+  double hpLeft = 0;       // the boss's hit points left
+  double dps = 0;          // EffectiveDps with every skill in its usual rhythm
+  double secondsLeft = 0;  // of the time limit
+  int acquired = 0;        // skill buttons of acquired skills
+  int cooling = 0;         // of those, still cooling down
+};
+
+// A drink makes every skill ready at once: worth one, in a fight the usual damage will not
+// finish in the time left, while at least half the acquired skills cool down, by a player who
+// uses skills. (With every skill ready the game keeps the drink: nothing to gain.)
+bool TakesDrink(const AutoplayPolicy& policy, int64_t drinks, const BossFight& fight);
+
 // What the player remembers of the last lost fight against the boss that now waits.
 struct BossLoss {
   int64_t hpMax = 0;      // the boss's hit points

@@ -48,8 +48,8 @@ class DriverHands final : public PlayerHands {
     return true;
   }
   bool NoticeOpen() override { return NewestRoot(true) != nullptr; }
-  bool CancelNewestConfirm() override {
-    Button* b = NewestButton(false, "BtnCancel");
+  bool AnswerNewestConfirm(const std::string& button) override {
+    Button* b = NewestButton(false, button.c_str());
     if (!b) return false;
     b->Press();
     return true;

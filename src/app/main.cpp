@@ -1,6 +1,7 @@
 // quorvane: the game. A window by default; --headless runs without window or sound on a
 // virtual clock. With --script the driver plays the script as fast as the machine allows.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
   // The detached reminder process the game starts when it goes away (see reminder_handoff.h).
   if (!options.remindersDir.empty())
     return qv::RunReminderProcess(options.remindersDir, options.reminderToken, options.postReminder);
+  {
+    std::error_code ec;
+    options.gameExecutable = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  }
   if (options.dataDir.empty()) options.dataDir = qv::DefaultDataDir();
   if (!options.exportFile.empty() || !options.importFile.empty())
     return qv::RunSaveCommand(options, std::cin, std::cout, std::cerr);

@@ -79,11 +79,14 @@ std::unique_ptr<AudioDevice> MakeAudio(const AppOptions& options) {
   return OpenAudioDevice(OpenOpenAlDevice, warmUp);
 }
 
-// A headless run (a test, a simulation) and a simulated player record their notifications and
-// hand nothing to the desktop; a person's reminders outlive the game (see reminder_handoff.h).
+// A headless run (a test, a simulation), a simulated player and a program that embeds the game
+// record their notifications and hand nothing to the desktop; a person's reminders outlive the
+// game (see reminder_handoff.h).
 }  // namespace
 
-bool RemindersReachDesktop(const AppOptions& options) { return !options.headless && options.autoplay.empty(); }
+bool RemindersReachDesktop(const AppOptions& options) {
+  return !options.headless && options.autoplay.empty() && !options.gameExecutable.empty();
+}
 
 namespace {
 
@@ -94,6 +97,7 @@ std::unique_ptr<Notifier> MakeNotifier(const AppOptions& options, const Settings
   ReminderHandoffConfig c;
   c.dataDir = options.dataDir;
   c.appName = appName;
+  c.executable = options.gameExecutable;
   c.scheduler = ReminderSchedulerFrom(settings.Get("reminders", "auto"));
   n->SetHandoff(std::make_unique<ReminderHandoff>(std::move(c)));
   return n;

@@ -39,7 +39,8 @@ PlatformServices MakePlatformServices(Engine& engine, const AppOptions& options,
                                       WindowSystem* window, std::vector<std::string>* notices);
 
 // Whether the run's reminders go to the desktop's notifications: only for a person playing in a
-// window. Headless runs and simulated players (--autoplay) keep them in the game's own record.
+// window of the game's own program (AppOptions::gameExecutable). Headless runs, simulated players
+// (--autoplay) and programs that embed the game keep them in the game's own record.
 bool RemindersReachDesktop(const AppOptions& options);
 
 // ads.load_seconds (default 1), ads.fill = always | never, ads.fail_show = true | false,

@@ -26,6 +26,7 @@ namespace {
 // The message dialog's window (660 x 980 around the middle) and the centre of its button.
 constexpr float kMessageWindowTop = 490, kMessageButtonY = -400, kMessageButtonHalf = 50;
 constexpr float kPictureSize = 300 * 0.8f, kStarsHeight = 110 * 0.7f;  // as they pop in
+constexpr int kRevealRays = 6;  // light rays across the whole turn (each ray is a full streak)
 
 // A picture: an icon sprite, or (sprite empty) a line of glyphs in `color`.
 struct Picture {
@@ -108,6 +109,19 @@ GameObject* MessageDialog(Scene& h, std::string_view path, int sortingOrder) {
   GameObject* root = DialogRoot(h, path, sortingOrder, {660, 980});
   Transform* t = &root->transform();
   std::set<std::string> made;
+  // Behind the pictures: the light a gacha chest opens in (presentation/gacha_reveal).
+  GameObject* reveal = Box(h, t, "Reveal", {0.5f, 0.5f}, {0, 250}, {300, 300});
+  GameObject* rays = Box(h, &reveal->transform(), "Rays", {0.5f, 0.5f}, {0, 0}, {10, 10});
+  for (int i = 0; i < kRevealRays; ++i) {
+    GameObject* ray = Box(h, &rays->transform(), "Ray" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {80, 440});
+    ray->transform().SetLocalEulerAngles({0, 0, 180.0f * static_cast<float>(i) / kRevealRays});
+    AddImage(ray, Color::White(), "particle/ray")->raycastTarget = false;
+  }
+  AddImage(Box(h, &reveal->transform(), "Glow", {0.5f, 0.5f}, {0, 0}, {460, 460}), Color::White(), "particle/soft")
+      ->raycastTarget = false;
+  AddImage(Box(h, &reveal->transform(), "Ring", {0.5f, 0.5f}, {0, 0}, {280, 280}), Color::White(), "ui/ring")
+      ->raycastTarget = false;
+  reveal->SetActive(false);
   GameObject* imgs = Box(h, t, "Imgs", {0.5f, 0.5f}, {0, 250}, {300, 300});
   AddPictures(h, imgs, kDialogPictures, std::size(kDialogPictures), "", made);
   static_assert(std::size(kShopPictures) == kShopLen, "every shop item has its result picture");

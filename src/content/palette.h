@@ -31,7 +31,10 @@ inline constexpr Color kLockVeil{0.03f, 0.04f, 0.07f, 0.93f};  // a locked tile
 inline constexpr Color kDisabled{0.15f, 0.15f, 0.15f, 0.6f};
 inline constexpr Color kStar{1, 0.85f, 0.2f, 1};
 inline constexpr Color kGold{1, 0.84f, 0.3f, 1};
-inline constexpr Color kTrack{0.08f, 0.1f, 0.16f, 1};   // a slider's empty track
+inline constexpr Color kTrack{0.08f, 0.1f, 0.16f, 1};  // a slider's empty track
+// The light a gacha chest opens in, by rarity (one to five stars).
+inline constexpr Color kRarity[5] = {
+    {0.85f, 0.88f, 0.95f, 1}, {0.4f, 0.9f, 0.5f, 1}, {0.4f, 0.72f, 1, 1}, {0.78f, 0.52f, 1, 1}, {1, 0.82f, 0.25f, 1}};
 inline constexpr Color kErrorText{1, 0.45f, 0.45f, 1};  // a refusal's text on a panel
 
 // The house ads: a card of their own look, so that an ad never passes for the game's screen.

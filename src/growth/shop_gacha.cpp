@@ -7,6 +7,7 @@
 #include "growth/shop_math.h"
 #include "platform/text/unicode.h"
 #include "platform/tween/shortcuts.h"
+#include "presentation/gacha_reveal.h"
 
 namespace qv {
 
@@ -90,6 +91,8 @@ void Com::showGachaStart(int i) {
       stars, false, false, true, true);
   if (Transform* group = dialog ? GetChildTransform(&dialog->transform(), "Stars") : nullptr)
     group->SetLocalPosition({0, -100, -14.019f});
+  // The chest opens on what was won while the dialog stands; its timing stays the dialog's.
+  if (dialog) PlayChestReveal(&dialog->transform(), stars, "Img_" + d._key);
 }
 
 void Com::showGachaResult(int i, const std::string& msg, int64_t goalCoin) {

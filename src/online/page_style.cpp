@@ -61,7 +61,8 @@ td {
 }
 td[align="center"] { text-align: center; }
 td:first-child {
-  border-radius: 10px 0 0 10px; color: var(--ring); width: 36px; padding: 8px 2px !important; text-align: center;
+  border-radius: 10px 0 0 10px; color: var(--ring); width: 48px; padding: 8px 2px !important; text-align: center;
+  white-space: nowrap;
 }
 td:nth-child(2) { width: 40%; }
 td:last-child { border-radius: 0 10px 10px 0; }

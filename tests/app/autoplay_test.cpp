@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -82,6 +83,34 @@ TEST(AutoplayRules, ContinuesOnlyWithAGemAndWhenThePolicyDoes) {
   EXPECT_FALSE(TakesContinue(Policy("idle"), 5));
 }
 
+TEST(AutoplayRules, DrinksOnlyInAFightItWouldLoseWithHalfItsSkillsCooling) {
+  struct Case {
+    const char* policy;
+    int64_t drinks;
+    BossFight fight;
+    bool drinks_;
+  };
+  // 10,000 hit points left at 500 per second: 20 s are needed.
+  const Case cases[] = {
+      {"casual", 1, {10000, 500, 19, 6, 3}, true},
+      {"casual", 1, {10000, 500, 21, 6, 6}, false},  // the time left is enough
+      {"casual", 1, {10000, 500, 5, 6, 2}, false},   // most skills are ready: fire those first
+      {"casual", 0, {10000, 500, 5, 6, 6}, false},
+      {"casual", 1, {10000, 500, 5, 0, 0}, false},  // no skill to make ready
+      {"casual", 1, {10000, 500, -3, 2, 1}, true},  // past the limit, the continue's fight
+      {"idle", 5, {10000, 500, 5, 6, 6}, false},    // never uses skills
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.policy) + " " + std::to_string(c.fight.secondsLeft) + " s left, " +
+                 std::to_string(c.fight.cooling) + " of " + std::to_string(c.fight.acquired) + " cooling");
+    EXPECT_EQ(TakesDrink(Policy(c.policy), c.drinks, c.fight), c.drinks_);
+  }
+  EXPECT_TRUE(OpensTreasure(Policy("casual"), 1, false));
+  EXPECT_FALSE(OpensTreasure(Policy("casual"), 1, true));
+  EXPECT_FALSE(OpensTreasure(Policy("casual"), 0, false));
+  EXPECT_FALSE(OpensTreasure(Policy("idle"), 4, false));
+}
+
 TEST(AutoplayRules, RetriesABossOnceTheMissingDamageIsThereOrAfterAFewMinutes) {
   // Half the boss's 1,000 hit points dealt at 10 per second: 22 per second is needed.
   const BossLoss half{1000, 500, 10, 0};
@@ -152,7 +181,11 @@ class FakeHands final : public PlayerHands {
   void TapEnemy() override { ++taps; }
   bool PressNewestNotice() override { return false; }
   bool NoticeOpen() override { return false; }
-  bool CancelNewestConfirm() override { return false; }
+  bool AnswerNewestConfirm(const std::string& button) override {
+    if (!active.count("Dialog2/" + button)) return false;
+    pressed.push_back("Dialog2/" + button);
+    return true;
+  }
   int AdShown(bool*) override { return 0; }
   void CloseAd() override {}
   void LeaveAndReturn(double seconds) override { device += seconds; }
@@ -195,6 +228,37 @@ TEST(Autoplayer, AnswersTheContinueOfferAsItsPolicyAllows) {
     h.Play(p, 1);
     EXPECT_TRUE(h.Pressed(c.want));
     EXPECT_LE(h.taps, taps + 2) << "a tap already on its way at most";
+  }
+}
+
+TEST(Autoplayer, OpensTheChestForItsVideoAndDrinksOnceInALosingBossFight) {
+  for (const char* policy : {"casual", "idle"}) {
+    SCOPED_TRACE(policy);
+    const bool plays = std::string(policy) == "casual";
+    FakeHands h;
+    Autoplayer p(Policy(policy), 1, 0);
+    h.keys["boostItem1"] = 2;
+    h.active.insert("_BtnTakara_m");
+    h.Play(p, 1);
+    EXPECT_EQ(h.Pressed("_BtnTakara"), plays);
+    // The chest's offer: its video is watched; any other offer is declined.
+    h.active.insert({"Dialog2", "Dialog2/BtnMovie", "Dialog2/BtnCancel"});
+    h.Play(p, 2);
+    EXPECT_EQ(h.Pressed("Dialog2/BtnMovie"), plays);
+    EXPECT_NE(h.Pressed("Dialog2/BtnCancel"), plays);
+    h.active = {};
+    h.keys["boostItem1"] = 0;
+
+    // A boss fight far from won, every skill just fired: one drink, not one per decision.
+    for (int i = 1; i <= 6; ++i) {
+      h.keys["skillLv" + std::to_string(i)] = 1;
+      h.keys["skillLastTime" + std::to_string(i)] = static_cast<int64_t>(h.device);
+    }
+    h.keys["drink"] = 3;
+    h.fields["_isBoss"] = "1";
+    h.fields["_nowEnemy._hp_max"] = h.fields["_nowEnemy._hp"] = "1000000000";
+    h.Play(p, 3);
+    EXPECT_EQ(std::count(h.pressed.begin(), h.pressed.end(), "_BtnDrink_t"), plays ? 1 : 0);
   }
 }
 
@@ -246,17 +310,22 @@ TEST(Autoplayer, TapsAtThePolicysRateWithPausesAndLeavesWhenTheSessionEnds) {
 }
 
 TEST(Autoplayer, ItsRemindersNeverReachTheDesktop) {
+  // A program that embeds the game (a benchmark) has no game executable: started as the
+  // reminder process, its own program would run again, and again at its own end.
   struct Case {
     bool headless;
     const char* autoplay;
+    const char* executable;
     bool desktop;
   };
-  for (const Case& c :
-       {Case{false, "", true}, Case{false, "casual", false}, Case{true, "", false}, Case{true, "idle", false}}) {
+  for (const Case& c : {Case{false, "", "/opt/quorvane", true}, Case{false, "casual", "/opt/quorvane", false},
+                        Case{true, "", "/opt/quorvane", false}, Case{true, "idle", "/opt/quorvane", false},
+                        Case{false, "", "", false}}) {
     AppOptions o;
     o.headless = c.headless;
     o.autoplay = c.autoplay;
-    EXPECT_EQ(RemindersReachDesktop(o), c.desktop) << c.headless << " " << c.autoplay;
+    o.gameExecutable = c.executable;
+    EXPECT_EQ(RemindersReachDesktop(o), c.desktop) << c.headless << " " << c.autoplay << " " << c.executable;
   }
 }
 

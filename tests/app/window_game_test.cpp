@@ -41,6 +41,33 @@ TEST(GameWindow, ARestartWaitsOutTheBootHold) {
                "540x960", {"--lang", "en"}, &run);
 }
 
+// The frames across the boot scene's hand-over to the game scene (it stays on show for its first
+// second), each read back as drawn: every one shows a whole screen, none is blank, and the boot
+// scene's frames are followed by the game scene's without a gap.
+TEST(GameWindow, TheBootSceneHandsOverWithoutABlankFrame) {
+  TempDir dir;
+  constexpr int kFirst = 54, kLast = 70;  // frames around the switch at 1 s (60 frames)
+  std::string script = "frames " + std::to_string(kFirst - 1);
+  for (int f = kFirst; f <= kLast; ++f)
+    script += "\nframes 1\nscreenshot " + (dir.Path() / ("f" + std::to_string(f) + ".png")).string();
+  GameProcess run;
+  if (!PlayInWindow(dir, script, "540x960", {"--lang", "en"}, &run)) return;
+  int boot = 0, game = 0;
+  for (int f = kFirst; f <= kLast; ++f) {
+    SCOPED_TRACE(f);
+    Picture pic;
+    ASSERT_TRUE(pic.Load((dir.Path() / ("f" + std::to_string(f) + ".png")).string()));
+    EXPECT_GT(pic.DistinctColours(0, 0, 1, 1), 40) << "a blank or flat frame";
+    // The boot scene is a light screen; the game scene has its dark header bar on top.
+    const bool isBoot = Luma(pic.Mean(0.0f, 0.0f, 1.0f, 0.07f)) > 0.6f;
+    if (isBoot) EXPECT_EQ(game, 0) << "the boot scene came back after the game scene";
+    else EXPECT_LT(Luma(pic.Mean(0.02f, 0.01f, 0.2f, 0.07f)), 0.25f) << "neither the boot nor the game scene";
+    (isBoot ? boot : game)++;
+  }
+  EXPECT_GT(boot, 0);
+  EXPECT_GT(game, 0);
+}
+
 // Played with the mouse through the window system's events, from a fresh install to the first
 // boss: hits on the figure, every tab opening its panel, the close button (now where the tab
 // was) going home.

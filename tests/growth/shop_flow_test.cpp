@@ -1,6 +1,7 @@
 // The shop in the running game: opening it, item texts and locks, a paid draw stored before its
 // dialogs, the three kinds of result, the capped items and the refusals.
 #include "data/shop_table.h"
+#include "presentation/gacha_reveal.h"
 #include "support/in_game.h"
 
 namespace qv::test {
@@ -155,6 +156,37 @@ TEST_F(Shop, BuyingWithAGemRaisesTheStoredValue) {
   EXPECT_EQ(TextOf(Item(2) + "/Txt"),
             "タップ攻撃力\n<size=16>+25~255%</size>/<size=15>現在<color=#FFFF00>" + a + "</color>% <sprite=0>1");
   EXPECT_EQ(TextOf("Canvas/ShopPanel/TxtGem"), "<sprite=0>2");
+}
+
+// The opening dialog's chest opens on what was won while the dialog stands; its GET button keeps
+// the dialog's own timing, also when pressed before the chest has opened.
+TEST_F(Shop, TheChestOpensOnThePrizeWithinTheDialogsTiming) {
+  game->Run("set gem int 3\nset playDayCount int 30");
+  Open();
+  int stars = Buy(2);
+  ASSERT_GE(stars, 1);
+  const std::string chest = "Dialog/Imgs/Img_takara" + std::to_string(stars);
+  Wait(0.45);
+  EXPECT_TRUE(Pressable("Dialog/BtnOK")) << "GET pops in after 0.1 s and 0.3 s, as before";
+  EXPECT_GT(T(chest)->LocalScale().x, 0.5f) << "the chest stands until it opens";
+  EXPECT_FALSE(Active("Dialog/Reveal"));
+  EXPECT_FALSE(Active("Dialog/Imgs/Img_tapPowRate"));
+  Wait(kPrizeShownAt - 0.45 + 0.05);
+  EXPECT_LT(T(chest)->LocalScale().x, 0.01f) << "the chest has burst open";
+  EXPECT_TRUE(Active("Dialog/Reveal"));
+  ASSERT_TRUE(Active("Dialog/Imgs/Img_tapPowRate")) << "the prize stands where the chest was";
+  EXPECT_NEAR(T("Dialog/Imgs/Img_tapPowRate")->LocalScale().x, 0.8f, 0.01f);
+  EXPECT_NEAR(T("Dialog/Imgs/Img_tapPowRate")->LocalPosition().y, 0, 0.5f);
+  Get();
+
+  // GET before the chest opens: the result comes at once, in a dialog of its own.
+  stars = Buy(2);
+  ASSERT_GE(stars, 1);
+  Wait(0.45);
+  Click("Dialog/BtnOK");
+  Frames(1);
+  EXPECT_NE(TextOf("Dialog/Txt").find("進化しました！"), std::string::npos);
+  EXPECT_FALSE(Active("Dialog/Reveal"));
 }
 
 TEST_F(Shop, ResultTextsOfDrinksAndOtherItemsInEnglish) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -168,37 +169,56 @@ const std::pair<const char*, const char*> kSameMove[] = {{"jojo", "MotionJojo"},
                                                          {"mummy", "WalkMammy"},
                                                          {"1H-RH@Attack01", "RightHand@Attack01"}};
 
-// How far apart two motions look: the mean angle, over the bones either moves and over their
-// cycles (each by its own length), between the two poses; the smaller of that and the same
-// against the other's mirror image, since a move done with the other hand is the same move.
-float MotionDistance(const AnimClip& a, const AnimClip& b) {
-  auto track = [](const AnimClip& c, const std::string& bone) -> const BoneTrack* {
+// A motion sampled for comparing: at 32 even moments of its cycle (each clip by its own length),
+// the rotation of every bone of the rig, as played and mirrored (a move done with the other hand
+// is the same move), and which bones it moves.
+struct Sampled {
+  static constexpr int kSamples = 32;
+  std::vector<std::array<Quat, kSamples>> played, mirrored;  // per bone of `bones`
+  std::vector<bool> moves;
+};
+
+std::string OtherSide(std::string bone) {
+  if (size_t at = bone.find("_L_"); at != std::string::npos) bone[at + 1] = 'R';
+  else if (size_t at2 = bone.find("_R_"); at2 != std::string::npos) bone[at2 + 1] = 'L';
+  return bone;
+}
+
+Sampled Sample(const AnimClip& c, const std::vector<std::string>& bones) {
+  Sampled out;
+  auto at = [&](const std::string& bone, int i, bool mirror) {
     for (const BoneTrack& t : c.tracks)
-      if (t.bone == bone) return &t;
-    return nullptr;
+      if (t.bone == bone) {
+        Vec3 e = Animation::Sample(t.keys, (static_cast<float>(i) + 0.5f) / Sampled::kSamples * c.length);
+        return Quat::FromEuler(mirror ? Vec3{e.x, -e.y, -e.z} : e);
+      }
+    return Quat::Identity();
   };
-  auto other = [](std::string bone) {
-    if (size_t at = bone.find("_L_"); at != std::string::npos) bone[at + 1] = 'R';
-    else if (size_t at2 = bone.find("_R_"); at2 != std::string::npos) bone[at2 + 1] = 'L';
-    return bone;
-  };
-  std::set<std::string> bones;
-  for (const BoneTrack& t : a.tracks) bones.insert(t.bone), bones.insert(other(t.bone));
-  for (const BoneTrack& t : b.tracks) bones.insert(t.bone), bones.insert(other(t.bone));
+  for (const std::string& bone : bones) {
+    std::array<Quat, Sampled::kSamples> p{}, m{};
+    for (int i = 0; i < Sampled::kSamples; ++i) p[i] = at(bone, i, false), m[i] = at(OtherSide(bone), i, true);
+    out.played.push_back(p);
+    out.mirrored.push_back(m);
+    bool moved = false;
+    for (const BoneTrack& t : c.tracks) moved = moved || t.bone == bone || t.bone == OtherSide(bone);
+    out.moves.push_back(moved);
+  }
+  return out;
+}
+
+// How far apart two motions look: the mean angle between their poses over the bones either
+// moves and over their cycles; the smaller of that and the same against the other's mirror image.
+float MotionDistance(const Sampled& a, const Sampled& b) {
   float best = 1e9f;
   for (bool mirror : {false, true}) {
     double sum = 0;
     int n = 0;
-    for (int i = 0; i < 32; ++i) {
-      float u = (static_cast<float>(i) + 0.5f) / 32;
-      for (const std::string& bone : bones) {
-        const BoneTrack* ta = track(a, bone);
-        const BoneTrack* tb = track(b, mirror ? other(bone) : bone);
-        Vec3 ea = ta ? Animation::Sample(ta->keys, u * a.length) : Vec3{};
-        Vec3 eb = tb ? Animation::Sample(tb->keys, u * b.length) : Vec3{};
-        if (mirror) eb = {eb.x, -eb.y, -eb.z};
-        Quat qa = Quat::FromEuler(ea), qb = Quat::FromEuler(eb);
-        float dot = std::fabs(qa.x * qb.x + qa.y * qb.y + qa.z * qb.z + qa.w * qb.w);
+    for (size_t k = 0; k < a.played.size(); ++k) {
+      if (!a.moves[k] && !b.moves[k]) continue;
+      const auto& qb = mirror ? b.mirrored[k] : b.played[k];
+      for (int i = 0; i < Sampled::kSamples; ++i) {
+        Quat p = a.played[k][i], q = qb[i];
+        float dot = std::fabs(p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w);
         sum += 2 * std::acos(std::min(1.0f, dot)) * 57.29578f;
         ++n;
       }
@@ -216,7 +236,14 @@ TEST_F(Figures, AnyTwoMotionNamesAreDifferentMovesUnlessTheyMeanTheSame) {
         std::span<const std::string_view>(_attackMotions)})
     for (auto n : list) names.emplace(n);
   std::vector<std::shared_ptr<const AnimClip>> clips;
-  for (const std::string& n : names) clips.push_back(MotionClip(n));
+  std::set<std::string> boneSet;
+  for (const std::string& n : names) {
+    clips.push_back(MotionClip(n));
+    for (const BoneTrack& t : clips.back()->tracks) boneSet.insert(t.bone), boneSet.insert(OtherSide(t.bone));
+  }
+  const std::vector<std::string> bones(boneSet.begin(), boneSet.end());
+  std::vector<Sampled> sampled;
+  for (const auto& c : clips) sampled.push_back(Sample(*c, bones));
   auto same = [](const std::string& a, const std::string& b) {
     for (auto [x, y] : kSameMove)
       if ((a == x && b == y) || (a == y && b == x)) return true;
@@ -226,7 +253,7 @@ TEST_F(Figures, AnyTwoMotionNamesAreDifferentMovesUnlessTheyMeanTheSame) {
   for (size_t i = 0; i < clips.size(); ++i)
     for (size_t j = i + 1; j < clips.size(); ++j) {
       if (same(clips[i]->name, clips[j]->name)) continue;
-      float d = MotionDistance(*clips[i], *clips[j]);
+      float d = MotionDistance(sampled[i], sampled[j]);
       if (d < 15) ++close;
       EXPECT_GE(d, 15) << clips[i]->name << " and " << clips[j]->name << " look like one move";
     }

@@ -305,9 +305,7 @@ bool UserSystemdRuns() {
   return ::stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && !Which("systemd-run").empty();
 }
 
-ReminderHandoff::ReminderHandoff(ReminderHandoffConfig config) : m_config(std::move(config)) {
-  if (m_config.executable.empty()) m_config.executable = SelfExecutable();
-}
+ReminderHandoff::ReminderHandoff(ReminderHandoffConfig config) : m_config(std::move(config)) {}
 
 bool ReminderHandoff::HandOver(const std::vector<LocalNotification>& notes, double now) {
   TakeBack();

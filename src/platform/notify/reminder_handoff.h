@@ -34,7 +34,7 @@ enum class ReminderScheduler { Auto, Process, Systemd };
 struct ReminderHandoffConfig {
   std::filesystem::path dataDir;
   std::string appName;     // the sender on the desktop
-  std::string executable;  // the game's own program; empty: /proc/self/exe
+  std::string executable;  // the game's own program; empty: nothing is handed over
   ReminderScheduler scheduler = ReminderScheduler::Auto;
 };
 
