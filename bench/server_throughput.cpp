@@ -145,8 +145,9 @@ int main() {
     }
     // Warm-up: connections (the read pool's too), pages, prepared statements.
     for (const std::string* script : {&trivial, &save, &page}) RunWrk(server.BaseUrl(), *script, 1);
-    // The statistics autovacuum gathers within a minute of a database's growth: without them
-    // PostgreSQL plans for the empty tables of the start, and this run lasts less than that.
+    // The statistics autovacuum gathers within a minute of a database's growth (and with them
+    // new plans for every prepared statement): without them PostgreSQL keeps planning for the
+    // empty tables of the start, and this run is shorter than that minute.
     if (store.name == "postgresql") {
       pqxx::connection c(store.dbUrl);
       pqxx::nontransaction(c).exec("ANALYZE");

@@ -31,7 +31,7 @@ struct Command {
 
 class PostgresStore final : public Store {
  public:
-  PostgresStore(const std::string& url, bool migrated, bool writer) : m_url(url), m_writer(writer) {
+  PostgresStore(const std::string& url, bool migrated) : m_url(url) {
     try {
       Connect();
       if (!migrated) Migrate();
@@ -172,7 +172,6 @@ class PostgresStore final : public Store {
     // The database's notices ("already exists, skipping" of the migrations) are not the log's.
     PQsetNoticeProcessor(
         m_conn, [](void*, const char*) {}, nullptr);
-    if (m_writer) Exec("SET plan_cache_mode = force_custom_plan");
   }
 
   void Reconnect() {
@@ -190,7 +189,7 @@ class PostgresStore final : public Store {
     }
   }
 
-  // Runs fixed SQL (settings, the migrations: several statements at once); returns its last result.
+  // Runs fixed SQL (the migrations: several statements at once); returns its last result.
   Result Exec(const std::string& sql) {
     Result r(PQexec(m_conn, sql.c_str()), &PQclear);
     ExecStatusType s = PQresultStatus(r.get());
@@ -217,7 +216,6 @@ class PostgresStore final : public Store {
   }
 
   std::string m_url;
-  bool m_writer;
   PGconn* m_conn = nullptr;
   std::vector<Command> m_queued;
   bool m_inTransaction = false;
@@ -226,8 +224,8 @@ class PostgresStore final : public Store {
 
 }  // namespace
 
-std::unique_ptr<Store> OpenPostgresStore(const std::string& url, bool migrated, bool writer) {
-  return std::make_unique<PostgresStore>(url, migrated, writer);
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, bool migrated) {
+  return std::make_unique<PostgresStore>(url, migrated);
 }
 
 }  // namespace qv::server

@@ -165,12 +165,10 @@ int GameServer::Start() {
   }
   m->address.backgroundCheckpoint = !m->address.postgres;
   StoreAddress address = m->address;
-  address.writer = true;
   std::vector<std::unique_ptr<Store>> lanes;
   lanes.push_back(OpenStore(address));  // migrates the database
   address.migrated = true;
   while (lanes.size() < (address.postgres ? kPostgresWriteLanes : size_t{1})) lanes.push_back(OpenStore(address));
-  address.writer = false;
   if (!address.postgres) m->StartCheckpoints(address);
   m->writes = std::make_unique<WriteQueue>(std::move(lanes));
   m->reads = std::make_unique<StorePool>([address] { return OpenStore(address); });

@@ -188,8 +188,9 @@ const std::array<std::string, static_cast<size_t>(Stmt::kCount)>& Table() {
         "(SELECT id FROM snapshots WHERE uid = $1 ORDER BY id DESC LIMIT 1 OFFSET $2)");
     set(Stmt::kCountSnapshots, "SELECT COUNT(*) FROM snapshots WHERE uid = $1");
     set(Stmt::kInsertLog, "INSERT INTO logs (uid, type, received_at) VALUES ($1, $2, $3)");
-    // One key lookup per wanted row: as a join, PostgreSQL may hash the whole board instead
-    // when it planned the statement while the board was small.
+    // One key lookup per wanted row: as a join, PostgreSQL keeps a plan that hashes the whole
+    // board when it made it while the board was small (prepared statements keep their plans
+    // until the table's next ANALYZE).
     set(Stmt::kScoresOf, [] {
       const std::string key =
           " FROM scores s WHERE s.board = CAST(j.value ->> 0 AS BIGINT) AND s.day = CAST(j.value ->> 1 AS BIGINT)"

@@ -5,7 +5,7 @@
 namespace qv::server {
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& file, bool backgroundCheckpoint, bool migrated);
-std::unique_ptr<Store> OpenPostgresStore(const std::string& url, bool migrated, bool writer);
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, bool migrated);
 
 int64_t Row::Int(size_t i) const {
   const std::string& s = cols.at(i);
@@ -23,7 +23,7 @@ StoreAddress ParseStoreAddress(std::string_view db, std::string_view dataDir) {
 }
 
 std::unique_ptr<Store> OpenStore(const StoreAddress& address) {
-  return address.postgres ? OpenPostgresStore(address.target, address.migrated, address.writer)
+  return address.postgres ? OpenPostgresStore(address.target, address.migrated)
                           : OpenSqliteStore(address.target, address.backgroundCheckpoint, address.migrated);
 }
 

@@ -99,11 +99,6 @@ struct StoreAddress {
   // The schema is known to be current (the server's first connection migrated it): a further
   // connection only prepares its statements, and never waits on another server's migration.
   bool migrated = false;
-  // A connection of the write queue: PostgreSQL plans its statements anew at every run, for
-  // the tables as they are then. A batch runs a few statements for many uploads, so planning
-  // costs little, and the best plans change as the boards grow from empty (a plan kept from a
-  // small board scans a large one). Readers keep their plans: a page runs one statement.
-  bool writer = false;
 };
 // "" or "sqlite" → DATA/quorvane.db; "sqlite:FILE" → FILE; postgres URLs as given.
 StoreAddress ParseStoreAddress(std::string_view db, std::string_view dataDir);
