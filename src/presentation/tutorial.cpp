@@ -89,7 +89,7 @@ void Com::RunBossButtonTutorialCallback() {
 void Com::ShowFirstHelp(Action callBack) {
   const char* msg =
       _isE ? "<size=80>HELP</size>\n\nDefeat the enemy with a tap.\n\n<color=#FF0>Power up with the collected "
-             "<sprite=1>!！</color>\n\nA boss will appear every 10 stages\n\nAim for <color=#FF0>100 stages "
+             "<sprite=1>!</color>\n\nA boss will appear every 10 stages\n\nAim for <color=#FF0>100 stages "
              "clear!</color>"
            : "<size=80>ゲーム説明</size>\n\nタップで敵を倒してね。\n\n<color=#FF0>集めた<sprite=1>でパワーアップ！</"
              "color>\n\n10ステージごとにボス出現！\n\nめざせ！<color=#FF0>100ステージクリア！</color>";
