@@ -26,7 +26,8 @@ TEST(DefeatThrow, TheFigureTumblesInFrameForMoreThanHalfASecond) {
     g.game->Run("wait 2.5");  // a boss's warning and entrance
     Chara* e = com->_nowEnemy.get();
     ASSERT_TRUE(e && e->_m);
-    GameObject* m = e->_m.get();
+    // Handles: the figure is destroyed once it has gone, and a pointer would outlive it.
+    const Ref<GameObject> figure = e->_m;
     com->DamageEnemy(com->_nowEnemy->_hp + 1, {.isAuto = true});
     ASSERT_TRUE(e->_isDead);
     Camera& cam = *com->_camera3D;
@@ -34,8 +35,9 @@ TEST(DefeatThrow, TheFigureTumblesInFrameForMoreThanHalfASecond) {
     Rect clip = cam.viewportClip;
     Rect area{screen.x * clip.x, screen.y * clip.y, screen.x * clip.w, screen.y * clip.h};
     // A ragdoll tumbles by its hips, a figure thrown whole by its root.
-    Transform* spun =
-        e->_hip_t && e->_hip_t->gameObject()->GetComponent<Rigidbody>() ? e->_hip_t.get() : &m->transform();
+    const Ref<Transform> spun = e->_hip_t && e->_hip_t->gameObject()->GetComponent<Rigidbody>()
+                                    ? e->_hip_t
+                                    : Ref<Transform>(&figure->transform());
     Quat start = spun->Rotation();
     // The front face of the wall of the backdrop shown.
     float wall = 1e9f;
@@ -52,7 +54,7 @@ TEST(DefeatThrow, TheFigureTumblesInFrameForMoreThanHalfASecond) {
       g.game->Run("frames 1");
       Box3 box;
       Rect r;
-      if (!RenderedBounds(*m, &box) || !ScreenRect(cam, box, &r)) break;
+      if (!figure || !spun || !RenderedBounds(*figure, &box) || !ScreenRect(cam, box, &r)) break;
       bool seen = r.x < area.x + area.w && r.x + r.w > area.x && r.y < area.y + area.h && r.y + r.h > area.y &&
                   r.h > area.h * 0.02f;
       // Mostly behind the wall is out of sight too.
