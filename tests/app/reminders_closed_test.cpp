@@ -115,7 +115,18 @@ bool HaveDbusMock() {
          ::access("/usr/bin/dbus-daemon", X_OK) == 0;
 }
 
-size_t ReminderProcesses(const fs::path& dataDir) { return ReminderProcessesUnder(dataDir).size(); }
+// The reminder processes of a data folder once they have settled: one that was ended (or has
+// posted its reminder) still takes a moment to exit, and a loaded machine stretches that moment;
+// a count that stays wrong for 3 s is a fault.
+size_t ReminderProcesses(const fs::path& dataDir, size_t expected) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  size_t n = ReminderProcessesUnder(dataDir).size();
+  while (n != expected && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    n = ReminderProcessesUnder(dataDir).size();
+  }
+  return n;
+}
 
 void SetClock(const fs::path& file, double t) { std::ofstream(file) << std::setprecision(17) << t << "\n"; }
 
@@ -153,7 +164,7 @@ TEST(RemindersWhileClosed, ArriveOnTimeAfterTheGameQuitAndNeverOnceItIsBack) {
   nlohmann::json handoff = nlohmann::json::parse(ReadFile(data / "reminders.json"), nullptr, false);
   ASSERT_TRUE(handoff.is_object()) << "nothing was handed over";
   const double t0 = handoff["handedAt"];
-  EXPECT_EQ(ReminderProcesses(data), 1u) << "one reminder process, however often the game handed over";
+  EXPECT_EQ(ReminderProcesses(data, 1u), 1u) << "one reminder process, however often the game handed over";
   EXPECT_TRUE(mock.Shown().empty()) << "nothing while its time has not come";
 
   struct Step {
@@ -184,12 +195,12 @@ TEST(RemindersWhileClosed, ArriveOnTimeAfterTheGameQuitAndNeverOnceItIsBack) {
                     env))
     return;
   EXPECT_FALSE(fs::exists(data / "reminders.json"));
-  EXPECT_EQ(ReminderProcesses(data), 0u) << "the start ends the reminder process, not only its next look";
+  EXPECT_EQ(ReminderProcesses(data, 0u), 0u) << "the start ends the reminder process, not only its next look";
   EXPECT_EQ(mock.Closed(), (std::vector<uint32_t>{1, 2, 3, 4})) << "each by the id the desktop gave it";
   SetClock(clock, t0 + 8604000);
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   EXPECT_EQ(mock.Shown().size(), 4u) << "a reminder came after the game was back";
-  EXPECT_EQ(ReminderProcesses(data), 0u);
+  EXPECT_EQ(ReminderProcesses(data, 0u), 0u);
 }
 
 // The hand-over without the game's window (a headless game never hands over): the reminder
@@ -224,11 +235,11 @@ TEST(RemindersWhileClosed, ACancelEndsTheProcessAndWithdrawsWhatItShowed) {
   ASSERT_TRUE(mock.WaitFor(2, 5.0));
   // Handed over anew (a suspend, then the quit): the two stay, one process holds the rest.
   ASSERT_TRUE(handoff.HandOver({note(t0 + 1000, "three")}, t0 + 20));
-  EXPECT_EQ(ReminderProcesses(dir.Path()), 1u);
+  EXPECT_EQ(ReminderProcesses(dir.Path(), 1u), 1u);
   EXPECT_TRUE(mock.Closed().empty());
 
   handoff.Cancel();
-  EXPECT_EQ(ReminderProcesses(dir.Path()), 0u);
+  EXPECT_EQ(ReminderProcesses(dir.Path(), 0u), 0u);
   EXPECT_EQ(mock.Closed(), (std::vector<uint32_t>{1, 2}));
   SetClock(clock, t0 + 1000);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -353,7 +364,7 @@ TEST(RemindersWhileClosed, UserSystemdTimersShowAndCancel) {
   EXPECT_TRUE(mock.WaitFor(1, 8.0)) << "within a second of its time, and the test allows for a loaded machine";
   ASSERT_EQ(mock.Shown(), (std::vector<std::string>{"Quorvane|21 coins earned!"}));
   EXPECT_TRUE(nlohmann::json::parse(ReadFile(c.dataDir / "reminders.json"))["scheduler"] == "systemd");
-  EXPECT_EQ(ReminderProcesses(c.dataDir), 0u) << "the manager holds the timers; no process of the game waits";
+  EXPECT_EQ(ReminderProcesses(c.dataDir, 0u), 0u) << "the manager holds the timers; no process of the game waits";
 
   soon.fireAt = now + 4;
   ASSERT_TRUE(handoff.HandOver({soon}, now));
