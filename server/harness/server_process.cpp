@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,8 +85,13 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args) {
   }
   std::vector<std::string> argv{QV_SERVER_BIN, "--port", "0", "--host", "127.0.0.1"};
   argv.insert(argv.end(), args.begin(), args.end());
+  pid_t parent = getpid();
   m_pid = fork();
   if (m_pid == 0) {
+    // The server ends with the test or benchmark that started it, however that ends (a server
+    // left running would keep its removed database's disk space).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
     dup2(fds[1], 1);
     dup2(fds[1], 2);
     close(fds[0]);

@@ -39,7 +39,8 @@ int FreeLoopbackPort();
 class ServerProcess {
  public:
   // Starts QV_SERVER_BIN --port 0 --host 127.0.0.1 with `args` and waits for its "listening"
-  // line. Ok() is false (and Error() says why) when it did not come up.
+  // line. Ok() is false (and Error() says why) when it did not come up. The server gets SIGTERM
+  // when the thread that started it ends: start it from the thread that outlives it.
   explicit ServerProcess(const std::vector<std::string>& args);
   ~ServerProcess();  // SIGTERM, then SIGKILL after 10 s
   ServerProcess(const ServerProcess&) = delete;
