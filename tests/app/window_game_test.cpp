@@ -68,6 +68,29 @@ TEST(GameWindow, TheBootSceneHandsOverWithoutABlankFrame) {
   EXPECT_GT(game, 0);
 }
 
+// A film strip: every third frame of nine, half size, side by side with a dark gap between them,
+// each a whole screen of the game.
+TEST(GameWindow, AFilmStripIsItsFramesSideBySide) {
+  TempDir dir;
+  const std::string film = (dir.Path() / "film.png").string();
+  GameProcess run;
+  if (!PlayInWindow(dir, "wait 1.5\nfilm start " + film + " 3\nframes 9\nfilm end", "540x960", {"--lang", "en"}, &run))
+    return;
+  Picture pic;
+  ASSERT_TRUE(pic.Load(film));
+  EXPECT_EQ(pic.w, 3 * 270 + 2 * 4);
+  EXPECT_EQ(pic.h, 480);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const float x0 = static_cast<float>(i * 274) / static_cast<float>(pic.w);
+    const float x1 = static_cast<float>(i * 274 + 270) / static_cast<float>(pic.w);
+    EXPECT_GT(pic.DistinctColours(x0, 0, x1, 1), 40) << "a whole screen";
+    EXPECT_LT(Luma(pic.Mean(x0, 0.01f, x1, 0.07f)), 0.25f) << "with the header on top";
+  }
+  EXPECT_LT(Luma(pic.Mean(271.0f / static_cast<float>(pic.w), 0.3f, 273.0f / static_cast<float>(pic.w), 0.7f)), 0.15f)
+      << "the gap";
+}
+
 // Played with the mouse through the window system's events, from a fresh install to the first
 // boss: hits on the figure, every tab opening its panel, the close button (now where the tab
 // was) going home.
