@@ -183,6 +183,32 @@ bool RecordOnGameTime(const std::string& script, Stereo* rec, std::string* out, 
   return LoadWav(wav, rec, why);
 }
 
+// A gacha draw whose result the player takes 6 s to open: the music stops at the draw, and
+// the draw's own suspense (the roll, then its held tail) fills the whole wait; no 100 ms from
+// the press to the result is digital silence (below -70 dBFS).
+TEST(SoundRecording, AGachaDrawHasNoDeadAirUntilItsResult) {
+  constexpr float kWait = 6, kAfter = 1;
+  const std::string s =
+      "audio ready\nwait 1.5\nclick DialogForceFront/BtnOK\nwait 1.5\nset gem int 1\n"
+      "set playDayCount int 3\nclick _tab_shop_btn\nwait 1\n"
+      "click _shopContent_t/BtnItemKyoukaTap\nwait " +
+      std::to_string(kWait) + "\nclick Dialog/BtnOK\nwait " + std::to_string(kAfter) + "\n";
+  Stereo rec;
+  std::string out, why;
+  ASSERT_TRUE(RecordOnGameTime(s, &rec, &out, &why)) << why;
+  ASSERT_GT(rec.Seconds(), kWait + kAfter + 2) << out;
+  // The press and the result are the recording's last seconds (the run ends with the script).
+  const float press = rec.Seconds() - kAfter - kWait, result = rec.Seconds() - kAfter;
+  float quietest = 1000, when = 0;
+  for (float t = press + 0.05f; t + 0.1f <= result - 0.05f; t += 0.05f) {
+    const float db = RmsDb(rec.Slice(t, t + 0.1f));
+    if (db < quietest) quietest = db, when = t - press;
+  }
+  std::printf("gacha draw: quietest 100 ms between the press and the result %.1f dBFS, %.2f s after the press\n",
+              quietest, when);
+  EXPECT_GT(quietest, -70.0f) << "dead air " << when << " s after the press";
+}
+
 // A boss fight at the first start's volumes (effects 0.5, music 0.6) with tapping at 20 a
 // second, recorded three times: as played, the music alone and the effects alone. The taps do
 // not bury the boss track, and the session is stereo (the shots follow the finger, the coins

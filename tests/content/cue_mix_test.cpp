@@ -2,6 +2,9 @@
 // loudness) with its peaks under -1 dBFS, the wide ones are stereo, and no cue lacks a row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "content/sound/cue_mix.h"
 #include "content/sound/recipes.h"
 #include "content/sound/sound_bank.h"
@@ -34,6 +37,30 @@ TEST(CueMix, EveryCueAtItsLevelAndTheBigOnesWide) {
       EXPECT_LT(LeftRightCorrelation(x), 0.95f) << r.name << " is wide";
     }
   }
+}
+
+// A held tail repeats without a click: the step from its last frame back to its first is no
+// bigger than the steps inside it. The gacha draw's suspense is the cue that holds.
+TEST(CueMix, AHeldTailJoinsItselfWithoutAClick) {
+  sound::SoundBank bank("");
+  int holding = 0;
+  for (const sound::Recipe& r : sound::CueRecipes()) {
+    const AudioClip* c = bank.Clip(r.name);
+    ASSERT_NE(c, nullptr) << r.name;
+    if (c->sustainFrom() == AudioClip::kNoSustain) continue;
+    ++holding;
+    const std::vector<int16_t>& pcm = c->Samples();
+    const size_t ch = static_cast<size_t>(c->channels()), from = c->sustainFrom(), end = c->frames();
+    ASSERT_LT(from + 1, end) << r.name;
+    for (size_t k = 0; k < ch; ++k) {
+      auto at = [&](size_t f) { return static_cast<int>(pcm[f * ch + k]); };
+      int inside = 0;
+      for (size_t f = from; f + 1 < end; ++f) inside = std::max(inside, std::abs(at(f + 1) - at(f)));
+      EXPECT_GT(inside, 0) << r.name << " holds a sound, not silence";
+      EXPECT_LE(std::abs(at(from) - at(end - 1)), inside) << r.name << " clicks where its tail repeats";
+    }
+  }
+  EXPECT_GE(holding, 1);
 }
 
 }  // namespace

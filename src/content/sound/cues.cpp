@@ -1,5 +1,7 @@
 // The short sound cues, each a little score for the synthesiser. A cue's length is fixed here
 // so that it is known before anything is rendered.
+#include <cmath>
+
 #include "content/sound/recipes.h"
 
 namespace qv::sound {
@@ -39,6 +41,32 @@ void Sparkle(Buffer& b, float t, float dur, int count, float lowNote, float amp,
     s = s * 1664525u + 1013904223u;
     float n = lowNote + static_cast<float>((s >> 16) % 19);
     Bell(b, t + dur * static_cast<float>(i) / static_cast<float>(count), Midi(n), amp, 0.12f, kGlass);
+  }
+}
+
+// A soft held roll under a shimmering chord that repeats every `span` seconds exactly (the
+// tail a one-shot holds until it is stopped: AudioClip::sustainFrom): drawn once into a loop of
+// its own, so the hits' tails wrap round and every partial is a whole number of cycles, then
+// laid from `from` to the buffer's end, swelling in until `steady`.
+void HeldRoll(Buffer& b, float from, float steady, float span) {
+  Buffer seg(span, true);
+  const size_t n = seg.Frames();
+  constexpr int kHits = 15;
+  for (int i = 0; i < kHits; ++i)
+    Snare(seg, span * static_cast<float>(i) / kHits, i % 5 == 0 ? 0.16f : 0.11f, 200u + static_cast<uint32_t>(i));
+  // A high A-major chord, each partial rounded to whole cycles per span, breathing 4 times a span.
+  for (float note : {81.0f, 85.0f, 88.0f, 93.0f}) {
+    const double cycles = std::round(Midi(note) * span);
+    for (size_t i = 0; i < n; ++i) {
+      const double ph = static_cast<double>(i) / static_cast<double>(n);
+      const double breath = 0.75 + 0.25 * std::cos(2 * 3.14159265358979 * 4 * ph);
+      seg.Add(i, static_cast<float>(0.05 * breath * std::sin(2 * 3.14159265358979 * cycles * ph)));
+    }
+  }
+  const size_t start = FramesOf(from), full = FramesOf(steady), held = b.Frames() - n;
+  for (size_t j = start; j < b.Frames(); ++j) {
+    const float swell = j >= full ? 1.0f : static_cast<float>(j - start) / static_cast<float>(full - start);
+    b.Add(j, swell * seg.s[(j + n * (held / n + 1) - held) % n]);  // frame `held` is the loop's 0
   }
 }
 
@@ -286,10 +314,11 @@ const std::vector<Recipe>& Table() {
          Arp(b, 0.34f, 0, {84}, Wave::Pulse25, 0.45f, 0.5f);
          Arp(b, 0.34f, 0, {76, 79}, Wave::Triangle, 0.3f, 0.5f);
        }},
-      {"SE_gacha_pre", 3.0f,
+      {"SE_gacha_pre", 3.6f,
        [](Buffer& b) {
-         // The draw's suspense lasts until its result (about 2.9 s later, the music stopped):
-         // a rising sweep, and a snare roll that speeds up and swells, ending on a cymbal.
+         // The draw's suspense lasts until its result, however long the player takes (the music
+         // is stopped): a rising sweep, a snare roll that speeds up and swells to a cymbal, and
+         // then a soft roll under a shimmer, held from 3 s until the result cuts it.
          Tone(b, 0, 1.0f, 200, 1600, Wave::Saw, 0.3f, {0.05f, 0, 0.1f}, 14, 0.03f);
          Noise(b, 0, 1.0f, 300, 2000, 0.2f, {0.3f, 0, 0.1f}, 63, 3000, 12000);
          float t = 0.3f;
@@ -299,7 +328,9 @@ const std::vector<Recipe>& Table() {
            t += 0.09f - 0.05f * k;
          }
          Noise(b, 2.7f, 0.05f, 3000, 14000, 0.5f, {0.001f, 0.4f, 0.2f}, 64);
-       }},
+         HeldRoll(b, 2.5f, 2.9f, 0.6f);
+       },
+       false, 3.0f},
       {"SE_gacya_zone", 1.6f,
        [](Buffer& b) {
          for (float n : {72.0f, 76.0f, 79.0f, 83.0f})

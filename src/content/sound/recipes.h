@@ -15,6 +15,7 @@ struct Recipe {
   float seconds;
   std::function<void(synth::Buffer&)> draw;
   bool loop = false;
+  float sustain = -1;  // seconds: a one-shot holds the tail from here on until stopped (-1: none)
 };
 
 const std::vector<Recipe>& CueRecipes();

@@ -100,6 +100,7 @@ SoundBank::SoundBank(std::string cacheDir) : m_cache(std::move(cacheDir)) {
                                                      static_cast<size_t>(0.07f * synth::kRate),
                                                      [name = r.name] { return StandIn(name); }));
     m_clips.back()->SetStandIn(m_standIns.back().get());
+    if (r.sustain >= 0) m_clips.back()->SetSustainFrom(synth::FramesOf(r.sustain));
     m_music.push_back(nullptr);
   }
   const std::vector<Track>& tracks = MusicTracks();

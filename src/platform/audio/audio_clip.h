@@ -40,6 +40,13 @@ class AudioClip {
   // A short sound that may play in this clip's place while it is not rendered (not owned).
   const AudioClip* standIn() const { return m_standIn; }
   void SetStandIn(const AudioClip* c) { m_standIn = c; }
+  // A held tail: a one-shot of this clip that reaches its end goes on from this frame (the tail
+  // from here to the end joins itself without a click) until it is stopped, for at most
+  // kMaxSustain seconds, then fades. kNoSustain: the clip just ends.
+  static constexpr size_t kNoSustain = static_cast<size_t>(-1);
+  static constexpr float kMaxSustain = 60;
+  size_t sustainFrom() const { return m_sustainFrom; }
+  void SetSustainFrom(size_t frame) { m_sustainFrom = frame < m_frames ? frame : kNoSustain; }
   // Someone is waiting to hear this clip: a warm-up renders wanted clips first.
   void Want() const { m_wanted.store(true, std::memory_order_relaxed); }
   bool Wanted() const { return m_wanted.load(std::memory_order_relaxed); }
@@ -51,6 +58,7 @@ class AudioClip {
   size_t m_frames;
   Render m_render;
   const AudioClip* m_standIn = nullptr;
+  size_t m_sustainFrom = kNoSustain;
   mutable std::once_flag m_once;
   mutable std::vector<int16_t> m_samples;
   mutable std::atomic<bool> m_done{false};

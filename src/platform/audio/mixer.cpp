@@ -12,6 +12,7 @@ namespace {
 constexpr float kDeclick = 0.005f;    // seconds of the fade that ends a cut sound
 constexpr float kGainRamp = 0.01f;    // seconds of a full-scale gain change
 constexpr float kLateFadeIn = 0.05f;  // a music clip that arrives late fades in over this
+constexpr float kHeldFadeOut = 1.0f;  // a held tail nobody stopped fades out over this
 }  // namespace
 
 Mixer::Mixer(int outputRate) : m_rate(outputRate > 0 ? outputRate : 44100), m_bus(m_rate) {}
@@ -210,6 +211,20 @@ float Mixer::ListenerGain() const {
   return m_listener;
 }
 
+bool Mixer::Wrap(Voice& v, const AudioClip& c) {
+  const double len = static_cast<double>(c.frames());
+  if (v.loop) {
+    v.pos -= len * std::floor(v.pos / len);
+    return true;
+  }
+  const size_t from = c.sustainFrom();
+  if (from == AudioClip::kNoSustain) return false;
+  const double start = static_cast<double>(from), span = len - start;
+  v.pos = start + std::fmod(v.pos - start, span);
+  if (v.held == 0) v.held = 1;
+  return true;
+}
+
 bool Mixer::Render(Voice& v, float* out, size_t frames) {
   if (!v.active || !v.clip) return false;
   const AudioClip& c = *v.clip;
@@ -219,10 +234,7 @@ bool Mixer::Render(Voice& v, float* out, size_t frames) {
     // Not there yet: the voice runs on in silence and fades in once it is.
     c.Want();
     v.pos += step * static_cast<double>(frames);
-    if (v.pos >= len) {
-      if (!v.loop) return v.active = false;
-      v.pos = std::fmod(v.pos, len);
-    }
+    if (v.pos >= len && !Wrap(v, c)) return v.active = false;
     v.wasSilent = true;
     return true;
   }
@@ -238,13 +250,14 @@ bool Mixer::Render(Voice& v, float* out, size_t frames) {
   const size_t n = c.frames();
   const float gainStep = 1.0f / (kGainRamp * static_cast<float>(m_rate));
   constexpr float kScale = 1.0f / 32768.0f;
+  const size_t after = v.loop ? 0 : (c.sustainFrom() != AudioClip::kNoSustain ? c.sustainFrom() : n - 1);
   for (size_t i = 0; i < frames; ++i) {
-    if (v.pos >= len) {
-      if (!v.loop) return v.active = false;
-      v.pos -= len * std::floor(v.pos / len);
-    }
+    if (v.pos >= len && !Wrap(v, c)) return v.active = false;
+    if (v.held > 0 && static_cast<float>(++v.held) > AudioClip::kMaxSustain * static_cast<float>(m_rate) &&
+        v.fadeStep == 0)
+      v.fadeStep = -v.fade / (kHeldFadeOut * static_cast<float>(m_rate));  // held too long: let go
     size_t a = static_cast<size_t>(v.pos);
-    size_t b = a + 1 < n ? a + 1 : (v.loop ? 0 : a);
+    size_t b = a + 1 < n ? a + 1 : after;
     float f = static_cast<float>(v.pos - static_cast<double>(a));
     float l, r;
     if (stereo) {

@@ -5,7 +5,8 @@
 //
 // Clips are never rendered here: a clip that is not rendered yet is asked for (Want), a
 // one-shot then plays the clip's stand-in, and a music voice runs on silently and fades in
-// where it has got to once its samples are there. Stopping or replacing a sound fades it out
+// where it has got to once its samples are there. A one-shot whose clip has a held tail goes on
+// in it until stopped (AudioClip::sustainFrom). Stopping or replacing a sound fades it out
 // over a few milliseconds so nothing clicks; a source with a crossfade time (the music) fades
 // the old clip out and the new one in over that time when its clip changes while playing.
 //
@@ -63,6 +64,7 @@ class Mixer {
     float fade = 1, fadeStep = 0;    // < 0: fading out, ends at 0; > 0: fading in
     bool loop = false, active = false, wasSilent = false;
     uint64_t started = 0;
+    uint32_t held = 0;  // output frames spent in the clip's held tail (0: not there yet)
   };
   struct Source {
     Voice main;
@@ -77,6 +79,9 @@ class Mixer {
   Source* Find(Id id);
   const Source* Find(Id id) const;
   void FadeAway(Voice& v, float seconds);
+  // Moves a voice that ran past its clip's end back into it (its loop, or its held tail); false
+  // when the clip ends there.
+  static bool Wrap(Voice& v, const AudioClip& c);
   // Adds the voice into `out`; false once it has ended.
   bool Render(Voice& v, float* out, size_t frames);
 

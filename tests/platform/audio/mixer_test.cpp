@@ -177,6 +177,51 @@ TEST(Mixer, AClipNotRenderedNeverWaitsAndIsHeardWhenItArrives) {
   EXPECT_GT(Listen(m, 0.1f), 0.2f);
 }
 
+// A one-shot with a held tail (the gacha draw's suspense) goes on in its tail past its end,
+// however long, until it is stopped; one that nobody stops lets go after kMaxSustain seconds.
+// A one-shot without one just ends.
+TEST(Mixer, AHeldTailLastsUntilStoppedOrLetsGo) {
+  constexpr int kLow = 4000;  // a low output rate keeps the minute of mix cheap
+  auto held = std::make_unique<AudioClip>("held", kLow, kLow, [] {
+    std::vector<int16_t> v(kLow);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = (i / 4) % 2 ? 8000 : -8000;
+    return v;
+  });
+  held->SetSustainFrom(kLow / 2);
+  held->Samples();
+  auto plain = Level("plain", 0.2f, 8000);
+  plain->Samples();
+  Mixer m(kLow);
+  auto listen = [&m](float seconds) {
+    std::vector<float> v(2 * static_cast<size_t>(seconds * kLow));
+    m.Mix(v.data(), v.size() / 2);
+    double s = 0;
+    for (size_t i = 0; i < v.size(); i += 2) s += std::fabs(v[i]);
+    return static_cast<float>(s / static_cast<double>(v.size() / 2));
+  };
+  Mixer::Id se = m.CreateSource();
+  m.PlayOneShot(se, plain.get());
+  listen(0.3f);
+  EXPECT_FALSE(m.IsPlaying(se)) << "a clip without a held tail ends";
+
+  m.PlayOneShot(se, held.get());
+  listen(5);
+  EXPECT_TRUE(m.IsPlaying(se));
+  EXPECT_GT(listen(0.5f), 0.1f) << "4 s past the end of a 1 s clip, its tail still sounds";
+  m.Stop(se);
+  listen(0.05f);
+  EXPECT_LT(listen(0.1f), 1e-3f) << "stopped";
+  EXPECT_FALSE(m.IsPlaying(se));
+
+  // Its 1 s, then the tail held for its limit (less a little), then a fade of 1 s.
+  m.PlayOneShot(se, held.get());
+  listen(AudioClip::kMaxSustain + 0.8f);
+  EXPECT_GT(listen(0.1f), 0.1f) << "held to its limit";
+  listen(1.5f);
+  EXPECT_LT(listen(0.1f), 1e-3f) << "then it fades away by itself";
+  EXPECT_FALSE(m.IsPlaying(se));
+}
+
 // A track switched away from (or stopped) before it was rendered must not come back when its
 // samples arrive: the cut copy of a silent voice once faded in and played on for good, out of
 // reach of every control (two tracks at once, and music at music volume 0). With a crossfade
