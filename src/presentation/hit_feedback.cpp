@@ -168,8 +168,8 @@ Vec3 Com::TapPointAt(Vec3 screen, Vec3 onto) {
 }
 
 void Com::KeepInRoom(Rigidbody& body, GameObject& figure, bool whole) {
-  // The thrown figure's world pulls harder than the Part's scene would: flung up at the Part's
-  // speed it peaks inside the view and comes down within a second.
+  // The thrown figure's world pulls harder than the battle's own physics would: flung up at the
+  // throw's speed it peaks inside the view and comes down within a second.
   body.gravityScale = kThrowGravity / -Rigidbody::kGravity.y;
   // The back wall of the backdrop in use (its front face), or the back of what it shows.
   float wall = 1e9f;
