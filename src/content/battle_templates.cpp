@@ -34,7 +34,16 @@ GameObject* Shot(Scene& holder, std::string_view path) {
   Color c = path.ends_with("_gold")     ? Color{1, 0.8f, 0.1f, 1}
             : path.ends_with("_yellow") ? Color{1, 1, 0.3f, 1}
                                         : Color{1, 0.35f, 0.6f, 1};
-  mr->AddMaterial("shot", c, Material::Shading::Unlit);
+  // A see-through glow round a bright core: it starts at the finger, close to the camera, where
+  // an opaque ball would hide the enemy's face until it lands.
+  Material& glow = mr->AddMaterial("shot", {c.r, c.g, c.b, 0.35f}, Material::Shading::Unlit);
+  glow.transparent = true;
+  GameObject* core = GameObject::Create(holder, "Core", &o->transform());
+  core->SetLayer(10);
+  core->transform().SetLocalScale({0.4f, 0.4f, 0.4f});
+  auto* cr = core->AddComponent<MeshRenderer>();
+  cr->mesh = ball;
+  cr->AddMaterial("core", {0.5f + 0.5f * c.r, 0.5f + 0.5f * c.g, 0.5f + 0.5f * c.b, 1}, Material::Shading::Unlit);
   o->AddComponent<AutoDestroy>()->seconds = 3;  // a shot that never lands still goes away
   return o;
 }
