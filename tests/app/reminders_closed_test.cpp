@@ -128,6 +128,16 @@ size_t ReminderProcesses(const fs::path& dataDir, size_t expected) {
   return n;
 }
 
+// The game's hand-over of the data folder `dataDir`, as the game's own program makes it.
+ReminderHandoffConfig HandoffTo(const fs::path& dataDir, ReminderScheduler scheduler) {
+  ReminderHandoffConfig c;
+  c.dataDir = dataDir;
+  c.appName = "Quorvane";
+  c.executable = QV_GAME_BIN;
+  c.scheduler = scheduler;
+  return c;
+}
+
 void SetClock(const fs::path& file, double t) { std::ofstream(file) << std::setprecision(17) << t << "\n"; }
 
 std::vector<std::string> ScheduledTexts(const std::string& log) {
@@ -216,12 +226,7 @@ TEST(RemindersWhileClosed, ACancelEndsTheProcessAndWithdrawsWhatItShowed) {
   SetClock(clock, t0);
   ::setenv("DBUS_SESSION_BUS_ADDRESS", mock.Address().c_str(), 1);
   ::setenv("QUORVANE_REMINDER_CLOCK", clock.c_str(), 1);
-  ReminderHandoffConfig c;
-  c.dataDir = dir.Path();
-  c.appName = "Quorvane";
-  c.executable = QV_GAME_BIN;
-  c.scheduler = ReminderScheduler::Process;
-  ReminderHandoff handoff(c);
+  ReminderHandoff handoff(HandoffTo(dir.Path(), ReminderScheduler::Process));
   auto note = [](double at, const char* text) {
     LocalNotification n;
     n.title = "Quorvane";
@@ -310,12 +315,7 @@ TEST(RemindersWhileClosed, ReminderIdsOfAnotherSessionAreLeftAlone) {
   const double t0 = 1767225600;
   SetClock(clock, t0 + 10);
   ::setenv("QUORVANE_REMINDER_CLOCK", clock.c_str(), 1);
-  ReminderHandoffConfig c;
-  c.dataDir = dir.Path();
-  c.appName = "Quorvane";
-  c.executable = QV_GAME_BIN;
-  c.scheduler = ReminderScheduler::Process;
-  ReminderHandoff handoff(c);
+  ReminderHandoff handoff(HandoffTo(dir.Path(), ReminderScheduler::Process));
   LocalNotification due;
   due.title = "Quorvane";
   due.text = "due";
@@ -348,12 +348,8 @@ TEST(RemindersWhileClosed, UserSystemdTimersShowAndCancel) {
   ::setenv("DBUS_SESSION_BUS_ADDRESS", mock.Address().c_str(), 1);
   ::setenv("XDG_RUNTIME_DIR", manager.Runtime().c_str(), 1);
   ASSERT_TRUE(UserSystemdRuns());
-  ReminderHandoffConfig c;
-  c.dataDir = dir.Path() / "data";
+  const ReminderHandoffConfig c = HandoffTo(dir.Path() / "data", ReminderScheduler::Auto);  // the manager is found
   fs::create_directories(c.dataDir);
-  c.appName = "Quorvane";
-  c.executable = QV_GAME_BIN;
-  c.scheduler = ReminderScheduler::Auto;  // the manager is found
   ReminderHandoff handoff(c);
   const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   LocalNotification soon;

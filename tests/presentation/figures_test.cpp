@@ -125,13 +125,19 @@ TEST_F(Figures, TheNamedPiecesThePartsSearchForAreThere) {
       nullptr);
 }
 
-TEST_F(Figures, EveryMotionNamePlaysAClipOfItsOwn) {
+// Every motion name the battle can ask for, once each.
+std::set<std::string> AllMotionNames() {
   std::set<std::string> names;
   for (auto list :
        {std::span<const std::string_view>(_zakoMotions), std::span<const std::string_view>(_bossMotions),
         std::span<const std::string_view>(_bossWinMotions), std::span<const std::string_view>(_swordMotions),
         std::span<const std::string_view>(_attackMotions)})
     for (auto n : list) names.emplace(n);
+  return names;
+}
+
+TEST_F(Figures, EveryMotionNamePlaysAClipOfItsOwn) {
+  const std::set<std::string> names = AllMotionNames();
   GameObject* satomi = com->engine().resources.Load("Avatar/human_Satomi");
   std::map<std::string, std::string> byShape;  // the keyframes as text -> the first name that had them
   for (const std::string& n : names) {
@@ -229,12 +235,7 @@ float MotionDistance(const Sampled& a, const Sampled& b) {
 }
 
 TEST_F(Figures, AnyTwoMotionNamesAreDifferentMovesUnlessTheyMeanTheSame) {
-  std::set<std::string> names;
-  for (auto list :
-       {std::span<const std::string_view>(_zakoMotions), std::span<const std::string_view>(_bossMotions),
-        std::span<const std::string_view>(_bossWinMotions), std::span<const std::string_view>(_swordMotions),
-        std::span<const std::string_view>(_attackMotions)})
-    for (auto n : list) names.emplace(n);
+  const std::set<std::string> names = AllMotionNames();
   std::vector<std::shared_ptr<const AnimClip>> clips;
   std::set<std::string> boneSet;
   for (const std::string& n : names) {
